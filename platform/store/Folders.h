@@ -1,0 +1,29 @@
+#pragma once
+// The app's three folders and how file names are joined to them.
+// - data: persistent and private (preferences, Data.dat, the log). On desktop the app passes SDL's per-user
+//   pref path.
+// - cache: temporary files the system may delete (screenshots).
+// - assets: read-only files shipped with the game (StreamingAssets). It may be a local path or a URL
+//   ("file://...", "http://..."); a URL is read with a web request instead of a file read.
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+struct Folders {
+    std::string data;
+    std::string cache;
+    std::string assets;
+};
+
+// $XDG_CACHE_HOME/quillabee, else $HOME/.cache/quillabee, else ./cache. Not created here.
+std::string DefaultCacheFolder();
+
+// folder + "/" + name, with exactly one separator between them; an empty folder gives the name alone.
+// Works the same for paths and URLs.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// True when the text names a URL rather than a local path: it contains "://".
+bool IsUrl(std::string_view path);
+
+}  // namespace qb

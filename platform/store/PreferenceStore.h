@@ -1,0 +1,51 @@
+#pragma once
+// The per-app preference store: 32-bit integers and strings by key, kept in an SQLite file in the data
+// folder (Preferences.db). Every write is durable when the call returns, so a crash right after a game over
+// keeps the best score.
+//
+// Rules the game relies on:
+// - a key that was never written reads 0 or "";
+// - keys are case-sensitive and compared byte for byte;
+// - a key holds one type: writing the other type replaces the value, and reading it as the type it does not
+//   hold gives the default (0 or "").
+// A damaged store file is set aside and replaced by an empty store (see Database.h); the game always starts.
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace qb {
+
+class Database;
+
+using PreferenceValue = std::variant<std::int32_t, std::string>;
+
+class PreferenceStore {
+public:
+    // Opens or creates the store file; never fails (see above).
+    [[nodiscard]] static std::unique_ptr<PreferenceStore> Open(const std::string& path);
+    ~PreferenceStore();
+
+    int GetInt(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    std::string GetString(std::string_view key) const;
+    void SetString(std::string_view key, std::string_view value);
+
+    // The stored value, or nothing for a key never written (the console's `pref get KEY` prints null).
+    std::optional<PreferenceValue> Find(std::string_view key) const;
+    // Every key and value as one JSON object: integers as numbers, strings as strings.
+    nlohmann::json All() const;
+
+    // False when the file could not be used at all and the values last only for this run.
+    bool IsPersistent() const;
+
+private:
+    explicit PreferenceStore(std::unique_ptr<Database> database);
+    void Write(std::string_view key, const PreferenceValue& value);
+    std::unique_ptr<Database> db;
+};
+
+}  // namespace qb

@@ -1,0 +1,183 @@
+#include "platform/store/Database.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace qb {
+
+struct Database::Cache {
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements;
+};
+
+namespace {
+
+constexpr std::string_view kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// Opens the file and proves it is a usable database: the pragmas, the schema and an integrity check all
+// pass. Returns nullptr and the reason otherwise.
+sqlite3* TryOpen(const std::string& path, std::string_view schema, std::string& reason) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    const std::string setup = std::string(kPragmas) + std::string(schema);
+    char* message = nullptr;
+    if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        reason = message != nullptr ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::string check;
+    auto collect = [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) += values[0] != nullptr ? values[0] : "";
+        return 0;
+    };
+    if (sqlite3_exec(db, "PRAGMA quick_check;", collect, &check, &message) != SQLITE_OK || check != "ok") {
+        reason = message != nullptr ? message : "integrity check: " + check;
+        sqlite3_free(message);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+void SetAside(const std::string& path) {
+    const std::string aside = path + ".broken-" + TimeStamp();
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        Log("store: could not move " + path + " aside: " + ec.message());
+        std::filesystem::remove(path, ec);
+    } else {
+        Log("store: set aside as " + aside);
+    }
+    // The journal files belong to the broken database; a fresh one must not replay them.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::rename(path + suffix, aside + suffix, ec);
+        if (ec) std::filesystem::remove(path + suffix, ec);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::OpenOrReplace(const std::string& path, std::string_view schema) {
+    std::string reason;
+    if (sqlite3* db = TryOpen(path, schema, reason)) {
+        return std::unique_ptr<Database>(new Database(db, path, false));
+    }
+    Log("store: " + path + " is not a usable database (" + reason + ")");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        SetAside(path);
+        if (sqlite3* db = TryOpen(path, schema, reason)) {
+            Log("store: started a fresh database at " + path);
+            return std::unique_ptr<Database>(new Database(db, path, false));
+        }
+    }
+    Log("store: keeping " + path + " in memory for this run (" + reason + ")");
+    sqlite3* db = TryOpen(":memory:", schema, reason);
+    return std::unique_ptr<Database>(new Database(db, path, true));
+}
+
+Database::Database(sqlite3* handle, std::string filePath, bool memory)
+    : db(handle), path(std::move(filePath)), inMemory(memory), cache(std::make_unique<Cache>()) {}
+
+Database::~Database() {
+    cache.reset();  // statements first: sqlite3_close refuses while any is alive
+    sqlite3_close(db);
+}
+
+Statement* Database::Prepare(std::string_view sql) {
+    if (auto found = cache->statements.find(sql); found != cache->statements.end()) return found->second.get();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
+        Log("store: cannot prepare \"" + std::string(sql) + "\": " + sqlite3_errmsg(db));
+        return nullptr;
+    }
+    auto statement = std::unique_ptr<Statement>(new Statement(*this, stmt));
+    Statement* raw = statement.get();
+    cache->statements.emplace(std::string(sql), std::move(statement));
+    return raw;
+}
+
+Statement::Statement(Database& database, sqlite3_stmt* handle) : owner(database), stmt(handle) {}
+
+Statement::~Statement() { sqlite3_finalize(stmt); }
+
+void Statement::ResetIfStepped() {
+    if (stepped) Reset();
+}
+
+void Statement::Reset() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    stepped = false;
+    failed = false;
+}
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    ResetIfStepped();
+    sqlite3_bind_int64(stmt, index, value);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    ResetIfStepped();
+    // SQLITE_TRANSIENT: SQLite copies the text, so the view may end before the step.
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return *this;
+}
+
+bool Statement::Step() {
+    if (failed) return false;
+    stepped = true;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        failed = true;
+        Log("store: " + owner.path + ": " + sqlite3_errmsg(owner.db));
+    }
+    return false;
+}
+
+bool Statement::Run() {
+    while (Step()) {
+    }
+    const bool ok = !failed;
+    Reset();
+    return ok;
+}
+
+bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+
+bool Statement::IsInteger(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_INTEGER; }
+
+std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(stmt, column); }
+
+std::string Statement::Text(int column) const {
+    const auto* text = sqlite3_column_text(stmt, column);
+    const int size = sqlite3_column_bytes(stmt, column);
+    if (text == nullptr) return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+}
+
+}  // namespace qb
