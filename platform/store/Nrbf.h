@@ -130,16 +130,19 @@ struct ClassObject {
 
     // The value of the member with this name, or nullptr.
     const Value* Find(std::string_view member) const;
+    bool operator==(const ClassObject&) const = default;
 };
 
 // A single-dimension array with lower bound 0.
 struct ArrayObject {
     TypeInfo elementType;
     std::vector<Value> elements;
+    bool operator==(const ArrayObject&) const = default;
 };
 
 struct StringObject {
     std::string text;  // UTF-8
+    bool operator==(const StringObject&) const = default;
 };
 
 using Object = std::variant<ClassObject, ArrayObject, StringObject>;
@@ -155,6 +158,7 @@ struct Graph {
     const ClassObject* FindClass(std::int32_t id) const;
     const ArrayObject* FindArray(std::int32_t id) const;
     const StringObject* FindString(std::int32_t id) const;
+    bool operator==(const Graph&) const = default;
 };
 
 }  // namespace qb::nrbf

@@ -1,0 +1,38 @@
+#pragma once
+// The local date and time the game reads. By default it is the real clock; a fixed start (--clock)
+// makes it advance with the frames' unscaled time instead, so a scripted run gives the same dates
+// every time.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+struct LocalTime {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool operator==(const LocalTime&) const = default;
+};
+
+class Clock {
+public:
+    LocalTime Now() const;
+    std::int64_t NowSeconds() const;  // seconds since 1970-01-01 00:00:00 local
+
+    // Switches to the simulated clock starting at `start`.
+    void SetFixed(LocalTime start);
+    bool fixed() const { return fixed_; }
+    // Advances the simulated clock; the real clock ignores it.
+    void Advance(double seconds);
+
+    static std::optional<LocalTime> Parse(std::string_view text);  // YYYY-MM-DDTHH:MM:SS
+    static std::string Format(const LocalTime& t);
+    static std::int64_t ToSeconds(const LocalTime& t);
+    static LocalTime FromSeconds(std::int64_t seconds);
+
+private:
+    bool fixed_ = false;
+    double simulated_ = 0;  // seconds since the epoch, local
+};
+
+}  // namespace qb

@@ -1,0 +1,43 @@
+#pragma once
+// Scene data: JSON files under assets/scenes. A file holds scene settings, reusable templates and the
+// object tree:
+//
+//   { "settings": { "gravity": [0, -9.81], "fixedDeltaTime": 0.02 },
+//     "templates": { "Item": { "name": "Item", "rect": { "sizeDelta": [230, 60] },
+//                              "components": [ { "type": "Image", "sprite": "Images/Food/Sausage" } ] } },
+//     "objects": [
+//       { "name": "Canvas", "rect": {}, "components": [ { "type": "Canvas" } ],
+//         "children": [ { "template": "Item", "name": "Item (1)", "set": { "Image.color": [1, 0, 0, 1] } } ] } ] }
+//
+// Object keys: name, tag, active, position ([x, y] or [x, y, z]; local), rotation (degrees about z),
+// scale, rect (anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, z; its presence makes a
+// rectangle transform), components, children, template, set. A component lists its registered type and
+// field values by name. References are object paths: from a root ("Canvas/Menu/Start"), or relative to
+// the object that carries the component ("./Label", "../Sibling"); a component reference names the
+// object that carries it. Every mistake is reported with the file, the object path and the field.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace qb {
+
+class Engine;
+class Scene;
+
+struct SceneLoadResult {
+    std::unique_ptr<Scene> scene;
+    std::string error;  // empty on success; one line per mistake
+    explicit operator bool() const { return error.empty() && scene != nullptr; }
+};
+
+// Reads and parses a scene file without building it (safe on any thread).
+[[nodiscard]] std::string ReadSceneJson(const std::string& path, nlohmann::json& out);
+
+// Builds a scene from parsed data on the game-loop thread. `file` names the source in messages.
+// The scene is not activated: Engine::SetScene runs the handlers.
+[[nodiscard]] SceneLoadResult BuildScene(Engine& engine, const std::string& file, const nlohmann::json& data);
+
+[[nodiscard]] SceneLoadResult LoadSceneFile(Engine& engine, const std::string& path);
+
+}  // namespace qb

@@ -1,0 +1,341 @@
+#include "platform/core/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+
+namespace qb {
+namespace {
+
+using nlohmann::json;
+
+class PathResolver final : public RefResolver {
+public:
+    explicit PathResolver(const Scene& scene) : scene_(&scene) {}
+    GameObject* Resolve(const std::string& path, const GameObject& from) const override {
+        if (path == ".") return const_cast<GameObject*>(&from);
+        if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) {
+            const GameObject* current = &from;
+            std::size_t start = 0;
+            while (start < path.size()) {
+                const std::size_t slash = path.find('/', start);
+                const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                if (part == "..") {
+                    current = current->parent();
+                } else if (part != "." && !part.empty()) {
+                    current = current->FindChild(part);
+                }
+                if (current == nullptr) return nullptr;
+                if (slash == std::string::npos) break;
+                start = slash + 1;
+            }
+            return const_cast<GameObject*>(current);
+        }
+        return scene_->FindPath(path);
+    }
+
+private:
+    const Scene* scene_;
+};
+
+struct PendingField {
+    Component* component;
+    const FieldInfo* field;
+    json value;
+    std::string where;  // object path and Type.field for messages
+};
+
+class Builder {
+public:
+    Builder(Engine& engine, std::string file, const json& data)
+        : file_(std::move(file)), data_(data), scene_(std::make_unique<Scene>(engine, SceneName(file_))) {}
+
+    SceneLoadResult Run() {
+        if (!data_.is_object()) return Fail("", "the file must hold a JSON object");
+        for (auto it = data_.begin(); it != data_.end(); ++it) {
+            if (it.key() != "settings" && it.key() != "templates" && it.key() != "objects" && it.key() != "name")
+                Error("", "unknown top-level key \"" + it.key() + "\"");
+        }
+        if (data_.contains("settings")) {
+            if (!data_["settings"].is_object()) Error("", "settings must be an object");
+            else scene_->settings() = data_["settings"];
+        }
+        if (data_.contains("templates") && !data_["templates"].is_object()) Error("", "templates must be an object");
+        if (!data_.contains("objects") || !data_["objects"].is_array()) return Fail("", "objects must be a list");
+        for (const auto& o : data_["objects"]) BuildObject(o, nullptr, 0);
+
+        const PathResolver resolver(*scene_);
+        for (const PendingField& p : pending_) {
+            const ValueContext ctx{&resolver, &p.component->gameObject()};
+            if (auto err = p.field->set(*p.component, p.value, ctx); !err.empty()) Error(p.where, err);
+        }
+        SceneLoadResult result;
+        if (!errors_.empty()) {
+            result.error = errors_;
+            return result;
+        }
+        result.scene = std::move(scene_);
+        return result;
+    }
+
+private:
+    static std::string SceneName(const std::string& file) {
+        std::string base = file.substr(file.find_last_of('/') + 1);
+        const auto dot = base.rfind('.');
+        return dot == std::string::npos ? base : base.substr(0, dot);
+    }
+
+    void Error(const std::string& where, const std::string& message) {
+        if (!errors_.empty()) errors_ += "\n";
+        errors_ += file_ + ": " + (where.empty() ? "" : where + ": ") + message;
+    }
+    SceneLoadResult Fail(const std::string& where, const std::string& message) {
+        Error(where, message);
+        SceneLoadResult r;
+        r.error = errors_;
+        return r;
+    }
+
+    // Resolves "template" recursively and applies the instance's own keys over it.
+    bool Expand(const json& in, json& out, const std::string& where, int depth) {
+        if (!in.contains("template")) {
+            out = in;
+            return true;
+        }
+        if (depth > 16) {
+            Error(where, "templates nest too deeply (a template that uses itself?)");
+            return false;
+        }
+        const json& name = in["template"];
+        const json* templates = data_.contains("templates") ? &data_["templates"] : nullptr;
+        if (!name.is_string() || templates == nullptr || !templates->is_object() || !templates->contains(name.get<std::string>())) {
+            Error(where, "unknown template " + DescribeJson(name));
+            return false;
+        }
+        if (!Expand((*templates)[name.get<std::string>()], out, where, depth + 1)) return false;
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            if (it.key() == "template") continue;
+            if (it.key() == "rect" && it.value().is_object() && out.contains("rect") && out["rect"].is_object()) {
+                for (auto r = it.value().begin(); r != it.value().end(); ++r) out["rect"][r.key()] = r.value();
+            } else if (it.key() == "children" && out.contains("children") && out["children"].is_array() && it.value().is_array()) {
+                for (const auto& c : it.value()) out["children"].push_back(c);
+            } else if (it.key() == "set" && out.contains("set") && out["set"].is_object() && it.value().is_object()) {
+                for (auto s = it.value().begin(); s != it.value().end(); ++s) out["set"][s.key()] = s.value();
+            } else {
+                out[it.key()] = it.value();
+            }
+        }
+        return true;
+    }
+
+    bool ReadVec(const json& j, const std::string& where, const char* key, Vec3& out) {
+        if (auto err = ValueTraits<Vec3>::FromJson(j, out, {}); !err.empty()) {
+            Error(where, std::string(key) + ": " + err);
+            return false;
+        }
+        return true;
+    }
+
+    void BuildObject(const json& raw, GameObject* parent, std::size_t index) {
+        const std::string parentPath = parent == nullptr ? std::string() : parent->Path() + "/";
+        std::string where = parentPath + "[" + std::to_string(index) + "]";
+        if (!raw.is_object()) {
+            Error(where, "an object must be a JSON object");
+            return;
+        }
+        json o;
+        if (!Expand(raw, o, where, 0)) return;
+        if (!o.contains("name") || !o["name"].is_string()) {
+            Error(where, "every object needs a \"name\" string");
+            return;
+        }
+        const std::string name = o["name"].get<std::string>();
+        where = parentPath + name;
+        static const char* const kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
+                                            "rect", "components", "children", "set"};
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool known = false;
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) Error(where, "unknown key \"" + it.key() + "\"");
+        }
+        const bool rect = o.contains("rect");
+        GameObject& object = scene_->CreateObject(name, parent, rect);
+        if (o.contains("tag")) {
+            if (o["tag"].is_string()) object.SetTag(o["tag"].get<std::string>());
+            else Error(where, "tag: expected a string");
+        }
+        ApplyTransform(o, object, where);
+        if (o.contains("components")) {
+            if (!o["components"].is_array()) Error(where, "components must be a list");
+            else for (const auto& c : o["components"]) BuildComponent(c, object, where);
+        }
+        if (o.contains("set")) ApplySets(o["set"], object, where);
+        if (o.contains("children")) {
+            if (!o["children"].is_array()) {
+                Error(where, "children must be a list");
+            } else {
+                std::size_t i = 0;
+                for (const auto& c : o["children"]) BuildObject(c, &object, i++);
+            }
+        }
+        if (o.contains("active")) {
+            if (!o["active"].is_boolean()) Error(where, "active: expected true or false");
+            else if (!o["active"].get<bool>()) object.SetActive(false);
+        }
+    }
+
+    void ApplyTransform(const json& o, GameObject& object, const std::string& where) {
+        Transform& t = object.transform();
+        if (RectTransform* r = object.rectTransform()) {
+            const json& rj = o["rect"];
+            if (!rj.is_object()) {
+                Error(where, "rect must be an object");
+                return;
+            }
+            for (auto it = rj.begin(); it != rj.end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "z") {
+                    if (!it.value().is_number()) Error(where, "rect.z: expected a number");
+                    else r->SetLocalPosition({r->localPosition().xy(), it.value().get<float>()});
+                    continue;
+                }
+                Vec2 v;
+                if (auto err = ValueTraits<Vec2>::FromJson(it.value(), v, {}); !err.empty()) {
+                    Error(where, "rect." + key + ": " + err);
+                    continue;
+                }
+                if (key == "anchorMin") r->SetAnchorMin(v);
+                else if (key == "anchorMax") r->SetAnchorMax(v);
+                else if (key == "pivot") r->SetPivot(v);
+                else if (key == "anchoredPosition") r->SetAnchoredPosition(v);
+                else if (key == "sizeDelta") r->SetSizeDelta(v);
+                else Error(where, "rect: unknown key \"" + key + "\"");
+            }
+            if (o.contains("position")) Error(where, "position: a rectangle transform is placed by rect.anchoredPosition");
+        } else if (o.contains("position")) {
+            Vec3 p;
+            if (ReadVec(o["position"], where, "position", p)) t.SetLocalPosition(p);
+        }
+        if (o.contains("rotation")) {
+            if (!o["rotation"].is_number()) Error(where, "rotation: expected degrees as a number");
+            else t.SetLocalRotation(o["rotation"].get<float>());
+        }
+        if (o.contains("scale")) {
+            Vec3 s{1, 1, 1};
+            if (o["scale"].is_number()) {
+                const float f = o["scale"].get<float>();
+                t.SetLocalScale({f, f, f});
+            } else if (o["scale"].is_array() && o["scale"].size() == 2) {
+                Vec2 v;
+                if (auto err = ValueTraits<Vec2>::FromJson(o["scale"], v, {}); err.empty()) t.SetLocalScale({v.x, v.y, 1});
+                else Error(where, "scale: " + err);
+            } else if (ReadVec(o["scale"], where, "scale", s)) {
+                t.SetLocalScale(s);
+            }
+        }
+    }
+
+    void BuildComponent(const json& c, GameObject& object, const std::string& where) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Error(where, "a component needs a \"type\" string");
+            return;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = Registry::Get().Find(typeName);
+        if (type == nullptr) {
+            Error(where, "unknown component type \"" + typeName + "\"");
+            return;
+        }
+        Component& component = object.AddComponentDeferred(*type);
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() == "type") continue;
+            if (it.key() == "enabled") {
+                if (!it.value().is_boolean()) Error(where, typeName + ".enabled: expected true or false");
+                else component.SetEnabled(it.value().get<bool>());
+                continue;
+            }
+            const FieldInfo* field = type->FindField(it.key());
+            if (field == nullptr) {
+                Error(where, typeName + "." + it.key() + ": unknown field");
+                continue;
+            }
+            pending_.push_back({&component, field, it.value(), where + ": " + typeName + "." + it.key()});
+        }
+    }
+
+    // "set": { "Type.field": value } patches a component that the object (usually from a template) has.
+    void ApplySets(const json& sets, GameObject& object, const std::string& where) {
+        if (!sets.is_object()) {
+            Error(where, "set must be an object");
+            return;
+        }
+        for (auto it = sets.begin(); it != sets.end(); ++it) {
+            const std::string& key = it.key();
+            const auto dot = key.find('.');
+            if (dot == std::string::npos) {
+                Error(where, "set: \"" + key + "\" must be Type.field");
+                continue;
+            }
+            const std::string typeName = key.substr(0, dot), fieldName = key.substr(dot + 1);
+            Component* target = nullptr;
+            for (const auto& comp : object.components()) {
+                if (comp->type() != nullptr && comp->type()->name == typeName) target = comp.get();
+            }
+            if (target == nullptr) {
+                Error(where, "set: the object has no " + typeName + " component");
+                continue;
+            }
+            if (fieldName == "enabled" && it.value().is_boolean()) {
+                target->SetEnabled(it.value().get<bool>());
+                continue;
+            }
+            const FieldInfo* field = target->type()->FindField(fieldName);
+            if (field == nullptr) {
+                Error(where, key + ": unknown field");
+                continue;
+            }
+            // A later entry for the same field wins over the component's own value.
+            pending_.push_back({target, field, it.value(), where + ": " + key});
+        }
+    }
+
+    std::string file_;
+    const json& data_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<PendingField> pending_;
+    std::string errors_;
+};
+
+}  // namespace
+
+std::string ReadSceneJson(const std::string& path, nlohmann::json& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path + ": cannot open the scene file";
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        out = nlohmann::json::parse(buffer.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        return path + ": not valid JSON: " + e.what();
+    }
+    return {};
+}
+
+SceneLoadResult BuildScene(Engine& engine, const std::string& file, const nlohmann::json& data) {
+    return Builder(engine, file, data).Run();
+}
+
+SceneLoadResult LoadSceneFile(Engine& engine, const std::string& path) {
+    nlohmann::json data;
+    if (auto err = ReadSceneJson(path, data); !err.empty()) {
+        SceneLoadResult r;
+        r.error = err;
+        return r;
+    }
+    return BuildScene(engine, path, data);
+}
+
+}  // namespace qb

@@ -1,0 +1,111 @@
+#include "platform/core/Value.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
+namespace qb {
+
+std::string DescribeJson(const Json& j) {
+    std::string text = j.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+namespace detail {
+
+std::string ReadNumber(const Json& j, double& out) {
+    if (!j.is_number()) return "expected a number, got " + DescribeJson(j);
+    out = j.get<double>();
+    if (!std::isfinite(out)) return "expected a finite number";
+    return {};
+}
+
+std::string ReadFloats(const Json& j, float* out, std::size_t count, const char* what) {
+    if (!j.is_array() || j.size() != count) return std::string("expected ") + what + ", got " + DescribeJson(j);
+    for (std::size_t i = 0; i < count; ++i) {
+        double d = 0;
+        if (auto err = ReadNumber(j[i], d); !err.empty()) return std::string("expected ") + what + ": " + err;
+        out[i] = static_cast<float>(d);
+    }
+    return {};
+}
+
+std::string ObjectPath(const GameObject* o) { return o == nullptr ? std::string() : o->Path(); }
+
+std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out) {
+    if (j.is_null()) {
+        out = nullptr;
+        return {};
+    }
+    if (!j.is_string()) return "expected an object path or null, got " + DescribeJson(j);
+    if (ctx.resolver == nullptr || ctx.owner == nullptr) return "references cannot be set here";
+    GameObject* found = ctx.resolver->Resolve(j.get<std::string>(), *ctx.owner);
+    if (found == nullptr) return "dangling reference: no object at " + DescribeJson(j);
+    out = found;
+    return {};
+}
+
+Component* FindComponentByType(GameObject& o, const std::type_info&, bool (*matches)(Component*)) {
+    for (const auto& c : o.components()) {
+        if (!c->destroyed() && matches(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
+std::string ValueTraits<Vec3>::FromJson(const Json& j, Vec3& out, const ValueContext&) {
+    float f[3] = {0, 0, 0};
+    if (j.is_array() && j.size() == 2) {
+        if (auto err = detail::ReadFloats(j, f, 2, "[x, y] or [x, y, z]"); !err.empty()) return err;
+    } else if (auto err = detail::ReadFloats(j, f, 3, "[x, y, z]"); !err.empty()) {
+        return err;
+    }
+    out = {f[0], f[1], f[2]};
+    return {};
+}
+
+namespace {
+// Colours come as [r, g, b] or [r, g, b, a], or as "#RRGGBB" / "#RRGGBBAA".
+std::string ReadColorBytes(const Json& j, float out[4], float scale) {
+    out[3] = scale;
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(j);
+        for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+            const std::string pair = s.substr(i + 1, 2);
+            char* end = nullptr;
+            const long v = std::strtol(pair.c_str(), &end, 16);
+            if (end != pair.c_str() + 2) return "bad hex colour " + DescribeJson(j);
+            out[i / 2] = static_cast<float>(v) / 255.0f * scale;
+        }
+        return {};
+    }
+    if (j.is_array() && j.size() == 3) return detail::ReadFloats(j, out, 3, "[r, g, b] or [r, g, b, a]");
+    return detail::ReadFloats(j, out, 4, "[r, g, b, a]");
+}
+}  // namespace
+
+std::string ValueTraits<Color>::FromJson(const Json& j, Color& out, const ValueContext&) {
+    float f[4];
+    if (auto err = ReadColorBytes(j, f, 1.0f); !err.empty()) return err;
+    out = {f[0], f[1], f[2], f[3]};
+    return {};
+}
+
+std::string ValueTraits<Color32>::FromJson(const Json& j, Color32& out, const ValueContext&) {
+    float f[4];
+    if (auto err = ReadColorBytes(j, f, 255.0f); !err.empty()) return err;
+    for (float v : f) {
+        if (v < 0 || v > 255.5f) return "colour channels are 0..255, got " + DescribeJson(j);
+    }
+    auto b = [](float v) { return static_cast<std::uint8_t>(std::lround(v)); };
+    out = {b(f[0]), b(f[1]), b(f[2]), b(f[3])};
+    return {};
+}
+
+std::string ComponentPath(const Component* c) { return c->gameObject().Path(); }
+GameObject& OwnerOf(Component& c) { return c.gameObject(); }
+
+}  // namespace qb

@@ -1,0 +1,123 @@
+#include "platform/store/Files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+
+#include "platform/store/Folders.h"
+#include "tests/platform/store/TempFolder.h"
+
+namespace qb {
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST(FilesTest, WriteThenReadGivesTheSameBytesAndLeavesNoTemporaryFile) {
+    test::TempFolder folder;
+    const std::string path = folder.File("Data.dat");
+    std::vector<std::uint8_t> bytes(100000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));  // replacing an existing file
+    const auto read = ReadBytes(path);
+    ASSERT_TRUE(read) << read.ErrorText();
+    EXPECT_EQ(read.Value(), bytes);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Data.dat"});
+}
+
+TEST(FilesTest, AFailedWriteKeepsTheOldFileAndRemovesItsTemporaryFile) {
+    test::TempFolder folder;
+    const std::string path = folder.File("Data.dat");
+    ASSERT_TRUE(WriteTextAtomic(path, "old contents"));
+
+    // A file size limit makes the write of the temporary file fail half way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::vector<std::uint8_t> big(8192, 0xAB);
+    const Status status = WriteFileAtomic(path, big);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.ErrorText().find("cannot write"), std::string::npos) << status.ErrorText();
+    EXPECT_EQ(ReadText(path).Value(), "old contents");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Data.dat"});
+}
+
+TEST(FilesTest, WritingIntoAMissingFolderFailsClearly) {
+    test::TempFolder folder;
+    const Status status = WriteTextAtomic(folder.File("missing/Data.dat"), "x");
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.ErrorText().find("missing/Data.dat"), std::string::npos) << status.ErrorText();
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(FilesTest, ReadingAMissingFileNamesIt) {
+    const auto text = ReadText("/nonexistent/PrivacyPolicy.txt");
+    ASSERT_FALSE(text);
+    EXPECT_NE(text.ErrorText().find("/nonexistent/PrivacyPolicy.txt"), std::string::npos);
+    EXPECT_FALSE(ReadBytes("/").HasValue()) << "a folder is not a file";
+}
+
+TEST(FilesTest, ReadTextDropsAByteOrderMark) {
+    test::TempFolder folder;
+    ASSERT_TRUE(WriteTextAtomic(folder.File("id.txt"), "\xEF\xBB\xBFline0\nleaderboard\n"));
+    EXPECT_EQ(ReadText(folder.File("id.txt")).Value(), "line0\nleaderboard\n");
+}
+
+TEST(FilesTest, InPlaceWriteKeepsTheTailOfALongerFile) {
+    test::TempFolder folder;
+    const std::string path = folder.File("Data.dat");
+    ASSERT_TRUE(WriteFileInPlace(path, Bytes("first version, long")));
+    ASSERT_TRUE(WriteFileInPlace(path, Bytes("second")));
+    EXPECT_EQ(ReadText(path).Value(), "second version, long");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists(folder.File("other")));
+}
+
+struct JoinCase {
+    const char* folder;
+    const char* name;
+    const char* joined;
+};
+
+class JoinPathTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinPathTest, JoinsWithOneSeparator) {
+    EXPECT_EQ(JoinPath(GetParam().folder, GetParam().name), GetParam().joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinPathTest,
+    ::testing::Values(JoinCase{"/data", "Data.dat", "/data/Data.dat"}, JoinCase{"/data/", "Data.dat", "/data/Data.dat"},
+                      JoinCase{"/data", "/Data.dat", "/data/Data.dat"}, JoinCase{"", "id.txt", "id.txt"},
+                      JoinCase{"/", "x", "/x"},
+                      JoinCase{"jar:file:///app.apk!/assets", "id.txt", "jar:file:///app.apk!/assets/id.txt"},
+                      JoinCase{"http://127.0.0.1:8000/a/", "TermsOfUse.txt", "http://127.0.0.1:8000/a/TermsOfUse.txt"}));
+
+TEST(FoldersTest, UrlsAreTextsWithASchemeSeparator) {
+    EXPECT_TRUE(IsUrl("file:///usr/share/quillabee"));
+    EXPECT_TRUE(IsUrl("http://host/StreamingAssets"));
+    EXPECT_FALSE(IsUrl("/usr/share/quillabee/StreamingAssets"));
+    EXPECT_FALSE(IsUrl("relative/path:with/colon"));
+}
+
+TEST(FoldersTest, CacheFolderFollowsXdgThenHome) {
+    const char* savedXdg = std::getenv("XDG_CACHE_HOME");
+    const std::string xdg = savedXdg != nullptr ? savedXdg : "";
+    ::setenv("XDG_CACHE_HOME", "/tmp/xdg-cache", 1);
+    EXPECT_EQ(DefaultCacheFolder(), "/tmp/xdg-cache/quillabee");
+    ::unsetenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') EXPECT_EQ(DefaultCacheFolder(), std::string(home) + "/.cache/quillabee");
+    if (savedXdg != nullptr) ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace qb
