@@ -74,9 +74,9 @@ TEST(FilesTest, ReadTextDropsAByteOrderMark) {
 TEST(FilesTest, InPlaceWriteKeepsTheTailOfALongerFile) {
     test::TempFolder folder;
     const std::string path = folder.File("Data.dat");
-    ASSERT_TRUE(WriteFileInPlace(path, Bytes("first version, long")));
-    ASSERT_TRUE(WriteFileInPlace(path, Bytes("second")));
-    EXPECT_EQ(ReadText(path).Value(), "second version, long");
+    ASSERT_TRUE(WriteFileInPlace(path, Bytes("0123456789")));
+    ASSERT_TRUE(WriteFileInPlace(path, Bytes("abc")));
+    EXPECT_EQ(ReadText(path).Value(), "abc3456789");
     EXPECT_TRUE(FileExists(path));
     EXPECT_FALSE(FileExists(folder.File("other")));
 }
@@ -115,7 +115,9 @@ TEST(FoldersTest, CacheFolderFollowsXdgThenHome) {
     EXPECT_EQ(DefaultCacheFolder(), "/tmp/xdg-cache/quillabee");
     ::unsetenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') EXPECT_EQ(DefaultCacheFolder(), std::string(home) + "/.cache/quillabee");
+    if (home != nullptr && home[0] != '\0') {
+        EXPECT_EQ(DefaultCacheFolder(), std::string(home) + "/.cache/quillabee");
+    }
     if (savedXdg != nullptr) ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
 }
 
