@@ -1,0 +1,33 @@
+#pragma once
+// One HTTP GET (or file:// read) in flight, owned jointly by the game and the WebClient that runs it.
+// The state changes only inside WebClient::Poll, on the game-loop thread, so reading it needs no lock.
+// A routine waits on IsDone(); afterwards Failed() tells a failed transfer or an HTTP status of 400 or
+// more apart from a success.
+#include <string>
+
+namespace qb {
+
+class WebRequest {
+public:
+    explicit WebRequest(std::string url) : address(std::move(url)) {}
+
+    bool IsDone() const { return done; }
+    bool Failed() const { return done && (!error.empty() || status >= 400); }
+    // The HTTP status; 0 for file:// and for transfers that never got an answer.
+    long Status() const { return status; }
+    // The body received so far; the whole body once done.
+    const std::string& Text() const { return body; }
+    // Why the request failed: the transfer's error or "HTTP <status>"; empty on success.
+    std::string Error() const;
+    const std::string& Url() const { return address; }
+
+private:
+    friend class WebClient;
+    std::string address;
+    std::string body;
+    std::string error;
+    long status = 0;
+    bool done = false;
+};
+
+}  // namespace qb

@@ -1,0 +1,110 @@
+#include "platform/net/WebClient.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/store/Files.h"
+#include "tests/platform/net/TestHttpServer.h"
+#include "tests/platform/store/TempFolder.h"
+
+namespace qb {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls as the frame loop would, until the request is done. The deadline only keeps a broken build from
+// hanging the suite; no test measures time.
+void PollUntilDone(WebClient& client, const WebRequest& request) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+TEST(WebClientTest, ASuccessfulGetGivesStatusAndBody) {
+    test::TestHttpServer server;
+    WebClient client;
+    const auto request = client.Get(server.Url("/hello"));
+    EXPECT_FALSE(request->IsDone()) << "Get only starts the request; Poll moves it on";
+    PollUntilDone(client, *request);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_FALSE(request->Failed()) << request->Error();
+    EXPECT_EQ(request->Status(), 200);
+    EXPECT_EQ(request->Text(), "hello, quillabee");
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(client.RunningCount(), 0u);
+}
+
+TEST(WebClientTest, AnHttpErrorStatusCountsAsFailure) {
+    test::TestHttpServer server;
+    WebClient client;
+    const auto request = client.Get(server.Url("/missing"));
+    PollUntilDone(client, *request);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->Failed());
+    EXPECT_EQ(request->Status(), 404);
+    EXPECT_EQ(request->Error(), "HTTP 404");
+}
+
+TEST(WebClientTest, ARefusedConnectionFails) {
+    WebClient client;
+    const auto request =
+        client.Get("http://127.0.0.1:" + std::to_string(test::TestHttpServer::ClosedPort()) + "/hello");
+    PollUntilDone(client, *request);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->Failed());
+    EXPECT_EQ(request->Status(), 0);
+    EXPECT_FALSE(request->Error().empty());
+}
+
+TEST(WebClientTest, AServerThatNeverAnswersHitsTheTimeOut) {
+    test::TestHttpServer server;
+    WebClient client(WebClientDef{.timeout = 300ms});
+    const auto request = client.Get(server.Url("/silent"));
+    PollUntilDone(client, *request);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->Failed());
+    EXPECT_NE(request->Error().find("imeout"), std::string::npos) << request->Error();
+}
+
+TEST(WebClientTest, FileUrlsReadLocalFiles) {
+    test::TempFolder folder;
+    ASSERT_TRUE(WriteTextAtomic(folder.File("NamesButton.txt"), "Play\nSkins\nWheel\n"));
+    WebClient client;
+    const auto present = client.Get("file://" + folder.File("NamesButton.txt"));
+    const auto absent = client.Get("file://" + folder.File("id.txt"));
+    PollUntilDone(client, *present);
+    PollUntilDone(client, *absent);
+    EXPECT_FALSE(present->Failed()) << present->Error();
+    EXPECT_EQ(present->Text(), "Play\nSkins\nWheel\n");
+    EXPECT_TRUE(absent->Failed());
+}
+
+TEST(WebClientTest, OtherSchemesAndOversizedBodiesFail) {
+    test::TestHttpServer server;
+    WebClient client(WebClientDef{.maxBodyBytes = 4});
+    const auto ftp = client.Get("ftp://127.0.0.1/file");
+    const auto big = client.Get(server.Url("/hello"));
+    PollUntilDone(client, *ftp);
+    PollUntilDone(client, *big);
+    EXPECT_TRUE(ftp->Failed());
+    EXPECT_TRUE(big->Failed());
+    EXPECT_NE(big->Error().find("over 4 bytes"), std::string::npos) << big->Error();
+}
+
+TEST(WebClientTest, RequestsStillRunningEndAsCancelledWithTheClient) {
+    test::TestHttpServer server;
+    std::shared_ptr<WebRequest> request;
+    {
+        WebClient client;
+        request = client.Get(server.Url("/silent"));
+        client.Poll();
+    }
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Error(), "cancelled");
+}
+
+}  // namespace
+}  // namespace qb
