@@ -1,0 +1,30 @@
+#pragma once
+// Starts a helper program (xdg-open) for the desktop services. The program and its arguments go over as an
+// argument vector, never through a shell, so an address or a path cannot run anything else.
+// Tests inject their own launcher so that no browser or viewer opens.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace qb {
+
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    // argv[0] is looked up on PATH. True when the program was started; its outcome is not awaited.
+    virtual bool Launch(const std::vector<std::string>& argv) = 0;
+};
+
+// posix_spawnp without waiting. Children that have ended are reaped on the next launch and at destruction,
+// so none stays a zombie for long.
+class SpawnLauncher : public ProcessLauncher {
+public:
+    ~SpawnLauncher() override;
+    bool Launch(const std::vector<std::string>& argv) override;
+
+private:
+    void ReapFinished();
+    std::vector<pid_t> children;
+};
+
+}  // namespace qb

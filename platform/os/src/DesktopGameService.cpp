@@ -1,0 +1,77 @@
+#include "platform/os/DesktopGameService.h"
+
+#include <chrono>
+
+#include "platform/core/Log.h"
+#include "platform/store/Database.h"
+
+namespace qb {
+namespace {
+
+constexpr std::string_view kSchema =
+    "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL, "
+    "score INTEGER NOT NULL, reported_at INTEGER NOT NULL);";
+constexpr std::string_view kInsert = "INSERT INTO scores (leaderboard, score, reported_at) VALUES (?1, ?2, ?3)";
+constexpr std::string_view kSelectAll = "SELECT leaderboard, score, reported_at FROM scores ORDER BY score DESC, id";
+constexpr std::string_view kSelectBest = "SELECT MAX(score) FROM scores WHERE leaderboard = ?1";
+
+std::int64_t NowMs() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopGameService> DesktopGameService::Open(const std::string& path) {
+    return std::unique_ptr<DesktopGameService>(new DesktopGameService(Database::OpenOrReplace(path, kSchema)));
+}
+
+DesktopGameService::DesktopGameService(std::unique_ptr<Database> database) : db(std::move(database)) {}
+
+DesktopGameService::~DesktopGameService() = default;
+
+void DesktopGameService::SignIn(std::function<void(bool)> done) {
+    signedIn = true;
+    Log("game service: local player signed in (desktop)");
+    if (done) done(true);
+}
+
+void DesktopGameService::ReportScore(std::int64_t score, const std::string& leaderboardId,
+                                     std::function<void(bool)> done) {
+    bool stored = false;
+    if (!signedIn) {
+        Log("game service: score " + std::to_string(score) + " refused, no player signed in");
+    } else if (Statement* insert = db->Prepare(kInsert)) {
+        insert->Bind(1, leaderboardId).Bind(2, score).Bind(3, NowMs());
+        stored = insert->Run();
+        Log("game service: score " + std::to_string(score) + " reported to \"" + leaderboardId + "\"");
+    }
+    if (done) done(stored);
+}
+
+void DesktopGameService::ShowLeaderboard() {
+    leaderboardRequested = true;
+    Log("game service: leaderboard requested");
+    if (onLeaderboard) onLeaderboard();
+}
+
+std::vector<ScoreEntry> DesktopGameService::Scores() const {
+    std::vector<ScoreEntry> entries;
+    Statement* select = db->Prepare(kSelectAll);
+    if (select == nullptr) return entries;
+    while (select->Step()) entries.push_back({select->Text(0), select->Integer(1), select->Integer(2)});
+    select->Reset();
+    return entries;
+}
+
+std::int64_t DesktopGameService::BestScore(const std::string& leaderboardId) const {
+    Statement* select = db->Prepare(kSelectBest);
+    if (select == nullptr) return 0;
+    select->Bind(1, leaderboardId);
+    std::int64_t best = 0;
+    if (select->Step() && !select->IsNull(0)) best = select->Integer(0);
+    select->Reset();
+    return best;
+}
+
+}  // namespace qb

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/utsname.h>
+
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/os/DesktopGameService.h"
+#include "platform/os/DesktopShare.h"
+#include "platform/os/Permissions.h"
+#include "platform/os/System.h"
+#include "platform/store/Files.h"
+#include "tests/platform/os/RecordingLauncher.h"
+#include "tests/platform/store/TempFolder.h"
+
+namespace qb {
+namespace {
+
+class QuietLog : public ::testing::Test {
+protected:
+    void SetUp() override { SetLogToStderr(false); }
+    void TearDown() override { SetLogToStderr(true); }
+};
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+using ShareTest = QuietLog;
+
+TEST_F(ShareTest, MediaAndIntentRequestsAreRecordedAsJsonLines) {
+    test::RecordingLauncher launcher;
+    DesktopShare share(launcher);
+    std::vector<bool> answers;
+    share.ShareMedia("/cache/Screenshot20191005932.png", [&](bool ok) { answers.push_back(ok); });
+    share.ShareMedia("-rf.png");
+    share.StartChooser({"android.intent.action.SEND",
+                        "image/png",
+                        {{"android.intent.extra.STREAM", "file:///cache/Screenshot.png"},
+                         {"android.intent.extra.SUBJECT", "Quillabee"},
+                         {"android.intent.extra.SUBJECT", "Quillabee!"}},
+                        "Share your high score"});
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    const std::vector<std::vector<std::string>> expected = {{"xdg-open", "/cache/Screenshot20191005932.png"},
+                                                            {"xdg-open", "./-rf.png"}};
+    EXPECT_EQ(launcher.launches, expected);
+    const auto lines = JsonLines(share.ShareLog());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], nlohmann::json::parse(
+                            R"({"kind":"media","path":"/cache/Screenshot20191005932.png","opened":true})"));
+    EXPECT_EQ(lines[2]["kind"], "intent");
+    EXPECT_EQ(lines[2]["type"], "image/png");
+    EXPECT_EQ(lines[2]["chooser"], "Share your high score");
+    EXPECT_EQ(lines[2]["extras"]["android.intent.extra.SUBJECT"], "Quillabee!") << "a repeated extra replaces";
+}
+
+TEST_F(ShareTest, AViewerThatCannotStartIsReportedToTheCallback) {
+    test::RecordingLauncher launcher;
+    launcher.succeeds = false;
+    DesktopShare share(launcher);
+    bool answer = true;
+    share.ShareMedia("/cache/Screenshot.png", [&](bool ok) { answer = ok; });
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(JsonLines(share.ShareLog()).at(0)["opened"], false);
+}
+
+using SpawnLauncherTest = QuietLog;
+
+TEST_F(SpawnLauncherTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
+    test::TempFolder folder;
+    const std::string tricky = folder.File("a; touch b $(touch c) \x27q\x27");
+    {
+        SpawnLauncher launcher;
+        ASSERT_TRUE(launcher.Launch({"touch", tricky}));
+        EXPECT_FALSE(launcher.Launch({"quillabee-no-such-program"}));
+        EXPECT_FALSE(launcher.Launch({}));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!FileExists(tricky) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    EXPECT_TRUE(FileExists(tricky));
+    EXPECT_EQ(folder.Names().size(), 1u) << "nothing but the one oddly named file";
+}
+
+using GameServiceTest = QuietLog;
+
+TEST_F(GameServiceTest, ScoresAreKeptAfterSignInAndOutlastTheRun) {
+    test::TempFolder folder;
+    const std::string path = folder.File("Scores.db");
+    {
+        auto service = DesktopGameService::Open(path);
+        std::vector<bool> answers;
+        auto record = [&](bool ok) { answers.push_back(ok); };
+        service->ReportScore(5, "quillabee.best", record);
+        bool signedIn = false;
+        service->SignIn([&](bool ok) { signedIn = ok; });
+        EXPECT_TRUE(signedIn);
+        EXPECT_TRUE(service->IsSignedIn());
+        service->ReportScore(17, "quillabee.best", record);
+        service->ReportScore(40, "", record);  // a sign-in that beat the id file reports with an empty id
+        service->ReportScore(23, "quillabee.best", record);
+        service->ReportScore(17, "x'); DROP TABLE scores; --", record);
+        EXPECT_EQ(answers, (std::vector<bool>{false, true, true, true, true}));
+    }
+    auto service = DesktopGameService::Open(path);
+    const auto scores = service->Scores();
+    ASSERT_EQ(scores.size(), 4u);
+    EXPECT_EQ(scores[0].score, 40);
+    EXPECT_EQ(scores[0].leaderboardId, "");
+    EXPECT_EQ(scores[1].score, 23);
+    EXPECT_EQ(scores[2].leaderboardId, "quillabee.best") << "equal scores stay in the order reported";
+    EXPECT_EQ(scores[3].leaderboardId, "x'); DROP TABLE scores; --");
+    EXPECT_GT(scores[3].reportedAtMs, 0);
+    EXPECT_EQ(service->BestScore("quillabee.best"), 23);
+    EXPECT_EQ(service->BestScore("other"), 0);
+    EXPECT_FALSE(service->IsSignedIn()) << "each run signs in again";
+}
+
+TEST_F(GameServiceTest, ShowingTheLeaderboardRaisesTheFlagAndCallsTheListener) {
+    test::TempFolder folder;
+    auto service = DesktopGameService::Open(folder.File("Scores.db"));
+    int calls = 0;
+    service->SetLeaderboardListener([&] { ++calls; });
+    EXPECT_FALSE(service->LeaderboardRequested());
+    service->ShowLeaderboard();  // no sign-in needed, as on the phones
+    EXPECT_TRUE(service->LeaderboardRequested());
+    EXPECT_EQ(calls, 1);
+    service->ClearLeaderboardRequest();
+    EXPECT_FALSE(service->LeaderboardRequested());
+}
+
+TEST(DesktopServicesTest, EveryPermissionIsGrantedAndRequestsAreRecorded) {
+    DesktopPermissions permissions;
+    EXPECT_TRUE(permissions.HasPermission("android.permission.WRITE_EXTERNAL_STORAGE"));
+    permissions.RequestPermission("android.permission.READ_EXTERNAL_STORAGE");
+    EXPECT_EQ(permissions.Requested(), std::vector<std::string>{"android.permission.READ_EXTERNAL_STORAGE"});
+}
+
+TEST(DesktopServicesTest, SystemDescribesLinuxWithItsKernelRelease) {
+    DesktopSystem system;
+    utsname name{};
+    ASSERT_EQ(::uname(&name), 0);
+    EXPECT_EQ(system.GetPlatform(), Platform::Desktop);
+    EXPECT_EQ(system.OperatingSystem(), std::string("Linux ") + name.release);
+    EXPECT_EQ(system.Screen(), (ScreenSize{0, 0}));
+    system.SetScreenSize({1080, 2340});
+    EXPECT_EQ(system.Screen(), (ScreenSize{1080, 2340}));
+}
+
+}  // namespace
+}  // namespace qb
