@@ -32,7 +32,8 @@ public:
 
 private:
     bool fixed_ = false;
-    double simulated_ = 0;  // seconds since the epoch, local
+    std::int64_t start_ = 0;  // seconds since the epoch, local
+    double elapsed_ = 0;      // kept apart from start_ so that small frame times add up exactly enough
 };
 
 }  // namespace qb

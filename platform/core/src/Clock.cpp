@@ -57,7 +57,7 @@ LocalTime Clock::FromSeconds(std::int64_t seconds) {
 }
 
 std::int64_t Clock::NowSeconds() const {
-    if (fixed_) return static_cast<std::int64_t>(std::floor(simulated_));
+    if (fixed_) return start_ + static_cast<std::int64_t>(std::floor(elapsed_ + 1e-6));
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -68,11 +68,12 @@ LocalTime Clock::Now() const { return FromSeconds(NowSeconds()); }
 
 void Clock::SetFixed(LocalTime start) {
     fixed_ = true;
-    simulated_ = static_cast<double>(ToSeconds(start));
+    start_ = ToSeconds(start);
+    elapsed_ = 0;
 }
 
 void Clock::Advance(double seconds) {
-    if (fixed_ && seconds > 0) simulated_ += seconds;
+    if (fixed_ && seconds > 0) elapsed_ += seconds;
 }
 
 std::optional<LocalTime> Clock::Parse(std::string_view text) {

@@ -8,6 +8,10 @@
 #include "platform/core/Scene.h"
 
 namespace qb {
+namespace {
+// Frame times are floats; a wait of 0.3 s must not miss the frame that reaches 0.3 by a rounding error.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
 
 Engine::Engine() : scene_(std::make_unique<Scene>(*this, "Empty")) {}
 
@@ -124,7 +128,7 @@ void Engine::RunInvocations() {
     // Only calls that exist now and are due run in this pass; calls they schedule wait for the next one.
     dueScratch_.clear();
     for (std::size_t i = 0; i < invocations_.size(); ++i) {
-        if (!invocations_[i].cancelled && invocations_[i].due <= time_.time) dueScratch_.push_back(i);
+        if (!invocations_[i].cancelled && invocations_[i].due <= time_.time + kTimeSlack) dueScratch_.push_back(i);
     }
     std::sort(dueScratch_.begin(), dueScratch_.end(), [&](std::size_t a, std::size_t b) {
         const Invocation& x = invocations_[a];
@@ -282,7 +286,7 @@ void Engine::ResumeRoutines(bool endOfFrame) {
             ready = w.kind == WaitKind::EndOfFrame;
         } else {
             switch (w.kind) {
-                case WaitKind::Seconds: ready = frame > w.suspendedFrame && time_.time >= w.until; break;
+                case WaitKind::Seconds: ready = frame > w.suspendedFrame && time_.time >= w.until - kTimeSlack; break;
                 case WaitKind::Frame: ready = frame > w.suspendedFrame; break;
                 case WaitKind::Operation: ready = frame > w.suspendedFrame && w.done(w.target); break;
                 case WaitKind::None: ready = true; break;

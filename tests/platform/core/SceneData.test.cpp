@@ -1,1 +1,81 @@
 #include <gtest/gtest.h>
+
+#include "platform/core/Canvas.h"
+#include "platform/core/SceneLoader.h"
+#include "tests/support/Recorder.h"
+
+namespace qb::test {
+namespace {
+
+class SceneDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCoreTypes();
+        RegisterRecorder();
+    }
+    SceneLoadResult Load(const nlohmann::json& data) { return BuildScene(engine, "bad.json", data); }
+    Engine engine;
+};
+
+TEST_F(SceneDataTest, LoadsObjectsTemplatesFieldsAndReferences) {
+    SceneLoadResult r = LoadSceneFile(engine, std::string(QB_TEST_DATA) + "/scenes/Good.json");
+    ASSERT_TRUE(r) << r.error;
+    engine.SetScene(std::move(r.scene));
+    Scene& scene = engine.scene();
+    EXPECT_EQ(scene.name(), "Good");
+    GameObject* item1 = scene.FindPath("Canvas/Item (1)");
+    GameObject* item2 = scene.FindPath("Canvas/Item (2)");
+    ASSERT_TRUE(item1 && item2);
+    EXPECT_EQ(item1->tag(), "Sausage");
+    EXPECT_EQ(item1->GetComponent<Recorder>()->counter, 3);
+    EXPECT_EQ(item1->GetComponent<Recorder>()->target, item1->child(0)) << "./Tip is the copy's own child";
+    EXPECT_EQ(item2->GetComponent<Recorder>()->target, item2->child(0));
+    EXPECT_FALSE(item2->activeSelf());
+    EXPECT_EQ(item2->rectTransform()->anchoredPosition(), (Vec2{230, 0}));
+    EXPECT_EQ(item2->rectTransform()->sizeDelta(), (Vec2{230, 60})) << "instance rect keys merge into the template's";
+    GameObject* controller = scene.Find("Controller");
+    EXPECT_EQ(controller->GetComponent<Recorder>()->peer, item2->GetComponent<Recorder>());
+    EXPECT_EQ(controller->transform().localRotation(), 45);
+    EXPECT_EQ(controller->transform().localScale(), (Vec3{2, 2, 2}));
+    EXPECT_EQ(scene.settings()["gravity"][1], -9.81);
+}
+
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+class SceneDataErrors : public SceneDataTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneDataErrors, NameTheFileTheObjectAndTheField) {
+    const BadCase& c = GetParam();
+    SceneLoadResult r = Load(nlohmann::json::parse(c.json));
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneDataErrors,
+    ::testing::Values(
+        BadCase{"unknownComponent", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
+                "bad.json: A/B: unknown component type \"Nope\""},
+        BadCase{"unknownField", R"({"objects":[{"name":"A","components":[{"type":"Recorder","countr":1}]}]})",
+                "bad.json: A: Recorder.countr: unknown field"},
+        BadCase{"wrongType", R"({"objects":[{"name":"A","components":[{"type":"Recorder","counter":"x"}]}]})",
+                "bad.json: A: Recorder.counter: expected a number, got \"x\""},
+        BadCase{"notAnInteger", R"({"objects":[{"name":"A","components":[{"type":"Recorder","counter":1.5}]}]})",
+                "bad.json: A: Recorder.counter: expected a 32-bit integer"},
+        BadCase{"danglingReference", R"({"objects":[{"name":"A","components":[{"type":"Recorder","target":"A/Missing"}]}]})",
+                "bad.json: A: Recorder.target: dangling reference: no object at \"A/Missing\""},
+        BadCase{"referenceWithoutComponent", R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"B"}]},{"name":"B"}]})",
+                "bad.json: A: Recorder.peer: object \"B\" has no component"},
+        BadCase{"badEnum", R"({"objects":[{"name":"A","rect":{},"components":[{"type":"Canvas","renderMode":"Sideways"}]}]})",
+                "bad.json: A: Canvas.renderMode: unknown value \"Sideways\""},
+        BadCase{"unknownTemplate", R"({"objects":[{"template":"Ghost"}]})", "unknown template \"Ghost\""},
+        BadCase{"typoInObjectKey", R"({"objects":[{"name":"A","postion":[1,2]}]})", "bad.json: A: unknown key \"postion\""},
+        BadCase{"badVector", R"({"objects":[{"name":"A","position":[1]}]})", "bad.json: A: position: expected [x, y, z]"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace qb::test

@@ -1,0 +1,384 @@
+#include "app/Console.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspect.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+
+namespace qb {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// The text after the first `skip` words, trimmed.
+std::string RestAfter(const std::string& line, std::size_t skip) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < skip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+    }
+    const std::size_t start = line.find_first_not_of(" \t", pos);
+    if (start == std::string::npos) return {};
+    const std::size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(start, end - start + 1);
+}
+
+// A comment starts at a '#' at the start of the line or after a blank, outside a quoted string, so that
+// colours such as "#ff8800" stay part of their value.
+std::string StripComment(const std::string& line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (ch == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
+        if (ch == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    }
+    return line;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool ParseJson(const std::string& text, json& out) {
+    out = json::parse(text, nullptr, false);
+    return !out.is_discarded();
+}
+
+// Follows "a.b[2].c" into a state object.
+const json* FollowKey(const json& root, std::string_view key) {
+    const json* node = &root;
+    std::size_t i = 0;
+    while (i < key.size()) {
+        if (key[i] == '.') {
+            ++i;
+            continue;
+        }
+        if (key[i] == '[') {
+            const std::size_t close = key.find(']', i);
+            if (close == std::string_view::npos) return nullptr;
+            const std::string index(key.substr(i + 1, close - i - 1));
+            double n = 0;
+            if (!ParseNumber(index, n) || !node->is_array() || n < 0 || static_cast<std::size_t>(n) >= node->size())
+                return nullptr;
+            node = &(*node)[static_cast<std::size_t>(n)];
+            i = close + 1;
+            continue;
+        }
+        const std::size_t end = key.find_first_of(".[", i);
+        const std::string name(key.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
+        if (!node->is_object() || !node->contains(name)) return nullptr;
+        node = &(*node)[name];
+        i = end == std::string_view::npos ? key.size() : end;
+    }
+    return node;
+}
+
+}  // namespace
+
+bool CompareJson(const json& got, std::string_view op, const json& want, std::string& error) {
+    auto equal = [](const json& a, const json& b, auto& self) -> bool {
+        if (a.is_number() && b.is_number()) {
+            const double x = a.get<double>(), y = b.get<double>();
+            return std::abs(x - y) <= 1e-4 * std::max(1.0, std::abs(y));
+        }
+        if (a.is_array() && b.is_array()) {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!self(a[i], b[i], self)) return false;
+            }
+            return true;
+        }
+        if (a.is_object() && b.is_object()) {
+            if (a.size() != b.size()) return false;
+            for (auto it = a.begin(); it != a.end(); ++it) {
+                if (!b.contains(it.key()) || !self(it.value(), b[it.key()], self)) return false;
+            }
+            return true;
+        }
+        return a == b;
+    };
+    if (op == "==") return equal(got, want, equal);
+    if (op == "!=") return !equal(got, want, equal);
+    if (op == "<" || op == "<=" || op == ">" || op == ">=") {
+        if (!got.is_number() || !want.is_number()) return false;
+        const double x = got.get<double>(), y = want.get<double>();
+        if (op == "<") return x < y;
+        if (op == "<=") return x <= y || equal(got, want, equal);
+        if (op == ">") return x > y;
+        return x >= y || equal(got, want, equal);
+    }
+    error = "unknown comparison \"" + std::string(op) + "\" (use == != < <= > >=)";
+    return false;
+}
+
+Console::Console(Engine& engine, FrameRunner runFrame, std::ostream& out)
+    : engine_(&engine), runFrame_(std::move(runFrame)), out_(&out) {
+    using W = const std::vector<std::string>&;
+    using R = const std::string&;
+    commands_["frames"] = [this](W w, R) { return Frames(w); };
+    commands_["seconds"] = [this](W w, R) { return Seconds(w); };
+    for (const char* c : {"tap", "down", "move", "up"}) commands_[c] = [this](W w, R) { return Pointer(w); };
+    commands_["call"] = [this](W w, R r) { return Call(w, r); };
+    commands_["get"] = [this](W w, R) { return Get(w); };
+    commands_["set"] = [this](W w, R r) { return Set(w, r); };
+    commands_["state"] = [this](W w, R) { return State(w); };
+    commands_["expect"] = [this](W w, R r) { return Expect(w, r); };
+    commands_["clock"] = [this](W w, R r) { return ClockCommand(w, r); };
+    commands_["print"] = [this](W, R r) {
+        *out_ << r << "\n";
+        return std::string();
+    };
+    commands_["quit"] = [this](W, R) {
+        quit_ = true;
+        return std::string();
+    };
+}
+
+void Console::AddCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+
+int Console::Run(std::istream& script, std::ostream& err) {
+    std::string line;
+    int number = 0;
+    while (!quit_ && std::getline(script, line)) {
+        ++number;
+        if (auto error = RunLine(line); !error.empty()) {
+            err << "script:" << number << ": " << error << "\n";
+            out_->flush();
+            return 2;
+        }
+    }
+    out_->flush();
+    return failed_ > 0 ? 1 : 0;
+}
+
+std::string Console::RunLine(const std::string& raw) {
+    const std::string line = StripComment(raw);
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) return {};
+    auto it = commands_.find(words[0]);
+    if (it == commands_.end()) return "unknown command \"" + words[0] + "\"";
+    return it->second(words, RestAfter(line, 1));
+}
+
+GameObject* Console::FindObject(std::string_view path) const {
+    Scene& scene = engine_->scene();
+    if (!path.empty() && path[0] == '@') {
+        const std::string_view type = path.substr(1);
+        GameObject* found = nullptr;
+        scene.ForEach([&](GameObject& o) {
+            if (found != nullptr) return false;
+            for (const auto& c : o.components()) {
+                if (!c->destroyed() && c->TypeName() == type) found = &o;
+            }
+            return found == nullptr;
+        });
+        return found;
+    }
+    if (path.find('/') != std::string_view::npos) return scene.FindPath(path);
+    return scene.Find(path, true);
+}
+
+Component* Console::FindComponent(GameObject& object, std::string_view type) const {
+    for (const auto& c : object.components()) {
+        if (!c->destroyed() && c->TypeName() == type) return c.get();
+    }
+    return nullptr;
+}
+
+void Console::RunFrames(long count) {
+    for (long i = 0; i < count && !quit_ && !engine_->quitRequested(); ++i) runFrame_();
+}
+
+std::string Console::Frames(const std::vector<std::string>& w) {
+    double n = 0;
+    if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0 || n != std::floor(n)) return "usage: frames N";
+    RunFrames(static_cast<long>(n));
+    return {};
+}
+
+std::string Console::Seconds(const std::vector<std::string>& w) {
+    double s = 0;
+    if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0) return "usage: seconds S";
+    const double start = engine_->time().time, startUnscaled = engine_->time().unscaledTime;
+    // With the game paused by a time scale of 0, real time bounds the wait instead.
+    while (!quit_ && !engine_->quitRequested() && engine_->time().time - start < s - 1e-9) {
+        if (engine_->time().timeScale <= 0 && engine_->time().unscaledTime - startUnscaled >= s) break;
+        runFrame_();
+    }
+    return {};
+}
+
+std::string Console::Pointer(const std::vector<std::string>& w) {
+    double x = 0, y = 0;
+    if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return "usage: " + w[0] + " X Y";
+    const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    Input& input = engine_->input();
+    if (w[0] == "tap") {
+        input.Queue({PointerEventKind::Down, p});
+        input.Queue({PointerEventKind::Up, p});
+    } else if (w[0] == "down") {
+        input.Queue({PointerEventKind::Down, p});
+    } else if (w[0] == "move") {
+        input.Queue({PointerEventKind::Move, p});
+    } else {
+        input.Queue({PointerEventKind::Up, p});
+    }
+    return {};
+}
+
+std::string Console::Call(const std::vector<std::string>& w, const std::string& rest) {
+    if (w.size() < 3) return "usage: call PATH TYPE.OPERATION [ARG]";
+    GameObject* o = FindObject(w[1]);
+    if (o == nullptr) return "no object \"" + w[1] + "\"";
+    const auto dot = w[2].find('.');
+    if (dot == std::string::npos) return "expected TYPE.OPERATION, got \"" + w[2] + "\"";
+    Component* c = FindComponent(*o, w[2].substr(0, dot));
+    if (c == nullptr) return "object \"" + w[1] + "\" has no component " + w[2].substr(0, dot);
+    const OpInfo* op = c->type()->FindOp(w[2].substr(dot + 1));
+    if (op == nullptr) return std::string(c->TypeName()) + " has no operation " + w[2].substr(dot + 1);
+    const std::string argText = RestAfter(rest, 2);
+    json arg = nullptr;
+    if (!argText.empty() && (op->arg != ArgKind::String || !ParseJson(argText, arg) || !arg.is_string())) {
+        if (op->arg == ArgKind::String) arg = argText;  // bare words are a string argument
+        else if (!ParseJson(argText, arg)) return "bad argument \"" + argText + "\"";
+    }
+    OpArg value;
+    if (auto err = ParseOpArg(op->arg, arg, value); !err.empty()) return w[2] + ": " + err;
+    op->call(*c, value);
+    return {};
+}
+
+std::string Console::ReadField(const std::vector<std::string>& w, std::size_t at, json& out, std::string& label) const {
+    GameObject* o = FindObject(w[at]);
+    if (o == nullptr) return "no object \"" + w[at] + "\"";
+    const std::string& spec = w[at + 1];
+    label = w[at] + " " + spec;
+    if (!spec.empty() && spec[0] == '.') {
+        const json state = DescribeObject(*o);
+        const json* node = FollowKey(state, std::string_view(spec).substr(1));
+        if (node == nullptr) return "state of \"" + w[at] + "\" has no key " + spec;
+        out = *node;
+        return {};
+    }
+    const auto dot = spec.find('.');
+    if (dot == std::string::npos) return "expected TYPE.FIELD, got \"" + spec + "\"";
+    Component* c = FindComponent(*o, spec.substr(0, dot));
+    if (c == nullptr) return "object \"" + w[at] + "\" has no component " + spec.substr(0, dot);
+    const FieldInfo* f = c->type()->FindField(spec.substr(dot + 1));
+    if (f == nullptr) return std::string(c->TypeName()) + " has no field " + spec.substr(dot + 1);
+    out = f->get(*c);
+    return {};
+}
+
+std::string Console::Get(const std::vector<std::string>& w) {
+    if (w.size() != 3) return "usage: get PATH TYPE.FIELD";
+    json value;
+    std::string label;
+    if (auto err = ReadField(w, 1, value, label); !err.empty()) return err;
+    *out_ << label << " = " << value.dump() << "\n";
+    return {};
+}
+
+namespace {
+class ConsoleResolver final : public RefResolver {
+public:
+    explicit ConsoleResolver(const Console& console) : console_(&console) {}
+    GameObject* Resolve(const std::string& path, const GameObject&) const override { return console_->FindObject(path); }
+
+private:
+    const Console* console_;
+};
+}  // namespace
+
+std::string Console::Set(const std::vector<std::string>& w, const std::string& rest) {
+    if (w.size() < 4) return "usage: set PATH TYPE.FIELD <json>";
+    GameObject* o = FindObject(w[1]);
+    if (o == nullptr) return "no object \"" + w[1] + "\"";
+    const auto dot = w[2].find('.');
+    if (dot == std::string::npos) return "expected TYPE.FIELD, got \"" + w[2] + "\"";
+    Component* c = FindComponent(*o, w[2].substr(0, dot));
+    if (c == nullptr) return "object \"" + w[1] + "\" has no component " + w[2].substr(0, dot);
+    const FieldInfo* f = c->type()->FindField(w[2].substr(dot + 1));
+    if (f == nullptr) return std::string(c->TypeName()) + " has no field " + w[2].substr(dot + 1);
+    json value;
+    const std::string text = RestAfter(rest, 2);
+    if (!ParseJson(text, value)) return "not valid JSON: " + text;
+    const ConsoleResolver resolver(*this);
+    if (auto err = f->set(*c, value, {&resolver, o}); !err.empty()) return w[2] + ": " + err;
+    return {};
+}
+
+std::string Console::State(const std::vector<std::string>& w) {
+    if (w.size() != 2) return "usage: state PATH";
+    GameObject* o = FindObject(w[1]);
+    if (o == nullptr) return "no object \"" + w[1] + "\"";
+    *out_ << DescribeObject(*o).dump() << "\n";
+    return {};
+}
+
+std::string Console::Expect(const std::vector<std::string>& w, const std::string& rest) {
+    if (w.size() < 5) return "usage: expect PATH TYPE.FIELD OP <json>";
+    json want;
+    const std::string text = RestAfter(rest, 3);
+    if (!ParseJson(text, want)) return "not valid JSON: " + text;
+    json got;
+    std::string label;
+    if (auto err = ReadField(w, 1, got, label); !err.empty()) return err;
+    std::string opError;
+    const bool held = CompareJson(got, w[3], want, opError);
+    if (!opError.empty()) return opError;
+    const std::string what = label + " " + w[3] + " " + want.dump();
+    if (held) {
+        *out_ << "ok: " << what << "\n";
+    } else {
+        ++failed_;
+        *out_ << "FAIL: " << what << " (got " << got.dump() << ")\n";
+    }
+    return {};
+}
+
+std::string Console::ClockCommand(const std::vector<std::string>& w, const std::string& rest) {
+    Clock& clock = engine_->clock();
+    if (w.size() == 2 && w[1].size() >= 2 && w[1][0] == '+') {
+        const char unit = w[1].back();
+        double scale = 1;
+        std::string number = w[1].substr(1);
+        if (unit == 'h' || unit == 'm' || unit == 's') {
+            scale = unit == 'h' ? 3600 : unit == 'm' ? 60 : 1;
+            number.pop_back();
+        }
+        double n = 0;
+        if (!ParseNumber(number, n) || n < 0) return "usage: clock +N[h|m|s]";
+        if (!clock.fixed()) clock.SetFixed(clock.Now());
+        clock.Advance(n * scale);
+        return {};
+    }
+    if (w.size() == 3 && w[1] == "=") {
+        const auto t = Clock::Parse(w[2]);
+        if (!t) return "bad time \"" + w[2] + "\" (expected YYYY-MM-DDTHH:MM:SS)";
+        clock.SetFixed(*t);
+        return {};
+    }
+    (void)rest;
+    return "usage: clock +N[h|m|s] | clock = YYYY-MM-DDTHH:MM:SS";
+}
+
+}  // namespace qb

@@ -1,0 +1,81 @@
+#pragma once
+// The automation console: one command a line, '#' starts a comment. It drives the real engine and
+// scenes (headless runs, scenario tests) and prints its answers on its output stream.
+//
+//   frames N | seconds S | tap X Y | down X Y | move X Y | up X Y
+//   call PATH TYPE.OPERATION [ARG] | get PATH TYPE.FIELD | set PATH TYPE.FIELD <json> | state PATH
+//   expect PATH TYPE.FIELD OP <json> | expect PATH .KEY OP <json>      (OP: == != < <= > >=)
+//   clock +N[h|m|s] | clock = YYYY-MM-DDTHH:MM:SS | print TEXT | quit
+// Other modules add commands (pref, prefs, press, screenshot, share-log, url-log) with AddCommand.
+//
+// PATH: an object's name (the first in scene order, shown or hidden), a path of names from a root
+// ("Canvas/Menu/Start"), or @TYPE (the first object carrying a component of that type).
+// Screen pixels count from the lower-left corner, y upwards.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qb {
+
+class Engine;
+class GameObject;
+class Component;
+
+class Console {
+public:
+    // Runs one frame of the program (the engine frame plus whatever the host adds, such as drawing).
+    using FrameRunner = std::function<void()>;
+    // A command's handler gets the words after the command name and the rest of the line; it returns
+    // "" on success or an error message (which stops the script with status 2).
+    using Command = std::function<std::string(const std::vector<std::string>& words, const std::string& rest)>;
+
+    Console(Engine& engine, FrameRunner runFrame, std::ostream& out);
+
+    void AddCommand(std::string name, Command command);
+
+    // Runs a script; returns the exit status: 0 every expect held, 1 one failed, 2 script or scene error
+    // (with "script:LINE: message" on `err`).
+    int Run(std::istream& script, std::ostream& err);
+    // Runs one line; "" or an error message. `quit` sets quitRequested().
+    std::string RunLine(const std::string& line);
+
+    bool quitRequested() const { return quit_; }
+    int failedExpects() const { return failed_; }
+    std::ostream& out() { return *out_; }
+
+    // Helpers shared with the modules' commands.
+    GameObject* FindObject(std::string_view path) const;
+    Component* FindComponent(GameObject& object, std::string_view type) const;
+    void RunFrames(long count);
+
+private:
+    std::string Frames(const std::vector<std::string>& w);
+    std::string Seconds(const std::vector<std::string>& w);
+    std::string Pointer(const std::vector<std::string>& w);
+    std::string Call(const std::vector<std::string>& w, const std::string& rest);
+    std::string Get(const std::vector<std::string>& w);
+    std::string Set(const std::vector<std::string>& w, const std::string& rest);
+    std::string State(const std::vector<std::string>& w);
+    std::string Expect(const std::vector<std::string>& w, const std::string& rest);
+    std::string ClockCommand(const std::vector<std::string>& w, const std::string& rest);
+    std::string ReadField(const std::vector<std::string>& w, std::size_t at, nlohmann::json& out,
+                          std::string& label) const;
+
+    Engine* engine_;
+    FrameRunner runFrame_;
+    std::ostream* out_;
+    std::map<std::string, Command, std::less<>> commands_;
+    bool quit_ = false;
+    int failed_ = 0;
+};
+
+// Compares two JSON values the way `expect` does: numbers with a small tolerance, arrays and objects
+// element by element; < <= > >= only between numbers. Returns false with `error` set for a bad operator.
+bool CompareJson(const nlohmann::json& got, std::string_view op, const nlohmann::json& want, std::string& error);
+
+}  // namespace qb

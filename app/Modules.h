@@ -1,0 +1,32 @@
+#pragma once
+// Puts the platform modules together for one run of the program: their systems and services, the
+// game's component types, the console commands they add, and one frame of the chosen host
+// (a window, or headless).
+#include <memory>
+#include <string>
+
+namespace qb {
+
+class Engine;
+class Console;
+struct Options;
+struct Folders;
+
+class ModuleHost {
+public:
+    ModuleHost(Engine& engine, const Options& options, const Folders& folders);
+    ModuleHost(const ModuleHost&) = delete;
+    ModuleHost& operator=(const ModuleHost&) = delete;
+    ~ModuleHost();
+
+    // Opens what the run needs (window or offscreen target, audio, store); "" or why it failed.
+    [[nodiscard]] std::string Start();
+    void RunFrame(float headlessDt);
+    void AddConsoleCommands(Console& console);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace qb

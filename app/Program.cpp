@@ -1,0 +1,114 @@
+#include "app/Program.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/Console.h"
+#include "app/Modules.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+
+namespace qb {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+}
+
+std::string ExecutableDir(const std::string& argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path().string();
+}
+
+}  // namespace
+
+std::string FindAssets(const std::string& executable) {
+    const fs::path dir = ExecutableDir(executable);
+    for (const fs::path& candidate : {dir / "../share/quillabee/assets", dir / "assets", fs::path(QB_SOURCE_ASSETS)}) {
+        std::error_code ec;
+        if (fs::is_directory(candidate / "scenes", ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return QB_SOURCE_ASSETS;
+}
+
+Folders ResolveFolders(const Options& options, const std::string& executable) {
+    Folders f;
+    const std::string home = EnvOr("HOME", "/tmp");
+    // The same per-user folder SDL's preference path gives on Linux.
+    f.data = !options.dataDir.empty() ? options.dataDir : EnvOr("XDG_DATA_HOME", home + "/.local/share") + "/quillabee";
+    f.cache = !options.cacheDir.empty() ? options.cacheDir : EnvOr("XDG_CACHE_HOME", home + "/.cache") + "/quillabee";
+    f.assets = !options.assetsDir.empty() ? options.assetsDir : FindAssets(executable);
+    return f;
+}
+
+int RunProgram(const Options& options, const std::string& executable) {
+    const Folders folders = ResolveFolders(options, executable);
+    std::error_code ec;
+    fs::create_directories(folders.data, ec);
+    fs::create_directories(folders.cache, ec);
+    if (!SetLogFile(folders.data + "/quillabee.log")) Log("cannot write the log file in " + folders.data);
+
+    Engine engine;
+    if (options.seed) engine.random().Seed(*options.seed);
+    if (!options.clock.empty()) engine.clock().SetFixed(*Clock::Parse(options.clock));
+    int width = options.screenWidth, height = options.screenHeight;
+    if (width == 0) {
+        width = options.headless ? 1080 : 540;
+        height = options.headless ? 1920 : 960;
+    }
+    engine.SetScreenSize(width, height);
+
+    RegisterCoreTypes();
+    ModuleHost modules(engine, options, folders);
+    if (auto err = modules.Start(); !err.empty()) {
+        std::cerr << "quillabee: " << err << "\n";
+        return 2;
+    }
+
+    SceneManager scenes(engine, folders.assets + "/scenes");
+    engine.AddSystem(scenes);
+    engine.Provide<SceneManager>(&scenes);
+    if (auto err = scenes.LoadScene(options.scene); !err.empty()) {
+        std::cerr << err << "\n";
+        return 2;
+    }
+
+    const float dt = static_cast<float>(options.dt);
+    auto runFrame = [&] { modules.RunFrame(dt); };
+
+    if (!options.script.empty()) {
+        Console console(engine, runFrame, std::cout);
+        modules.AddConsoleCommands(console);
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (options.script != "-") {
+            file.open(options.script);
+            if (!file) {
+                std::cerr << "quillabee: cannot open the script " << options.script << "\n";
+                return 2;
+            }
+            in = &file;
+        }
+        return console.Run(*in, std::cerr);
+    }
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (engine.quitRequested()) break;
+        runFrame();
+    }
+    return 0;
+}
+
+}  // namespace qb

@@ -1,0 +1,59 @@
+#pragma once
+// Scenes by name (assets/scenes/NAME.json), loaded at once or in the background.
+//
+// A background load reads and parses the file on a worker thread; the engine polls it once per
+// frame (OnInput) and, once the data is there, builds the object tree on the game-loop thread.
+// progress runs from 0 to 0.9 while loading and stops at 0.9 when only the activation is left; with
+// allowSceneActivation the new scene replaces the current one at the end of a frame, progress becomes 1
+// and IsDone() turns true. A scene that fails to load logs the error and is never activated.
+#include <future>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace qb {
+
+class SceneLoadOperation {
+public:
+    float progress() const { return progress_; }
+    bool IsDone() const { return done_; }
+    bool allowSceneActivation = true;
+    const std::string& error() const { return error_; }
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::string path_;
+    std::future<std::pair<std::string, nlohmann::json>> parsing_;
+    std::unique_ptr<Scene> built_;
+    float progress_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+    bool handedOver_ = false;
+    std::string error_;
+};
+
+class SceneManager final : public EngineSystem {
+public:
+    SceneManager(Engine& engine, std::string scenesFolder);
+
+    std::string PathOf(const std::string& name) const { return folder_ + "/" + name + ".json"; }
+    // Loads and activates at once; "" or the loader's message (file, object path and field).
+    [[nodiscard]] std::string LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+
+    void OnInput(Engine& engine) override;
+
+private:
+    void Poll(SceneLoadOperation& op);
+
+    Engine* engine_;
+    std::string folder_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
+};
+
+}  // namespace qb

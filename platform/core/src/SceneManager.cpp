@@ -1,0 +1,72 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+
+namespace qb {
+
+SceneManager::SceneManager(Engine& engine, std::string scenesFolder)
+    : engine_(&engine), folder_(std::move(scenesFolder)) {}
+
+std::string SceneManager::LoadScene(const std::string& name) {
+    SceneLoadResult result = LoadSceneFile(*engine_, PathOf(name));
+    if (!result) return result.error;
+    engine_->SetScene(std::move(result.scene));
+    return {};
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->name_ = name;
+    op->path_ = PathOf(name);
+    op->parsing_ = std::async(std::launch::async, [path = op->path_] {
+        nlohmann::json data;
+        std::string error = ReadSceneJson(path, data);
+        return std::make_pair(std::move(error), std::move(data));
+    });
+    op->progress_ = 0.1f;
+    loads_.push_back(op);
+    return op;
+}
+
+void SceneManager::OnInput(Engine&) {
+    for (auto& op : loads_) Poll(*op);
+    loads_.erase(std::remove_if(loads_.begin(), loads_.end(),
+                                [](const auto& op) { return op->done_ || op->failed_; }),
+                 loads_.end());
+}
+
+void SceneManager::Poll(SceneLoadOperation& op) {
+    if (op.handedOver_) {
+        // The swap happened at the end of the previous frame unless another scene took its place.
+        op.progress_ = 1;
+        op.done_ = true;
+        return;
+    }
+    if (op.parsing_.valid()) {
+        if (op.parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        auto [error, data] = op.parsing_.get();
+        if (error.empty()) {
+            op.progress_ = 0.5f;
+            SceneLoadResult built = BuildScene(*engine_, op.path_, data);
+            error = built.error;
+            op.built_ = std::move(built.scene);
+        }
+        if (!error.empty()) {
+            Log("scene " + op.name_ + " failed to load: " + error);
+            op.error_ = error;
+            op.failed_ = true;
+            return;
+        }
+        op.progress_ = 0.9f;
+    }
+    if (op.built_ && op.allowSceneActivation) {
+        engine_->SetSceneAtEndOfFrame(std::move(op.built_));
+        op.handedOver_ = true;
+    }
+}
+
+}  // namespace qb
