@@ -2,6 +2,7 @@
 // What the renderer asks of anything it draws. The renderer walks each canvas (and the world) in
 // hierarchy order and calls Render on every shown, enabled Renderable; a Renderable hands it quads.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -10,6 +11,7 @@
 namespace qb {
 
 class Texture;
+struct Bitmap;
 
 // One textured quad with corners in world space: lower-left, upper-left, upper-right, lower-right.
 struct Quad {
@@ -28,11 +30,35 @@ public:
     virtual const Texture* GetTexture(std::string_view resourcePath, Vec2 pixelSize) = 0;
     // Screen pixels per world unit at the current camera.
     virtual float PixelsPerUnit() const = 0;
+    // A picture the caller makes itself (a text raster), kept by the renderer under `id` (see
+    // NextGeneratedTextureId) until `version` changes; `make` runs only then. Null when nothing can be made.
+    virtual const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
+                                               const std::function<Bitmap()>& make) {
+        (void)id;
+        (void)version;
+        (void)make;
+        return nullptr;
+    }
 };
+
+// A fresh id for GetGeneratedTexture, unique for the life of the process.
+std::uint64_t NextGeneratedTextureId();
 
 class Renderable : public Component {
 public:
     virtual void Render(RenderContext& context) = 0;
+    // World renderables outside canvases and canvases are drawn together, lower orders first; equal
+    // orders keep scene order.
+    virtual std::int32_t SortingOrder() const { return 0; }
+};
+
+// A component whose rectangle clips what its object's children draw (a scroll view's viewport).
+// The renderer and the pointer raycast both honour it.
+class ClipArea {
+public:
+    virtual ~ClipArea() = default;
+    // Corners in world space as RectTransform::GetWorldCorners gives them; false: no clipping now.
+    virtual bool ClipCorners(Vec3 out[4]) const = 0;
 };
 
 }  // namespace qb

@@ -1,0 +1,22 @@
+#pragma once
+// Desktop pointer events to the engine's pointer queue. SDL gives window points with y downwards;
+// the engine wants frame pixels with y upwards. Mouse events that SDL synthesises from touches are
+// ignored (the touch itself is used), and only one finger drives the pointer.
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/Input.h"
+
+union SDL_Event;
+
+namespace qb {
+
+struct PointerSpace {
+    Vec2 windowSize;  // points, as SDL reports mouse positions
+    Vec2 pixelSize;   // the frame's pixels
+};
+
+// `finger` is the touch currently driving the pointer (-1: none); the call updates it.
+std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const PointerSpace& space, std::int64_t& finger);
+
+}  // namespace qb

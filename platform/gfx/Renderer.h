@@ -1,0 +1,102 @@
+#pragma once
+// Draws the scene once per frame (the engine's drawing step) onto a window or offscreen target:
+// clears with the main camera's background colour, then draws the world renderables outside canvases
+// and the canvases, sorted together by sorting order (equal orders keep scene order), each canvas in
+// hierarchy order. Everything is placed through the main camera's orthographic mapping; without a
+// camera one world unit is one pixel around the screen centre (as the canvases assume then).
+//
+//   auto target = OffscreenTarget::Create(1080, 1920);
+//   Resources resources;  resources.SetRoot("assets/Resources");
+//   Renderer renderer(*target, resources);
+//   engine.AddSystem(renderer);
+#include <cstdint>
+#include <vector>
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/RenderTarget.h"
+#include "platform/gfx/Renderable.h"
+
+struct SDL_Vertex;
+
+namespace qb {
+
+class GameObject;
+class TextureCache;
+struct TextureStats;
+
+struct RenderStats {
+    std::int64_t frames = 0;
+    int quads = 0;    // in the last frame
+    int batches = 0;  // geometry submissions in the last frame (quads of one texture are batched)
+    std::int64_t spriteRasters = 0;     // since start
+    std::int64_t generatedUploads = 0;  // since start (text rasters)
+};
+
+class Renderer final : public EngineSystem, public RenderContext {
+public:
+    Renderer(RenderTarget& target, Resources& resources);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Keeps the engine's screen size equal to the target's pixel size.
+    void OnInput(Engine& engine) override;
+    void OnDraw(Engine& engine) override;
+
+    // Draws one frame of `engine`'s scene now (OnDraw does exactly this).
+    void DrawFrame(Engine& engine);
+
+    void DrawQuad(const Quad& quad) override;
+    const Texture* GetTexture(std::string_view resourcePath, Vec2 pixelSize) override;
+    float PixelsPerUnit() const override { return 1.0f / unitsPerPixel_; }
+    const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
+                                       const std::function<Bitmap()>& make) override;
+
+    // A block of the drawn frame; `screenRect` in screen pixels from the lower-left corner, clipped to
+    // the frame. Call it after drawing and before presenting (routines waiting for the end of the
+    // drawn frame are in time).
+    [[nodiscard]] Bitmap CaptureFrame(Rect screenRect) const;
+    [[nodiscard]] Bitmap CaptureFrame() const;
+
+    const RenderStats& stats() const { return stats_; }
+    RenderTarget& target() const { return *target_; }
+    Resources& resources() const { return *resources_; }
+
+private:
+    struct Item {
+        std::int32_t order;
+        std::size_t sequence;
+        Renderable* renderable;  // a world renderable, or null for a canvas
+        GameObject* canvas;
+    };
+    void Collect(GameObject& object, std::vector<Item>& items);
+    void DrawTree(GameObject& object);
+    void PushClip(const ClipArea& area);
+    void PopClip();
+    void ApplyClip();
+    void Flush();
+    Vec2 ToPixel(Vec3 world) const;
+
+    RenderTarget* target_;
+    Resources* resources_;
+    std::unique_ptr<TextureCache> cache_;
+    std::size_t releaseHook_ = 0;
+    RenderStats stats_;
+    std::int64_t frame_ = 0;
+
+    // Mapping of the frame being drawn.
+    float unitsPerPixel_ = 1;
+    Vec2 cameraPos_{};
+    Vec2 halfScreen_{};
+    float screenHeight_ = 0;
+
+    std::vector<Item> items_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    const Texture* batchTexture_ = nullptr;
+    std::vector<Rect> clips_;  // in SDL pixels (top-left origin)
+};
+
+}  // namespace qb

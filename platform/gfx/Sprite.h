@@ -1,0 +1,42 @@
+#pragma once
+// A sprite resource: an image file found by resource path under the asset root, SVG first, then PNG.
+// Vector sprites keep their SVG text and are rasterised at the size they are drawn at (see the
+// renderer's texture cache); bitmap sprites keep their decoded pixels.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Math.h"
+#include "platform/gfx/Bitmap.h"
+
+namespace qb {
+
+enum class SpriteKind { Vector, Pixels };
+
+class Sprite {
+public:
+    SpriteKind kind() const { return kind_; }
+    const std::string& path() const { return path_; }  // the resource path it was loaded by
+    Vec2 size() const { return size_; }                // own size in pixels (an SVG's declared size)
+
+    // Vector sprites: a raster at `scale` times the declared size (aspect kept); pixel sprites: their
+    // pixels (scale ignored).
+    [[nodiscard]] Bitmap Rasterise(float scale) const;
+    const Bitmap& pixels() const { return pixels_; }
+
+    // Reads one file; null when it is not a readable image.
+    [[nodiscard]] static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, std::string_view path);
+
+private:
+    SpriteKind kind_ = SpriteKind::Pixels;
+    std::string path_;
+    Vec2 size_{};
+    std::string svg_;
+    Bitmap pixels_;
+};
+
+// Teaches `resources` to load sprites (".svg", then ".png"); harmless when done twice.
+void InstallSpriteLoader(Resources& resources);
+
+}  // namespace qb

@@ -1,0 +1,62 @@
+#pragma once
+// The desktop window and its event pump, for the app's loop:
+//
+//   auto window = Window::Open({.title = "Quillabee", .width = 540, .height = 960});
+//   Renderer renderer(window->target(), resources);
+//   engine.AddSystem(renderer);
+//   RunWindowLoop(engine, *window);   // until the window closes or the game asks to quit
+//
+// Pumping turns SDL events into engine calls: quit → RequestQuit, focus lost/gained → SetPaused,
+// resize → SetScreenSize (pixels), mouse and first-finger touch → the pointer queue (screen pixels,
+// lower-left origin).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/RenderTarget.h"
+
+struct SDL_Window;
+
+namespace qb {
+
+class Engine;
+
+struct WindowDef {
+    std::string title = "Quillabee";
+    int width = 540;  // window size in screen points; the frame may have more pixels (high density)
+    int height = 960;
+    bool vsync = true;
+    bool hidden = false;  // tests
+};
+
+class Window final : public RenderTarget {
+public:
+    // Null (logged) when no display or no renderer is available.
+    [[nodiscard]] static std::unique_ptr<Window> Open(const WindowDef& def);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    RenderTarget& target() { return *this; }
+    SDL_Renderer* renderer() const override { return renderer_; }
+    int width() const override;
+    int height() const override;
+    void Present() override;
+    bool accelerated() const { return accelerated_; }
+
+    // Handles every pending event; returns false once the window was closed.
+    bool PumpEvents(Engine& engine);
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool accelerated_ = false;
+    bool closed_ = false;
+    std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 while none is down
+};
+
+// Pump, frame (real elapsed time), present; until quit, or for `frames` frames when that is >= 0.
+void RunWindowLoop(Engine& engine, Window& window, std::int64_t frames = -1);
+
+}  // namespace qb

@@ -1,0 +1,27 @@
+#include "platform/gfx/Gfx.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspect.h"
+#include "platform/core/Registry.h"
+#include "platform/gfx/SpriteRenderer.h"
+
+namespace qb {
+
+void RegisterGfxTypes() {
+    Registry::Get()
+        .Add<SpriteRenderer>("SpriteRenderer")
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("size", &SpriteRenderer::size)
+        .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    static const bool contributed = [] {
+        AddStateContributor([](const GameObject& o, nlohmann::json& state) {
+            if (const auto* s = o.GetComponent<SpriteRenderer>()) state["sprite"] = s->sprite;
+        });
+        return true;
+    }();
+    (void)contributed;
+}
+
+}  // namespace qb

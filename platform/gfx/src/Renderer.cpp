@@ -1,0 +1,209 @@
+#include "platform/gfx/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/gfx/Texture.h"
+#include "platform/gfx/src/TextureCache.h"
+
+namespace qb {
+
+std::uint64_t NextGeneratedTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+namespace {
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+}  // namespace
+
+Renderer::Renderer(RenderTarget& target, Resources& resources)
+    : target_(&target), resources_(&resources), cache_(std::make_unique<TextureCache>(target.renderer(), resources)) {
+    releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
+    SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
+
+void Renderer::OnInput(Engine& engine) {
+    if (engine.screenWidth() != target_->width() || engine.screenHeight() != target_->height())
+        engine.SetScreenSize(target_->width(), target_->height());
+}
+
+void Renderer::OnDraw(Engine& engine) { DrawFrame(engine); }
+
+void Renderer::DrawFrame(Engine& engine) {
+    ++frame_;
+    stats_.quads = 0;
+    stats_.batches = 0;
+    SDL_Renderer* sdl = target_->renderer();
+    Scene& scene = engine.scene();
+    const Camera* camera = Camera::Main(scene);
+    const float w = static_cast<float>(target_->width()), h = static_cast<float>(target_->height());
+    halfScreen_ = {w / 2, h / 2};
+    screenHeight_ = h;
+    unitsPerPixel_ = camera != nullptr ? camera->WorldUnitsPerPixel() : 1.0f;
+    cameraPos_ = camera != nullptr ? camera->transform().position().xy() : Vec2{};
+
+    const Color bg = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
+    clips_.clear();
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
+    SDL_RenderClear(sdl);
+
+    items_.clear();
+    for (const auto& root : scene.roots()) Collect(*root, items_);
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    for (const Item& item : items_) {
+        if (item.renderable != nullptr) item.renderable->Render(*this);
+        else DrawTree(*item.canvas);
+    }
+    Flush();
+    SDL_RenderSetClipRect(sdl, nullptr);
+    cache_->EndFrame(frame_);
+    ++stats_.frames;
+    stats_.spriteRasters = cache_->stats().rasterised;
+    stats_.generatedUploads = cache_->stats().generated;
+}
+
+void Renderer::Collect(GameObject& object, std::vector<Item>& items) {
+    if (object.destroyed() || !object.activeInHierarchy()) return;
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
+        items.push_back({canvas->sortingOrder, items.size(), nullptr, &object});
+        return;
+    }
+    for (const auto& c : object.components()) {
+        auto* r = dynamic_cast<Renderable*>(c.get());
+        if (r != nullptr && r->enabled() && !r->destroyed()) items.push_back({r->SortingOrder(), items.size(), r, nullptr});
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) Collect(*object.child(i), items);
+}
+
+void Renderer::DrawTree(GameObject& object) {
+    if (object.destroyed() || !object.activeInHierarchy()) return;
+    std::size_t pushed = 0;
+    for (const auto& c : object.components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(*this);
+    }
+    for (const auto& c : object.components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        if (const auto* clip = dynamic_cast<const ClipArea*>(c.get())) {
+            const std::size_t before = clips_.size();
+            PushClip(*clip);
+            pushed += clips_.size() - before;
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i));
+    for (std::size_t i = 0; i < pushed; ++i) PopClip();
+}
+
+void Renderer::PushClip(const ClipArea& area) {
+    Vec3 corners[4];
+    if (!area.ClipCorners(corners)) return;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec3& c : corners) {
+        const Vec2 p = ToPixel(c);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (!clips_.empty()) {
+        const Rect& outer = clips_.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.width);
+        y1 = std::min(y1, outer.y + outer.height);
+    }
+    Flush();
+    clips_.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    Flush();
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(target_->renderer(), nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
+    SDL_Rect rect{x, y, static_cast<int>(std::ceil(r.x + r.width)) - x, static_cast<int>(std::ceil(r.y + r.height)) - y};
+    if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};  // nothing visible: clip everything away
+    SDL_RenderSetClipRect(target_->renderer(), &rect);
+}
+
+Vec2 Renderer::ToPixel(Vec3 world) const {
+    const float sx = (world.x - cameraPos_.x) / unitsPerPixel_ + halfScreen_.x;
+    const float sy = (world.y - cameraPos_.y) / unitsPerPixel_ + halfScreen_.y;
+    return {sx, screenHeight_ - sy};  // SDL rows run downwards
+}
+
+void Renderer::DrawQuad(const Quad& quad) {
+    if (quad.color.a <= 0) return;
+    if (!vertices_.empty() && quad.texture != batchTexture_) Flush();
+    batchTexture_ = quad.texture;
+    const SDL_Color color{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+    const Rect& uv = quad.uv;
+    // Corners: lower-left, upper-left, upper-right, lower-right; v runs down from the top row.
+    const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = ToPixel(quad.corners[i]);
+        vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, tex[i]});
+    }
+    for (const int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    ++stats_.quads;
+}
+
+void Renderer::Flush() {
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(target_->renderer(), batchTexture_ != nullptr ? batchTexture_->handle() : nullptr,
+                       vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+    ++stats_.batches;
+}
+
+const Texture* Renderer::GetTexture(std::string_view resourcePath, Vec2 pixelSize) {
+    return cache_->Sprite(resourcePath, pixelSize, frame_);
+}
+
+const Texture* Renderer::GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
+                                             const std::function<Bitmap()>& make) {
+    return cache_->Generated(id, version, make, frame_);
+}
+
+Bitmap Renderer::CaptureFrame() const {
+    return CaptureFrame({0, 0, static_cast<float>(target_->width()), static_cast<float>(target_->height())});
+}
+
+Bitmap Renderer::CaptureFrame(Rect screenRect) const {
+    const int fw = target_->width(), fh = target_->height();
+    int x0 = std::max(0, static_cast<int>(std::floor(screenRect.x)));
+    int y0 = std::max(0, static_cast<int>(std::floor(screenRect.y)));
+    int x1 = std::min(fw, static_cast<int>(std::ceil(screenRect.x + screenRect.width)));
+    int y1 = std::min(fh, static_cast<int>(std::ceil(screenRect.y + screenRect.height)));
+    if (x1 <= x0 || y1 <= y0) return {};
+    Bitmap out(x1 - x0, y1 - y0);
+    const SDL_Rect area{x0, fh - y1, out.width, out.height};  // lower-left origin to SDL rows
+    if (SDL_RenderReadPixels(target_->renderer(), &area, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
+        return {};
+    return out;
+}
+
+}  // namespace qb

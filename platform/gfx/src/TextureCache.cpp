@@ -1,0 +1,129 @@
+#include "platform/gfx/src/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+namespace {
+constexpr float kGrowBeyond = 1.25f;
+constexpr float kShrinkBelow = 0.75f;
+constexpr int kLargestRaster = 4096;           // pixels along either side
+constexpr std::int64_t kForgetAfterFrames = 300;  // generated pictures nobody drew for this long
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources) : renderer_(renderer), resources_(&resources) {
+    InstallSpriteLoader(resources);
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [path, entry] : sprites_) Release(entry.texture);
+    for (auto& [id, entry] : generated_) Release(entry.texture);
+}
+
+void TextureCache::Release(Texture& texture) {
+    if (texture.handle_ != nullptr) SDL_DestroyTexture(texture.handle_);
+    texture.handle_ = nullptr;
+}
+
+void TextureCache::Release(const Texture& texture) {
+    if (texture.handle_ != nullptr) SDL_DestroyTexture(texture.handle_);
+}
+
+bool TextureCache::Upload(Texture& texture, const Bitmap& pixels) {
+    if (pixels.empty()) return false;
+    if (texture.handle_ == nullptr || texture.rasterWidth_ != pixels.width || texture.rasterHeight_ != pixels.height) {
+        Release(texture);
+        texture.handle_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width,
+                                            pixels.height);
+        if (texture.handle_ == nullptr) return false;
+        SDL_SetTextureBlendMode(texture.handle_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.handle_, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(texture.handle_, nullptr, pixels.rgba.data(), pixels.width * 4);
+    texture.rasterWidth_ = pixels.width;
+    texture.rasterHeight_ = pixels.height;
+    return true;
+}
+
+void TextureCache::Rasterise(SpriteEntry& entry, float scale) {
+    const Vec2 natural = entry.sprite->size();
+    const float longest = std::max(natural.x, natural.y);
+    if (longest * scale > kLargestRaster) scale = kLargestRaster / longest;
+    if (!Upload(entry.texture, entry.sprite->Rasterise(scale))) return;
+    entry.rasterScale = scale;
+    ++stats_.rasterised;
+}
+
+const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::int64_t frame) {
+    auto it = sprites_.find(std::string(path));
+    if (it == sprites_.end()) {
+        SpriteEntry entry;
+        entry.sprite = resources_->Load<qb::Sprite>(path);
+        it = sprites_.emplace(std::string(path), std::move(entry)).first;
+    }
+    SpriteEntry& entry = it->second;
+    if (entry.sprite == nullptr) return nullptr;
+    if (entry.lastUsed != frame) entry.largestThisFrame = 0;
+    entry.lastUsed = frame;
+    if (entry.sprite->kind() == SpriteKind::Pixels) {
+        if (entry.texture.handle_ == nullptr) {
+            if (!Upload(entry.texture, entry.sprite->pixels())) return nullptr;
+            entry.texture.size_ = entry.sprite->size();
+            entry.rasterScale = 1;
+            ++stats_.rasterised;
+        }
+        return &entry.texture;
+    }
+    // Vector: the scale that makes the raster at least as fine as the screen needs, both ways.
+    const Vec2 natural = entry.sprite->size();
+    float scale = 1;
+    if (natural.x > 0 && natural.y > 0 && pixelSize.x > 0 && pixelSize.y > 0)
+        scale = std::max(std::abs(pixelSize.x) / natural.x, std::abs(pixelSize.y) / natural.y);
+    entry.largestThisFrame = std::max(entry.largestThisFrame, scale);
+    if (entry.texture.handle_ == nullptr || scale > entry.rasterScale * kGrowBeyond) Rasterise(entry, scale);
+    entry.texture.size_ = natural;
+    return entry.texture.handle_ != nullptr ? &entry.texture : nullptr;
+}
+
+const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, const std::function<Bitmap()>& make,
+                                       std::int64_t frame) {
+    auto [it, fresh] = generated_.try_emplace(id);
+    GeneratedEntry& entry = it->second;
+    entry.lastUsed = frame;
+    if (fresh || entry.version != version || entry.texture.handle_ == nullptr) {
+        entry.version = version;
+        const Bitmap pixels = make();
+        if (!Upload(entry.texture, pixels)) {
+            Release(entry.texture);
+            return nullptr;
+        }
+        entry.texture.size_ = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+        ++stats_.generated;
+    }
+    return &entry.texture;
+}
+
+void TextureCache::EndFrame(std::int64_t frame) {
+    for (auto& [path, entry] : sprites_) {
+        if (entry.sprite == nullptr || entry.sprite->kind() != SpriteKind::Vector || entry.lastUsed != frame) continue;
+        if (entry.largestThisFrame > 0 && entry.largestThisFrame < entry.rasterScale * kShrinkBelow)
+            Rasterise(entry, entry.largestThisFrame);
+    }
+    std::erase_if(generated_, [&](const auto& item) {
+        if (frame - item.second.lastUsed <= kForgetAfterFrames) return false;
+        Release(item.second.texture);
+        return true;
+    });
+}
+
+void TextureCache::DropUndrawn(std::int64_t frame) {
+    std::erase_if(sprites_, [&](const auto& item) {
+        if (item.second.lastUsed >= frame) return false;
+        Release(item.second.texture);
+        return true;
+    });
+}
+
+}  // namespace qb

@@ -1,0 +1,73 @@
+#pragma once
+// The renderer's textures. Sprites are uploaded once per path; a vector sprite is rasterised at the
+// largest size it is drawn at, again when a request grows beyond that by more than a quarter, and
+// smaller when for a whole frame every request stayed below three quarters of it. Text rasters and
+// other generated pictures are kept by (owner id, version): an unchanged version costs a lookup.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/assets/Resources.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Sprite.h"
+#include "platform/gfx/Texture.h"
+
+struct SDL_Renderer;
+
+namespace qb {
+
+struct TextureStats {
+    std::int64_t rasterised = 0;  // sprite rasters made (vector sprites at a size, pixel sprites once)
+    std::int64_t generated = 0;   // generated pictures uploaded (text rasters)
+};
+
+class TextureCache {
+public:
+    TextureCache(SDL_Renderer* renderer, Resources& resources);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    const Texture* Sprite(std::string_view path, Vec2 pixelSize, std::int64_t frame);
+    const Texture* Generated(std::uint64_t id, std::uint64_t version, const std::function<Bitmap()>& make,
+                             std::int64_t frame);
+
+    // Once per drawn frame: shrinks vector rasters that were drawn small all frame, forgets generated
+    // pictures that nobody drew for a while.
+    void EndFrame(std::int64_t frame);
+    // Drops the sprites that were not drawn in the last frame (their resources can then be released).
+    void DropUndrawn(std::int64_t frame);
+
+    const TextureStats& stats() const { return stats_; }
+    std::size_t spriteCount() const { return sprites_.size(); }
+    std::size_t generatedCount() const { return generated_.size(); }
+
+private:
+    struct SpriteEntry {
+        std::shared_ptr<const qb::Sprite> sprite;  // null: missing (the resources logged it)
+        Texture texture;
+        float rasterScale = 0;
+        float largestThisFrame = 0;  // largest scale asked for in the current frame
+        std::int64_t lastUsed = 0;
+    };
+    struct GeneratedEntry {
+        std::uint64_t version = 0;
+        Texture texture;
+        std::int64_t lastUsed = 0;
+    };
+    bool Upload(Texture& texture, const Bitmap& pixels);
+    void Release(Texture& texture);
+    static void Release(const Texture& texture);  // the entry is being erased
+    void Rasterise(SpriteEntry& entry, float scale);
+
+    SDL_Renderer* renderer_;
+    Resources* resources_;
+    std::unordered_map<std::string, SpriteEntry> sprites_;
+    std::unordered_map<std::uint64_t, GeneratedEntry> generated_;
+    TextureStats stats_;
+};
+
+}  // namespace qb
