@@ -16,24 +16,43 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> SplitWords(const std::string& line) {
+// Words are separated by blanks; a word in double quotes may hold blanks ("Main Camera").
+// `ends` receives the offset just past each word, so the rest of a line can be taken verbatim.
+std::vector<std::string> SplitWords(const std::string& line, std::vector<std::size_t>* ends = nullptr) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) words.push_back(w);
+    std::size_t i = 0;
+    while (true) {
+        i = line.find_first_not_of(" \t\r", i);
+        if (i == std::string::npos) break;
+        std::string word;
+        if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close != std::string::npos && (close + 1 == line.size() || line[close + 1] == ' ' || line[close + 1] == '\t')) {
+                word = line.substr(i + 1, close - i - 1);
+                i = close + 1;
+                words.push_back(word);
+                if (ends != nullptr) ends->push_back(i);
+                continue;
+            }
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t\r", i), line.size());
+        words.push_back(line.substr(i, end - i));
+        i = end;
+        if (ends != nullptr) ends->push_back(i);
+    }
     return words;
 }
 
 // The text after the first `skip` words, trimmed.
 std::string RestAfter(const std::string& line, std::size_t skip) {
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < skip; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
-        if (pos == std::string::npos) return {};
-        pos = line.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return {};
+    std::vector<std::size_t> ends;
+    const auto words = SplitWords(line, &ends);
+    if (skip == 0) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        return start == std::string::npos ? std::string() : line.substr(start, line.find_last_not_of(" \t\r") - start + 1);
     }
-    const std::size_t start = line.find_first_not_of(" \t", pos);
+    if (words.size() <= skip) return {};
+    const std::size_t start = line.find_first_not_of(" \t", ends[skip - 1]);
     if (start == std::string::npos) return {};
     const std::size_t end = line.find_last_not_of(" \t\r");
     return line.substr(start, end - start + 1);

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Console.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/SceneLoader.h"
+#include "tests/support/Recorder.h"
+
+namespace qb::test {
+namespace {
+
+// Reads the raw pointer as game code does, one line per frame.
+class PointerProbe : public Component {
+public:
+    std::string seen;
+
+protected:
+    void Update() override {
+        const Input& in = engine().input();
+        seen += in.GetMouseButtonDown() ? "D" : in.GetMouseButtonUp() ? "U" : in.GetMouseButton() ? "h" : ".";
+    }
+};
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCoreTypes();
+        RegisterRecorder();
+        Registry::Get().Add<PointerProbe>("PointerProbe");
+        SceneLoadResult r = LoadSceneFile(engine, std::string(QB_TEST_DATA) + "/fixture/scenes/Console.json");
+        ASSERT_TRUE(r) << r.error;
+        engine.SetScene(std::move(r.scene));
+        GameObject& holder = engine.scene().CreateObject("Holder");
+        recorder = &holder.AddComponent<Recorder>();
+        recorder->label = "rec";
+        probe = &holder.AddComponent<PointerProbe>();
+    }
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        out.str("");
+        err.str("");
+        return console.Run(in, err);
+    }
+    Engine engine;
+    std::ostringstream out, err;
+    Console console{engine, [this] { engine.Frame(1.0f / 60); }, out};
+    Recorder* recorder = nullptr;
+    PointerProbe* probe = nullptr;
+};
+
+TEST_F(ConsoleTest, FramesSecondsAndPointerStepsReachTheGameOneEdgePerFrame) {
+    EXPECT_EQ(Run("frames 3\nseconds 0.5\n"), 0);
+    EXPECT_EQ(engine.time().frameCount, 33);
+    probe->seen.clear();
+    EXPECT_EQ(Run("tap 10 20\nframes 3\ndown 5 5\nmove 50 60\nframes 2\nup 50 60\nframes 1\n"), 0);
+    EXPECT_EQ(probe->seen, "DU.Dh" "U");
+    EXPECT_EQ(engine.input().mousePosition(), (Vec2{50, 60}));
+}
+
+TEST_F(ConsoleTest, CallGetSetAndStatePrintWhatTheRegistryKnows) {
+    EXPECT_EQ(Run("call Holder Recorder.PingInt 4\n"
+                  "call Holder Recorder.Ping\n"
+                  "get Holder Recorder.counter\n"
+                  "set Holder Recorder.target \"Canvas/Menu\"\n"
+                  "get Holder Recorder.target\n"
+                  "set Holder Recorder.label \"a # b\"   # a comment after a quoted value\n"
+                  "get Holder Recorder.label\n"
+                  "print hello there\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(),
+              "Holder Recorder.counter = 5\n"
+              "Holder Recorder.target = \"Canvas/Menu\"\n"
+              "Holder Recorder.label = \"a # b\"\n"
+              "hello there\n");
+    out.str("");
+    EXPECT_EQ(Run("state Canvas/Menu/Start\n"), 0);
+    const auto state = nlohmann::json::parse(out.str());
+    EXPECT_EQ(state["path"], "Canvas/Menu/Start");
+    EXPECT_EQ(state["active"], false);
+    EXPECT_EQ(state["rect"]["anchoredPosition"], nlohmann::json::parse("[0.0,-40.0]"));
+    EXPECT_EQ(state["components"], nlohmann::json::array());
+}
+
+TEST_F(ConsoleTest, ExpectPrintsOkOrFailAndTheExitStatusFollows) {
+    EXPECT_EQ(Run("expect Holder Recorder.counter == 0\n"
+                  "expect Canvas Canvas.sortingOrder < 3\n"
+                  "expect Canvas Canvas.sortingOrder >= 2\n"
+                  "expect Canvas .rect.sizeDelta[0] > 100\n"
+                  "expect Canvas/Menu .localScale != [2, 2, 2]\n"
+                  "expect @Camera .name == \"Main Camera\"\n"),
+              0)
+        << out.str() << err.str();
+    EXPECT_EQ(out.str().find("FAIL"), std::string::npos);
+    EXPECT_EQ(Run("expect Holder Recorder.counter == 1\nexpect Holder Recorder.counter <= 0\n"), 1);
+    EXPECT_NE(out.str().find("FAIL: Holder Recorder.counter == 1 (got 0)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("ok: Holder Recorder.counter <= 0"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, ScriptErrorsStopWithTheLineNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : {Case{"frames 1\nbogus 3\n", "script:2: unknown command \"bogus\""},
+                          Case{"call Holder Recorder.PingInt x\n", "script:1: bad argument \"x\""},
+                          Case{"get Holder Recorder.nothing\n", "script:1: Recorder has no field nothing"},
+                          Case{"set Holder Recorder.counter \"x\"\n", "script:1: Recorder.counter: expected a number"},
+                          Case{"expect Holder Recorder.counter ~ 1\n", "script:1: unknown comparison"},
+                          Case{"frames -1\n", "script:1: usage: frames N"},
+                          Case{"clock = 2026-02-30T00:00:00\n", "script:1: bad time"}}) {
+        EXPECT_EQ(Run(c.script), 2) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(ConsoleTest, ClockAndQuit) {
+    EXPECT_EQ(Run("clock = 2026-05-07T09:05:03\nclock +2h\nclock +90s\nquit\nbogus\n"), 0);
+    EXPECT_EQ(Clock::Format(engine.clock().Now()), "2026-05-07T11:06:33");
+    EXPECT_TRUE(console.quitRequested());
+}
+
+}  // namespace
+}  // namespace qb::test
