@@ -1,0 +1,136 @@
+#include "platform/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/SilentBackend.h"
+#include "platform/core/Log.h"
+
+namespace qb {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kChunkSamples = 1024;   // about 23 ms of latency at 44.1 kHz
+constexpr int kFirstVoices = 32;
+constexpr int kMostVoices = 256;      // the wheel's click burst is the densest we play (about 50)
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+class SdlMixerBackend final : public AudioBackend {
+public:
+    SdlMixerBackend() : channelVoice_(static_cast<std::size_t>(kFirstVoices), 0) {}
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+    ~SdlMixerBackend() override {
+        Mix_HaltChannel(-1);
+        for (auto& [handle, chunk] : clips_) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    std::string_view Name() const override { return "SDL_mixer"; }
+
+    ClipHandle LoadClip(const std::string& file) override {
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (chunk == nullptr) return 0;
+        const ClipHandle handle = nextClip_++;
+        clips_[handle] = chunk;
+        return handle;
+    }
+
+    void FreeClip(ClipHandle clip) override {
+        const auto it = clips_.find(clip);
+        if (it == clips_.end()) return;
+        Mix_FreeChunk(it->second);  // halts the channels still playing it
+        clips_.erase(it);
+    }
+
+    VoiceHandle Start(ClipHandle clip, float volume, bool loop, const VoiceTag&) override {
+        const auto it = clips_.find(clip);
+        if (it == clips_.end()) return 0;
+        const int channel = FreeChannel();
+        if (channel < 0) return 0;
+        // Level first, so that the first mixed samples already have it.
+        Mix_Volume(channel, MixerVolume(volume));
+        if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) < 0) return 0;
+        const VoiceHandle voice = nextVoice_++;
+        channelVoice_[static_cast<std::size_t>(channel)] = voice;
+        return voice;
+    }
+
+    void SetVolume(VoiceHandle voice, float volume, std::int64_t) override {
+        if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+    }
+
+    void Stop(VoiceHandle voice, std::int64_t) override {
+        if (const int channel = ChannelOf(voice); channel >= 0) {
+            Mix_HaltChannel(channel);
+            channelVoice_[static_cast<std::size_t>(channel)] = 0;
+        }
+    }
+
+    bool IsPlaying(VoiceHandle voice) const override { return ChannelOf(voice) >= 0; }
+
+private:
+    // The channel still playing this voice; -1 once it ended or the channel went to another voice.
+    int ChannelOf(VoiceHandle voice) const {
+        if (voice == 0) return -1;
+        for (std::size_t i = 0; i < channelVoice_.size(); ++i) {
+            if (channelVoice_[i] == voice) return Mix_Playing(static_cast<int>(i)) != 0 ? static_cast<int>(i) : -1;
+        }
+        return -1;
+    }
+
+    int FreeChannel() {
+        for (std::size_t i = 0; i < channelVoice_.size(); ++i) {
+            if (Mix_Playing(static_cast<int>(i)) == 0) return static_cast<int>(i);
+        }
+        const std::size_t grown = std::min(channelVoice_.size() * 2, static_cast<std::size_t>(kMostVoices));
+        if (grown == channelVoice_.size()) return -1;  // every voice busy: this sound is dropped
+        const int first = static_cast<int>(channelVoice_.size());
+        Mix_AllocateChannels(static_cast<int>(grown));
+        channelVoice_.resize(grown, 0);
+        return first;
+    }
+
+    std::unordered_map<ClipHandle, Mix_Chunk*> clips_;
+    std::vector<VoiceHandle> channelVoice_;  // per mixer channel, the voice it was last given
+    ClipHandle nextClip_ = 1;
+    VoiceHandle nextVoice_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SDL audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing Vorbis one only loses .ogg clips
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
+        error = std::string("SDL_mixer: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kFirstVoices);
+    return std::make_unique<SdlMixerBackend>();
+}
+
+std::unique_ptr<AudioBackend> OpenAudioDevice() {
+    std::string error;
+    if (auto backend = OpenSdlMixerBackend(error)) return backend;
+    Log("audio: no sound device (" + error + "); running silent");
+    return std::make_unique<SilentBackend>();
+}
+
+}  // namespace qb

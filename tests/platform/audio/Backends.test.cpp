@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/audio/SdlMixerBackend.h"
+#include "platform/audio/src/ClipInfo.h"
+#include "tests/platform/audio/WavFixture.h"
+
+namespace qb::test {
+namespace {
+
+TEST(ClipInfo, ReadsTheLengthOfWavAndOggFilesFromTheirHeaders) {
+    TempFolder dir;
+    WriteWav(dir.path / "a.wav", 0.25f, 8000);
+    WriteWav(dir.path / "b.wav", 2.0f, 22050);
+    WriteOggHeaderPages(dir.path / "c.ogg", 44100, 44100 * 3);
+    struct Case {
+        const char* file;
+        float seconds;
+    };
+    for (const Case& c : {Case{"a.wav", 0.25f}, Case{"b.wav", 2.0f}, Case{"c.ogg", 3.0f}}) {
+        const auto info = audio::ReadClipInfo((dir.path / c.file).string());
+        ASSERT_TRUE(info.has_value()) << c.file;
+        EXPECT_NEAR(info->seconds, c.seconds, 1e-4) << c.file;
+    }
+}
+
+TEST(ClipInfo, RejectsWhatIsNoSoundFile) {
+    TempFolder dir;
+    std::ofstream(dir.path / "text.wav") << "not a sound";
+    EXPECT_FALSE(audio::ReadClipInfo((dir.path / "text.wav").string()).has_value());
+    EXPECT_FALSE(audio::ReadClipInfo((dir.path / "absent.wav").string()).has_value());
+}
+
+// SDL's dummy driver opens a device that plays into nothing, so the real backend runs anywhere.
+TEST(SdlMixerBackend, PlaysLoopsRelevelsAndStopsOnTheDummyDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = OpenSdlMixerBackend(error);
+    if (backend == nullptr) GTEST_SKIP() << "no SDL audio: " << error;
+    TempFolder dir;
+    WriteWav(dir.path / "click.wav", 0.5f);
+    const ClipHandle clip = backend->LoadClip((dir.path / "click.wav").string());
+    ASSERT_NE(clip, 0u);
+    EXPECT_EQ(backend->LoadClip((dir.path / "absent.wav").string()), 0u);
+
+    const VoiceHandle loop = backend->Start(clip, 1.0f, true, {});
+    const VoiceHandle once = backend->Start(clip, 0.5f, false, {});
+    ASSERT_NE(loop, 0u);
+    ASSERT_NE(once, 0u);
+    EXPECT_TRUE(backend->IsPlaying(loop));
+    EXPECT_TRUE(backend->IsPlaying(once));
+    backend->SetVolume(loop, 0.2f, 0);
+    backend->Stop(loop, 0);
+    EXPECT_FALSE(backend->IsPlaying(loop));
+    // Many overlapping voices: the backend grows its channels instead of cutting sounds off.
+    for (int i = 0; i < 60; ++i) EXPECT_NE(backend->Start(clip, 0.1f, false, {}), 0u) << i;
+    backend->FreeClip(clip);
+    EXPECT_FALSE(backend->IsPlaying(once)) << "freeing a clip silences its voices";
+}
+
+}  // namespace
+}  // namespace qb::test
