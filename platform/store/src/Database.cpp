@@ -25,38 +25,48 @@ std::string TimeStamp() {
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+enum class Outcome { Open, Damaged, Unavailable };
+
+// Only these mean the file's contents are bad. Anything else (locked by another copy of the game, no such
+// folder, read-only disk) leaves the file alone: setting aside a healthy store would lose the player's data.
+bool IsDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 // Opens the file and proves it is a usable database: the pragmas, the schema and an integrity check all
-// pass. Returns nullptr and the reason otherwise.
-sqlite3* TryOpen(const std::string& path, std::string_view schema, std::string& reason) {
+// pass. On failure, closes it and says why.
+Outcome TryOpen(const std::string& path, std::string_view schema, sqlite3*& out, std::string& reason) {
+    out = nullptr;
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    auto fail = [&](Outcome outcome, std::string why) {
+        reason = std::move(why);
         sqlite3_close(db);
-        return nullptr;
+        return outcome;
+    };
+    if (const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+        return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable, sqlite3_errstr(rc));
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
     const std::string setup = std::string(kPragmas) + std::string(schema);
-    char* message = nullptr;
-    if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        reason = message != nullptr ? message : sqlite3_errmsg(db);
-        sqlite3_free(message);
-        sqlite3_close(db);
-        return nullptr;
+    if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int rc = sqlite3_extended_errcode(db);
+        return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable, sqlite3_errmsg(db));
     }
     std::string check;
-    auto collect = [](void* out, int, char** values, char**) {
-        *static_cast<std::string*>(out) += values[0] != nullptr ? values[0] : "";
+    auto collect = [](void* text, int, char** values, char**) {
+        *static_cast<std::string*>(text) += values[0] != nullptr ? values[0] : "";
         return 0;
     };
-    if (sqlite3_exec(db, "PRAGMA quick_check;", collect, &check, &message) != SQLITE_OK || check != "ok") {
-        reason = message != nullptr ? message : "integrity check: " + check;
-        sqlite3_free(message);
-        sqlite3_close(db);
-        return nullptr;
+    if (sqlite3_exec(db, "PRAGMA quick_check;", collect, &check, nullptr) != SQLITE_OK) {
+        const int rc = sqlite3_extended_errcode(db);
+        return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable, sqlite3_errmsg(db));
     }
-    return db;
+    if (check != "ok") return fail(Outcome::Damaged, "integrity check: " + check);
+    out = db;
+    return Outcome::Open;
 }
 
 void SetAside(const std::string& path) {
@@ -80,20 +90,17 @@ void SetAside(const std::string& path) {
 
 std::unique_ptr<Database> Database::OpenOrReplace(const std::string& path, std::string_view schema) {
     std::string reason;
-    if (sqlite3* db = TryOpen(path, schema, reason)) {
-        return std::unique_ptr<Database>(new Database(db, path, false));
-    }
-    Log("store: " + path + " is not a usable database (" + reason + ")");
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    sqlite3* db = nullptr;
+    Outcome outcome = TryOpen(path, schema, db, reason);
+    if (outcome == Outcome::Damaged) {
+        Log("store: " + path + " is not a valid database (" + reason + ")");
         SetAside(path);
-        if (sqlite3* db = TryOpen(path, schema, reason)) {
-            Log("store: started a fresh database at " + path);
-            return std::unique_ptr<Database>(new Database(db, path, false));
-        }
+        outcome = TryOpen(path, schema, db, reason);
+        if (outcome == Outcome::Open) Log("store: started a fresh database at " + path);
     }
-    Log("store: keeping " + path + " in memory for this run (" + reason + ")");
-    sqlite3* db = TryOpen(":memory:", schema, reason);
+    if (outcome == Outcome::Open) return std::unique_ptr<Database>(new Database(db, path, false));
+    Log("store: cannot use " + path + " (" + reason + "); keeping its values in memory for this run");
+    TryOpen(":memory:", schema, db, reason);
     return std::unique_ptr<Database>(new Database(db, path, true));
 }
 

@@ -127,6 +127,15 @@ private:
         return text;
     }
 
+    // Bytes of the UTF-8 sequence that starts with this byte; 0 when no sequence starts with it.
+    static std::size_t Utf8Length(std::uint8_t lead) {
+        if (lead < 0x80) return 1;
+        if (lead >= 0xC2 && lead <= 0xDF) return 2;
+        if (lead >= 0xE0 && lead <= 0xEF) return 3;
+        if (lead >= 0xF0 && lead <= 0xF4) return 4;
+        return 0;
+    }
+
     PrimitiveType PrimitiveCode(const char* what) {
         const std::size_t at = pos;
         const std::uint8_t code = U8(what);
@@ -142,8 +151,7 @@ private:
         } else if (type == PrimitiveType::Char) {
             const std::size_t at = pos;
             const std::uint8_t lead = U8("Char");
-            const std::size_t size = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                     : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+            const std::size_t size = Utf8Length(lead);
             if (size == 0) throw Malformed{at, "invalid UTF-8 in a Char"};
             value.text.push_back(static_cast<char>(lead));
             for (std::size_t i = 1; i < size; ++i) {

@@ -136,6 +136,15 @@ TEST_F(PreferenceStoreTest, AGarbageFileIsSetAsideAndAFreshStoreWorks) {
     EXPECT_EQ(asides, 1);
 }
 
+TEST_F(PreferenceStoreTest, AFolderInTheWayIsLeftAloneAndTheStoreLivesInMemory) {
+    std::filesystem::create_directory(path);
+    auto store = PreferenceStore::Open(path);
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetString("winTime", "1/2/3/4");
+    EXPECT_EQ(store->GetString("winTime"), "1/2/3/4");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Preferences.db"}) << "only damaged files are set aside";
+}
+
 TEST_F(PreferenceStoreTest, AnUnusablePathStillGivesAWorkingStoreForThisRun) {
     auto store = PreferenceStore::Open(folder.File("no/such/folder/Preferences.db"));
     EXPECT_FALSE(store->IsPersistent());
