@@ -160,7 +160,7 @@ private:
     void RunUpdates(bool late);
     void RunInvocations();
     void ResumeRoutines(bool endOfFrame);
-    bool Resume(RoutineSlot& slot);
+    bool Resume(std::size_t index);
     void CompactRoutines();
     void SwapScene(std::unique_ptr<Scene> next);
 
@@ -176,7 +176,6 @@ private:
     std::uint64_t invokeOrder_ = 0;
     std::vector<RoutineSlot> routines_;
     std::uint64_t nextRoutineId_ = 1;
-    int resumeDepth_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;
     int screenWidth_ = 1080;

@@ -205,35 +205,26 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     h.promise().engine = this;
     const std::uint64_t id = nextRoutineId_++;
     routines_.push_back({id, &owner, h, false, false});
-    // Runs at once up to its first wait; index by id because the list may grow meanwhile.
-    for (std::size_t i = routines_.size(); i-- > 0;) {
-        if (routines_[i].id == id) {
-            Resume(routines_[i]);
-            break;
-        }
-    }
+    // Runs at once up to its first wait.
+    Resume(routines_.size() - 1);
     return {id};
 }
 
-bool Engine::Resume(RoutineSlot& slot) {
-    const std::uint64_t id = slot.id;
-    Routine::Handle h = slot.handle;
-    slot.running = true;
-    ++resumeDepth_;
+bool Engine::Resume(std::size_t index) {
+    // Slots are only ever appended while a frame runs (compaction waits for its end), so the index
+    // stays valid even when the routine starts others and the list grows.
+    Routine::Handle h = routines_[index].handle;
+    routines_[index].running = true;
     h.resume();
-    --resumeDepth_;
-    // The routine may have started others, which can move the slots; find ours again.
-    for (auto& s : routines_) {
-        if (s.id != id) continue;
-        s.running = false;
-        if (h.done() || s.stopped) {
-            h.destroy();
-            s.handle = {};
-            s.stopped = true;
-        }
-        return true;
+    RoutineSlot& slot = routines_[index];
+    slot.running = false;
+    if (h.done() || slot.stopped) {
+        h.destroy();
+        slot.handle = {};
+        slot.stopped = true;
+        return false;
     }
-    return false;
+    return true;
 }
 
 void Engine::StopRoutines(const Component& owner) {
@@ -293,7 +284,7 @@ void Engine::ResumeRoutines(bool endOfFrame) {
                 case WaitKind::EndOfFrame: break;
             }
         }
-        if (ready) Resume(routines_[i]);
+        if (ready) Resume(i);
     }
 }
 
