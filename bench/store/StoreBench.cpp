@@ -46,13 +46,19 @@ Graph SkinList() {
     const auto f32 = TypeInfo::OfPrimitive(PrimitiveType::Single);
     const ListLayout layout{"Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
                             "CreateSkin+SkinDataSerializable",
-                            {{"faceId", i32}, {"hairsId", i32}, {"eyesId", i32}, {"eyesbrowId", i32},
-                             {"accessoriesId", i32}, {"accessoriesType", i32}, {"eyesSize", f32},
+                            {{"faceId", i32},
+                             {"hairsId", i32},
+                             {"eyesId", i32},
+                             {"eyesbrowId", i32},
+                             {"accessoriesId", i32},
+                             {"accessoriesType", i32},
+                             {"eyesSize", f32},
                              {"eyesbrowSize", f32}}};
     std::vector<Record> records;
     for (int k = 0; k < kRecords; ++k) {
-        records.push_back({Primitive::OfInt32(k % 12), Primitive::OfInt32(k % 7 - 1), Primitive::OfInt32(k % 5),
-                           Primitive::OfInt32(k % 3), Primitive::OfInt32(k % 9 - 1), Primitive::OfInt32(k % 5),
+        records.push_back({Primitive::OfInt32(k % 12), Primitive::OfInt32(k % 7 - 1),
+                           Primitive::OfInt32(k % 5), Primitive::OfInt32(k % 3),
+                           Primitive::OfInt32(k % 9 - 1), Primitive::OfInt32(k % 5),
                            Primitive::OfSingle(0.5f), Primitive::OfSingle(1.25f)});
     }
     return BuildList(layout, records);

@@ -2,8 +2,8 @@
 // Starts a helper program (xdg-open) for the desktop services. The program and its arguments go over as an
 // argument vector, never through a shell, so an address or a path cannot run anything else.
 // Tests inject their own launcher so that no browser or viewer opens.
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace qb {

@@ -17,9 +17,9 @@ public:
 
 // An android.content.Intent as the game fills it, wrapped in a chooser when started.
 struct AndroidIntent {
-    std::string action;                                      // e.g. "android.intent.action.SEND"
-    std::string type;                                        // e.g. "image/png"
-    std::vector<std::pair<std::string, std::string>> extras; // putExtra order; a repeated key replaces
+    std::string action;                                       // e.g. "android.intent.action.SEND"
+    std::string type;                                         // e.g. "image/png"
+    std::vector<std::pair<std::string, std::string>> extras;  // putExtra order; a repeated key replaces
     std::string chooserTitle;
 };
 

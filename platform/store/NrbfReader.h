@@ -26,7 +26,7 @@ struct ReadLimits {
     std::size_t maxTotalValues = std::size_t{1} << 21;  // members and array elements over the whole stream
     std::size_t maxObjects = std::size_t{1} << 18;
     std::size_t maxCopiedBytes = std::size_t{64} << 20;  // class names copied for ClassWithId records
-    std::size_t maxDepth = 64;  // objects written inline inside inline objects
+    std::size_t maxDepth = 64;                           // objects written inline inside inline objects
 };
 
 [[nodiscard]] Result<Graph> ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});

@@ -30,17 +30,21 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 
 void InitCurlOnce() {
     static const bool ready = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!ready) Log("net: libcurl could not start");
+    if (!ready)
+        Log("net: libcurl could not start");
 }
 
-CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
-
+CURLM* Multi(void* handle) {
+    return static_cast<CURLM*>(handle);
+}
 
 }  // namespace
 
 std::string WebRequest::Error() const {
-    if (!error.empty()) return error;
-    if (done && status >= 400) return "HTTP " + std::to_string(status);
+    if (!error.empty())
+        return error;
+    if (done && status >= 400)
+        return "HTTP " + std::to_string(status);
     return {};
 }
 
@@ -92,12 +96,14 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
 }
 
 void WebClient::Poll() {
-    if (running.empty()) return;
+    if (running.empty())
+        return;
     int active = 0;
     curl_multi_perform(Multi(multi), &active);
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(Multi(multi), &queued)) {
-        if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
+        if (message->msg == CURLMSG_DONE)
+            Finish(message->easy_handle, message->data.result);
     }
 }
 

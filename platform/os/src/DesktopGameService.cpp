@@ -11,8 +11,10 @@ namespace {
 constexpr std::string_view kSchema =
     "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL, "
     "score INTEGER NOT NULL, reported_at INTEGER NOT NULL);";
-constexpr std::string_view kInsert = "INSERT INTO scores (leaderboard, score, reported_at) VALUES (?1, ?2, ?3)";
-constexpr std::string_view kSelectAll = "SELECT leaderboard, score, reported_at FROM scores ORDER BY score DESC, id";
+constexpr std::string_view kInsert =
+    "INSERT INTO scores (leaderboard, score, reported_at) VALUES (?1, ?2, ?3)";
+constexpr std::string_view kSelectAll =
+    "SELECT leaderboard, score, reported_at FROM scores ORDER BY score DESC, id";
 constexpr std::string_view kSelectBest = "SELECT MAX(score) FROM scores WHERE leaderboard = ?1";
 
 std::int64_t NowMs() {
@@ -23,7 +25,8 @@ std::int64_t NowMs() {
 }  // namespace
 
 std::unique_ptr<DesktopGameService> DesktopGameService::Open(const std::string& path) {
-    return std::unique_ptr<DesktopGameService>(new DesktopGameService(Database::OpenOrReplace(path, kSchema)));
+    return std::unique_ptr<DesktopGameService>(
+        new DesktopGameService(Database::OpenOrReplace(path, kSchema)));
 }
 
 DesktopGameService::DesktopGameService(std::unique_ptr<Database> database) : db(std::move(database)) {}
@@ -33,7 +36,8 @@ DesktopGameService::~DesktopGameService() = default;
 void DesktopGameService::SignIn(std::function<void(bool)> done) {
     signedIn = true;
     Log("game service: local player signed in (desktop)");
-    if (done) done(true);
+    if (done)
+        done(true);
 }
 
 void DesktopGameService::ReportScore(std::int64_t score, const std::string& leaderboardId,
@@ -46,19 +50,22 @@ void DesktopGameService::ReportScore(std::int64_t score, const std::string& lead
         stored = insert->Run();
         Log("game service: score " + std::to_string(score) + " reported to \"" + leaderboardId + "\"");
     }
-    if (done) done(stored);
+    if (done)
+        done(stored);
 }
 
 void DesktopGameService::ShowLeaderboard() {
     leaderboardRequested = true;
     Log("game service: leaderboard requested");
-    if (onLeaderboard) onLeaderboard();
+    if (onLeaderboard)
+        onLeaderboard();
 }
 
 std::vector<ScoreEntry> DesktopGameService::Scores() const {
     std::vector<ScoreEntry> entries;
     Statement* select = db->Prepare(kSelectAll);
-    if (select == nullptr) return entries;
+    if (select == nullptr)
+        return entries;
     while (select->Step()) entries.push_back({select->Text(0), select->Integer(1), select->Integer(2)});
     select->Reset();
     return entries;
@@ -66,10 +73,12 @@ std::vector<ScoreEntry> DesktopGameService::Scores() const {
 
 std::int64_t DesktopGameService::BestScore(const std::string& leaderboardId) const {
     Statement* select = db->Prepare(kSelectBest);
-    if (select == nullptr) return 0;
+    if (select == nullptr)
+        return 0;
     select->Bind(1, leaderboardId);
     std::int64_t best = 0;
-    if (select->Step() && !select->IsNull(0)) best = select->Integer(0);
+    if (select->Step() && !select->IsNull(0))
+        best = select->Integer(0);
     select->Reset();
     return best;
 }

@@ -8,7 +8,9 @@ namespace qb {
 namespace {
 
 // Paths and texts come from the game, but a dump must never throw on a stray byte.
-std::string Line(const nlohmann::json& entry) { return entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string Line(const nlohmann::json& entry) {
+    return entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -18,14 +20,18 @@ void DesktopShare::ShareMedia(const std::string& path, std::function<void(bool)>
     const bool opened = launcher.Launch({"xdg-open", target});
     Log("share: media " + path + (opened ? "" : " (could not open)"));
     requests.push_back(Line({{"kind", "media"}, {"path", path}, {"opened", opened}}));
-    if (done) done(opened);
+    if (done)
+        done(opened);
 }
 
 void DesktopShare::StartChooser(const AndroidIntent& intent) {
     nlohmann::json extras = nlohmann::json::object();
     for (const auto& [key, value] : intent.extras) extras[key] = value;
-    const nlohmann::json entry = {{"kind", "intent"},   {"action", intent.action},        {"type", intent.type},
-                                  {"extras", extras}, {"chooser", intent.chooserTitle}};
+    const nlohmann::json entry = {{"kind", "intent"},
+                                  {"action", intent.action},
+                                  {"type", intent.type},
+                                  {"extras", extras},
+                                  {"chooser", intent.chooserTitle}};
     Log("share: intent " + Line(entry));
     requests.push_back(Line(entry));
 }

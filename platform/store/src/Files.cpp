@@ -25,7 +25,8 @@ public:
     int Get() const { return fd; }
     bool IsOpen() const { return fd >= 0; }
     bool Close() {
-        if (fd < 0) return true;
+        if (fd < 0)
+            return true;
         const int rc = ::close(fd);
         fd = -1;
         return rc == 0;
@@ -40,7 +41,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -50,8 +52,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -68,10 +72,13 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 
 Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) return SystemError("cannot open", path);
+    if (!file.IsOpen())
+        return SystemError("cannot open", path);
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) return SystemError("cannot inspect", path);
-    if (!S_ISREG(info.st_mode)) return Error{"not a regular file: " + path};
+    if (::fstat(file.Get(), &info) != 0)
+        return SystemError("cannot inspect", path);
+    if (!S_ISREG(info.st_mode))
+        return Error{"not a regular file: " + path};
     if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) {
         return Error{"file too large (" + std::to_string(info.st_size) + " bytes): " + path};
     }
@@ -81,11 +88,14 @@ Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
     for (;;) {
         const ssize_t n = ::read(file.Get(), chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return SystemError("cannot read", path);
         }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes) return Error{"file too large: " + path};
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes)
+            return Error{"file too large: " + path};
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
@@ -93,25 +103,31 @@ Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
 
 Result<std::string> ReadText(const std::string& path) {
     auto bytes = ReadBytes(path);
-    if (!bytes) return bytes.GetError();
+    if (!bytes)
+        return bytes.GetError();
     std::string text(bytes.Value().begin(), bytes.Value().end());
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
     return text;
 }
 
 Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::string temporary = TemporaryName(path);
     FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!file.IsOpen()) return SystemError("cannot create", temporary);
+    if (!file.IsOpen())
+        return SystemError("cannot create", temporary);
     auto fail = [&](std::string_view what) {
         Error error = SystemError(what, temporary);
         file.Close();
         ::unlink(temporary.c_str());
         return error;
     };
-    if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
-    if (::fsync(file.Get()) != 0) return fail("cannot flush");
-    if (!file.Close()) return fail("cannot close");
+    if (!WriteAll(file.Get(), bytes))
+        return fail("cannot write");
+    if (::fsync(file.Get()) != 0)
+        return fail("cannot flush");
+    if (!file.Close())
+        return fail("cannot close");
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         Error error = SystemError("cannot rename over", path);
         ::unlink(temporary.c_str());
@@ -119,18 +135,25 @@ Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> by
     }
     // The rename itself is durable only once the folder is flushed.
     FileHandle folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) ::fsync(folder.Get());
+    if (folder.IsOpen())
+        ::fsync(folder.Get());
     return {};
 }
 
-Status WriteTextAtomic(const std::string& path, std::string_view text) { return WriteFileAtomic(path, AsBytes(text)); }
+Status WriteTextAtomic(const std::string& path, std::string_view text) {
+    return WriteFileAtomic(path, AsBytes(text));
+}
 
 Status WriteFileInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
     FileHandle file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (!file.IsOpen()) return SystemError("cannot open", path);
-    if (!WriteAll(file.Get(), bytes)) return SystemError("cannot write", path);
-    if (::fsync(file.Get()) != 0) return SystemError("cannot flush", path);
-    if (!file.Close()) return SystemError("cannot close", path);
+    if (!file.IsOpen())
+        return SystemError("cannot open", path);
+    if (!WriteAll(file.Get(), bytes))
+        return SystemError("cannot write", path);
+    if (::fsync(file.Get()) != 0)
+        return SystemError("cannot flush", path);
+    if (!file.Close())
+        return SystemError("cannot close", path);
     return {};
 }
 

@@ -49,7 +49,8 @@ public:
         for (;;) {
             const std::size_t at = pos;
             const std::uint8_t type = U8();
-            if (type == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
+            if (type == static_cast<std::uint8_t>(RecordType::MessageEnd))
+                break;
             if (type == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
                 ReadLibrary();
             } else if (IsObjectRecord(type)) {
@@ -68,7 +69,8 @@ private:
     }
 
     static std::string Describe(std::uint8_t type) {
-        if (type <= static_cast<std::uint8_t>(RecordType::ArraySingleString)) return "record type " + std::to_string(type);
+        if (type <= static_cast<std::uint8_t>(RecordType::ArraySingleString))
+            return "record type " + std::to_string(type);
         return "unknown record type " + std::to_string(type);
     }
 
@@ -98,7 +100,8 @@ private:
     std::size_t Count(const char* what, std::size_t bound) {
         const std::size_t at = pos;
         const std::int32_t value = I32(what);
-        if (value < 0) throw Malformed{at, std::string("negative ") + what + " " + std::to_string(value)};
+        if (value < 0)
+            throw Malformed{at, std::string("negative ") + what + " " + std::to_string(value)};
         const auto count = static_cast<std::size_t>(value);
         if (count > bound) {
             throw Malformed{at, std::string(what) + " " + std::to_string(count) + " over the limit of " +
@@ -112,15 +115,18 @@ private:
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             const std::uint8_t part = U8(what);
-            if (shift == 28 && part > 0x07) throw Malformed{at, std::string(what) + ": length prefix too large"};
+            if (shift == 28 && part > 0x07)
+                throw Malformed{at, std::string(what) + ": length prefix too large"};
             length |= std::uint32_t{part & 0x7Fu} << shift;
-            if ((part & 0x80u) == 0) break;
+            if ((part & 0x80u) == 0)
+                break;
         }
         if (length > limits.maxStringBytes) {
             throw Malformed{at, std::string(what) + ": length " + std::to_string(length) + " over the limit"};
         }
         if (length > Left()) {
-            throw Malformed{at, std::string(what) + ": length " + std::to_string(length) + " runs past the end"};
+            throw Malformed{at,
+                            std::string(what) + ": length " + std::to_string(length) + " runs past the end"};
         }
         std::string text(reinterpret_cast<const char*>(bytes.data() + pos), length);
         pos += length;
@@ -129,17 +135,22 @@ private:
 
     // Bytes of the UTF-8 sequence that starts with this byte; 0 when no sequence starts with it.
     static std::size_t Utf8Length(std::uint8_t lead) {
-        if (lead < 0x80) return 1;
-        if (lead >= 0xC2 && lead <= 0xDF) return 2;
-        if (lead >= 0xE0 && lead <= 0xEF) return 3;
-        if (lead >= 0xF0 && lead <= 0xF4) return 4;
+        if (lead < 0x80)
+            return 1;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            return 2;
+        if (lead >= 0xE0 && lead <= 0xEF)
+            return 3;
+        if (lead >= 0xF0 && lead <= 0xF4)
+            return 4;
         return 0;
     }
 
     PrimitiveType PrimitiveCode(const char* what) {
         const std::size_t at = pos;
         const std::uint8_t code = U8(what);
-        if (!IsPrimitiveType(code)) throw Malformed{at, "invalid primitive type " + std::to_string(code)};
+        if (!IsPrimitiveType(code))
+            throw Malformed{at, "invalid primitive type " + std::to_string(code)};
         return static_cast<PrimitiveType>(code);
     }
 
@@ -152,11 +163,13 @@ private:
             const std::size_t at = pos;
             const std::uint8_t lead = U8("Char");
             const std::size_t size = Utf8Length(lead);
-            if (size == 0) throw Malformed{at, "invalid UTF-8 in a Char"};
+            if (size == 0)
+                throw Malformed{at, "invalid UTF-8 in a Char"};
             value.text.push_back(static_cast<char>(lead));
             for (std::size_t i = 1; i < size; ++i) {
                 const std::uint8_t next = U8("Char");
-                if ((next & 0xC0u) != 0x80u) throw Malformed{at, "invalid UTF-8 in a Char"};
+                if ((next & 0xC0u) != 0x80u)
+                    throw Malformed{at, "invalid UTF-8 in a Char"};
                 value.text.push_back(static_cast<char>(next));
             }
         } else {
@@ -166,13 +179,15 @@ private:
     }
 
     void ClaimId(std::int32_t id, std::size_t at) {
-        if (!ids.insert(id).second) throw Malformed{at, "id " + std::to_string(id) + " is defined twice"};
+        if (!ids.insert(id).second)
+            throw Malformed{at, "id " + std::to_string(id) + " is defined twice"};
     }
 
     void ReadLibrary() {
         const std::size_t idAt = pos;
         const std::int32_t id = I32("library id");
-        if (id == 0) throw Malformed{idAt, "library id 0"};
+        if (id == 0)
+            throw Malformed{idAt, "library id 0"};
         ClaimId(id, idAt);
         graph.libraries[id] = String("library name");
     }
@@ -182,15 +197,20 @@ private:
         type.binaryType = binaryType;
         switch (binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: type.primitiveType = PrimitiveCode("primitive type"); break;
-            case BinaryType::SystemClass: type.className = String("class name"); break;
+            case BinaryType::PrimitiveArray:
+                type.primitiveType = PrimitiveCode("primitive type");
+                break;
+            case BinaryType::SystemClass:
+                type.className = String("class name");
+                break;
             case BinaryType::Class:
                 type.className = String("class name");
                 libraryUses.push_back({0, pos});
                 type.libraryId = I32("library id");
                 libraryUses.back().id = type.libraryId;
                 break;
-            default: break;
+            default:
+                break;
         }
         return type;
     }
@@ -198,19 +218,23 @@ private:
     BinaryType BinaryTypeCode() {
         const std::size_t at = pos;
         const std::uint8_t code = U8("binary type");
-        if (!IsBinaryType(code)) throw Malformed{at, "invalid binary type " + std::to_string(code)};
+        if (!IsBinaryType(code))
+            throw Malformed{at, "invalid binary type " + std::to_string(code)};
         return static_cast<BinaryType>(code);
     }
 
     void Spend(std::size_t count, std::size_t at) {
         spent += count;
-        if (spent > limits.maxTotalValues) throw Malformed{at, "more values than the limit allows"};
+        if (spent > limits.maxTotalValues)
+            throw Malformed{at, "more values than the limit allows"};
     }
 
     // Reads one object record whose type byte (at `at`) was already consumed; returns its id.
     std::int32_t ReadObject(std::uint8_t type, std::size_t at, std::size_t depth) {
-        if (depth > limits.maxDepth) throw Malformed{at, "objects nested too deeply"};
-        if (graph.objects.size() >= limits.maxObjects) throw Malformed{at, "more objects than the limit allows"};
+        if (depth > limits.maxDepth)
+            throw Malformed{at, "objects nested too deeply"};
+        if (graph.objects.size() >= limits.maxObjects)
+            throw Malformed{at, "more objects than the limit allows"};
         const auto record = static_cast<RecordType>(type);
         if (record == RecordType::BinaryObjectString) {
             const std::int32_t id = I32("object id");
@@ -240,9 +264,11 @@ private:
             shape = found->second;
             // Each use copies the class's names; a short record must not multiply a long name list.
             std::size_t footprint = shape.name.size();
-            for (const Member& member : shape.members) footprint += member.name.size() + member.type.className.size() + 1;
+            for (const Member& member : shape.members)
+                footprint += member.name.size() + member.type.className.size() + 1;
             copied += footprint;
-            if (copied > limits.maxCopiedBytes) throw Malformed{at, "repeated class metadata over the limit"};
+            if (copied > limits.maxCopiedBytes)
+                throw Malformed{at, "repeated class metadata over the limit"};
         } else {
             shape.name = String("class name");
             const std::size_t count = Count("member count", limits.maxMembers);
@@ -266,7 +292,8 @@ private:
         Spend(shape.members.size(), at);
         ClassObject object{shape.name, shape.libraryId, shape.members, {}};
         object.values.reserve(shape.members.size());
-        for (const Member& member : shape.members) object.values.push_back(ReadMemberValue(member.type, id, depth));
+        for (const Member& member : shape.members)
+            object.values.push_back(ReadMemberValue(member.type, id, depth));
         graph.objects.emplace(id, std::move(object));
         return id;
     }
@@ -282,9 +309,11 @@ private:
             const std::size_t rankAt = pos;
             const std::int32_t rank = I32("rank");
             if (shape != kArraySingle && shape != kArrayJagged) {
-                throw Malformed{shapeAt, "array shape " + std::to_string(shape) + " is not a single dimension"};
+                throw Malformed{shapeAt,
+                                "array shape " + std::to_string(shape) + " is not a single dimension"};
             }
-            if (rank != 1) throw Malformed{rankAt, "array rank " + std::to_string(rank) + " is not 1"};
+            if (rank != 1)
+                throw Malformed{rankAt, "array rank " + std::to_string(rank) + " is not 1"};
             length = Count("array length", limits.maxArrayLength);
             array.elementType = ReadAdditionalInfo(BinaryTypeCode());
         } else {
@@ -298,9 +327,11 @@ private:
         Spend(length, at);
         if (array.elementType.binaryType == BinaryType::Primitive) {
             const std::size_t size = std::max<std::size_t>(FixedSize(array.elementType.primitiveType), 1);
-            if (length > Left() / size) throw Malformed{at, "array of " + std::to_string(length) + " runs past the end"};
+            if (length > Left() / size)
+                throw Malformed{at, "array of " + std::to_string(length) + " runs past the end"};
             array.elements.reserve(length);
-            for (std::size_t i = 0; i < length; ++i) array.elements.emplace_back(ReadPrimitive(array.elementType.primitiveType));
+            for (std::size_t i = 0; i < length; ++i)
+                array.elements.emplace_back(ReadPrimitive(array.elementType.primitiveType));
         } else {
             array.elements.reserve(std::min(length, Left()));
             while (array.elements.size() < length) {
@@ -316,7 +347,8 @@ private:
                     continue;
                 }
                 if (nulls == 0 || nulls > length - array.elements.size()) {
-                    throw Malformed{elementAt, "a run of " + std::to_string(nulls) + " nulls does not fit the array"};
+                    throw Malformed{elementAt,
+                                    "a run of " + std::to_string(nulls) + " nulls does not fit the array"};
                 }
                 array.elements.resize(array.elements.size() + nulls, Null{});
             }
@@ -326,7 +358,8 @@ private:
     }
 
     Value ReadMemberValue(const TypeInfo& type, std::int32_t owner, std::size_t depth) {
-        if (type.binaryType == BinaryType::Primitive) return ReadPrimitive(type.primitiveType);
+        if (type.binaryType == BinaryType::Primitive)
+            return ReadPrimitive(type.primitiveType);
         const std::size_t at = pos;
         return ReadValueRecord(U8("member value"), at, owner, depth);
     }
@@ -341,13 +374,15 @@ private:
                 type = U8("member value");
                 continue;
             }
-            if (record == RecordType::ObjectNull) return Null{};
+            if (record == RecordType::ObjectNull)
+                return Null{};
             if (record == RecordType::MemberReference) {
                 const std::int32_t id = I32("reference");
                 edges.push_back({owner, id, at});
                 return Reference{id};
             }
-            if (record == RecordType::MemberPrimitiveTyped) return ReadPrimitive(PrimitiveCode("primitive type"));
+            if (record == RecordType::MemberPrimitiveTyped)
+                return ReadPrimitive(PrimitiveCode("primitive type"));
             if (IsObjectRecord(type)) {
                 const std::int32_t id = ReadObject(type, at, depth + 1);
                 edges.push_back({owner, id, at});
@@ -387,7 +422,8 @@ private:
             return found == outgoing.end() ? none : found->second;
         };
         for (const auto& [start, ignored] : outgoing) {
-            if (marks.contains(start)) continue;
+            if (marks.contains(start))
+                continue;
             std::vector<std::pair<std::int32_t, std::size_t>> stack{{start, 0}};
             marks[start] = Mark::Open;
             while (!stack.empty()) {
@@ -404,7 +440,8 @@ private:
                     marks[edge->to] = Mark::Open;
                     stack.emplace_back(edge->to, 0);
                 } else if (mark->second == Mark::Open) {
-                    throw Malformed{edge->offset, "reference to object " + std::to_string(edge->to) + " closes a cycle"};
+                    throw Malformed{edge->offset,
+                                    "reference to object " + std::to_string(edge->to) + " closes a cycle"};
                 }
             }
         }

@@ -14,19 +14,22 @@ constexpr std::string_view kSchema =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
 constexpr std::string_view kSelect = "SELECT value FROM preferences WHERE key = ?1";
 constexpr std::string_view kUpsert =
-    "INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+    "excluded.value";
 constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDER BY key";
 
 // Only this code writes the file; a value outside the 32-bit range means the file was edited by hand.
 std::optional<PreferenceValue> ColumnValue(const Statement& row, int column) {
     if (row.IsInteger(column)) {
         const std::int64_t wide = row.Integer(column);
-        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
+        if (wide < std::numeric_limits<std::int32_t>::min() ||
+            wide > std::numeric_limits<std::int32_t>::max()) {
             return std::nullopt;
         }
         return PreferenceValue(static_cast<std::int32_t>(wide));
     }
-    if (row.IsNull(column)) return std::nullopt;
+    if (row.IsNull(column))
+        return std::nullopt;
     return PreferenceValue(row.Text(column));
 }
 
@@ -40,31 +43,39 @@ PreferenceStore::PreferenceStore(std::unique_ptr<Database> database) : db(std::m
 
 PreferenceStore::~PreferenceStore() = default;
 
-bool PreferenceStore::IsPersistent() const { return !db->IsInMemory(); }
+bool PreferenceStore::IsPersistent() const {
+    return !db->IsInMemory();
+}
 
 std::optional<PreferenceValue> PreferenceStore::Find(std::string_view key) const {
     Statement* select = db->Prepare(kSelect);
-    if (select == nullptr) return std::nullopt;
+    if (select == nullptr)
+        return std::nullopt;
     select->Bind(1, key);
     std::optional<PreferenceValue> value;
-    if (select->Step()) value = ColumnValue(*select, 0);
+    if (select->Step())
+        value = ColumnValue(*select, 0);
     select->Reset();
     return value;
 }
 
 int PreferenceStore::GetInt(std::string_view key) const {
     const auto value = Find(key);
-    if (value && std::holds_alternative<std::int32_t>(*value)) return std::get<std::int32_t>(*value);
+    if (value && std::holds_alternative<std::int32_t>(*value))
+        return std::get<std::int32_t>(*value);
     return 0;
 }
 
 std::string PreferenceStore::GetString(std::string_view key) const {
     auto value = Find(key);
-    if (value && std::holds_alternative<std::string>(*value)) return std::get<std::string>(std::move(*value));
+    if (value && std::holds_alternative<std::string>(*value))
+        return std::get<std::string>(std::move(*value));
     return {};
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { Write(key, PreferenceValue(value)); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, PreferenceValue(value));
+}
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Write(key, PreferenceValue(std::string(value)));
@@ -72,23 +83,27 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) {
     Statement* upsert = db->Prepare(kUpsert);
-    if (upsert == nullptr) return;
+    if (upsert == nullptr)
+        return;
     upsert->Bind(1, key);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
         upsert->Bind(2, std::int64_t{*number});
     } else {
         upsert->Bind(2, std::get<std::string>(value));
     }
-    if (!upsert->Run()) Log("store: preference \"" + std::string(key) + "\" was not saved");
+    if (!upsert->Run())
+        Log("store: preference \"" + std::string(key) + "\" was not saved");
 }
 
 nlohmann::json PreferenceStore::All() const {
     nlohmann::json all = nlohmann::json::object();
     Statement* select = db->Prepare(kSelectAll);
-    if (select == nullptr) return all;
+    if (select == nullptr)
+        return all;
     while (select->Step()) {
         const auto value = ColumnValue(*select, 1);
-        if (!value) continue;
+        if (!value)
+            continue;
         std::visit([&](const auto& v) { all[select->Text(0)] = v; }, *value);
     }
     select->Reset();

@@ -14,7 +14,9 @@ struct UrlCase {
     const char* handedOver;  // nullptr: refused
 };
 
-void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.address << '"'; }
+void PrintTo(const UrlCase& c, std::ostream* out) {
+    *out << '"' << c.address << '"';
+}
 
 class BrowserAddressTest : public ::testing::TestWithParam<UrlCase> {};
 
@@ -38,9 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"", nullptr}, UrlCase{"www.", nullptr}, UrlCase{"https://", nullptr},
                       UrlCase{"quillabee.example", nullptr}, UrlCase{"ftp://quillabee.example/file", nullptr},
                       UrlCase{"file:///etc/passwd", nullptr}, UrlCase{"javascript:alert(1)", nullptr},
-                      UrlCase{"mailto:team@quillabee.example", nullptr}, UrlCase{"-a https://x.example", nullptr},
-                      UrlCase{"https://x.example/a b", nullptr}, UrlCase{"https://x.example/\n--help", nullptr},
-                      UrlCase{" https://x.example", nullptr}, UrlCase{"httpx://x.example", nullptr}));
+                      UrlCase{"mailto:team@quillabee.example", nullptr},
+                      UrlCase{"-a https://x.example", nullptr}, UrlCase{"https://x.example/a b", nullptr},
+                      UrlCase{"https://x.example/\n--help", nullptr}, UrlCase{" https://x.example", nullptr},
+                      UrlCase{"httpx://x.example", nullptr}));
 
 TEST(DesktopBrowserTest, HandsTheAddressToXdgOpenAsOneArgument) {
     SetLogToStderr(false);

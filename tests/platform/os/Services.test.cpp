@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/utsname.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 #include <thread>
@@ -55,7 +55,8 @@ TEST_F(ShareTest, MediaAndIntentRequestsAreRecordedAsJsonLines) {
     EXPECT_EQ(lines[2]["kind"], "intent");
     EXPECT_EQ(lines[2]["type"], "image/png");
     EXPECT_EQ(lines[2]["chooser"], "Share your high score");
-    EXPECT_EQ(lines[2]["extras"]["android.intent.extra.SUBJECT"], "Quillabee!") << "a repeated extra replaces";
+    EXPECT_EQ(lines[2]["extras"]["android.intent.extra.SUBJECT"], "Quillabee!")
+        << "a repeated extra replaces";
 }
 
 TEST_F(ShareTest, AViewerThatCannotStartIsReportedToTheCallback) {

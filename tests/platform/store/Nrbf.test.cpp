@@ -10,14 +10,16 @@ namespace {
 
 using test::SkinRecord;
 
-const char* const kReferenceFiles[] = {"empty.dat", "one.dat", "five.dat", "extra-two.dat", "extra-three.dat"};
+const char* const kReferenceFiles[] = {"empty.dat", "one.dat", "five.dat", "extra-two.dat",
+                                       "extra-three.dat"};
 
 // Reads the skin records back by member name, as the skin store will.
 std::vector<SkinRecord> ReadSkins(const Graph& graph) {
     std::vector<SkinRecord> skins;
     const auto records = ReadList(graph);
     EXPECT_TRUE(records) << (records ? "" : records.ErrorText());
-    if (!records) return skins;
+    if (!records)
+        return skins;
     for (const ClassObject* r : records.Value()) {
         auto i32 = [&](const char* name) {
             const Primitive* p = FindPrimitive(*r, name, PrimitiveType::Int32);
@@ -29,8 +31,8 @@ std::vector<SkinRecord> ReadSkins(const Graph& graph) {
             EXPECT_NE(p, nullptr) << name;
             return p != nullptr ? p->AsSingle() : 0.0f;
         };
-        skins.push_back({i32("faceId"), i32("hairsId"), i32("eyesId"), i32("eyesbrowId"), i32("accessoriesId"),
-                         i32("accessoriesType"), f32("eyesSize"), f32("eyesbrowSize")});
+        skins.push_back({i32("faceId"), i32("hairsId"), i32("eyesId"), i32("eyesbrowId"),
+                         i32("accessoriesId"), i32("accessoriesType"), f32("eyesSize"), f32("eyesbrowSize")});
     }
     return skins;
 }
@@ -51,7 +53,8 @@ TEST_P(ReferenceFileTest, ReaderGivesTheRecordsAndTheGraphTheWriterStartedFrom) 
     const auto graph = ReadGraph(bytes);
     ASSERT_TRUE(graph) << graph.ErrorText();
     EXPECT_EQ(ReadSkins(graph.Value()), test::ReferenceSkins(GetParam()));
-    EXPECT_EQ(graph.Value(), BuildList(test::SkinLayout(), test::ToRecords(test::ReferenceSkins(GetParam()))));
+    EXPECT_EQ(graph.Value(),
+              BuildList(test::SkinLayout(), test::ToRecords(test::ReferenceSkins(GetParam()))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReferenceFileTest, ::testing::ValuesIn(kReferenceFiles));
@@ -104,38 +107,68 @@ TEST(NrbfTest, AGeneralGraphSurvivesARoundTrip) {
     const auto lengthy = std::string(300, 'n');
     auto primitive = [](PrimitiveType type, std::uint64_t bits) { return Primitive{type, bits, {}}; };
     std::vector<Member> members = {
-        {"flag", TypeInfo::OfPrimitive(PrimitiveType::Boolean)}, {"b", TypeInfo::OfPrimitive(PrimitiveType::Byte)},
-        {"sb", TypeInfo::OfPrimitive(PrimitiveType::SByte)},     {"s", TypeInfo::OfPrimitive(PrimitiveType::Int16)},
-        {"us", TypeInfo::OfPrimitive(PrimitiveType::UInt16)},    {"ui", TypeInfo::OfPrimitive(PrimitiveType::UInt32)},
-        {"l", TypeInfo::OfPrimitive(PrimitiveType::Int64)},      {"ul", TypeInfo::OfPrimitive(PrimitiveType::UInt64)},
-        {"d", TypeInfo::OfPrimitive(PrimitiveType::Double)},     {"ts", TypeInfo::OfPrimitive(PrimitiveType::TimeSpan)},
-        {"dt", TypeInfo::OfPrimitive(PrimitiveType::DateTime)},  {"c", TypeInfo::OfPrimitive(PrimitiveType::Char)},
-        {"m", TypeInfo::OfPrimitive(PrimitiveType::Decimal)},    {"name", TypeInfo::OfString()},
-        {"again", TypeInfo::OfString()},                         {"boxed", TypeInfo::OfObject()},
-        {"nothing", TypeInfo::OfObject()},                       {"numbers", TypeInfo::OfObject()},
-        {"child", TypeInfo::OfClass("Game.Child", 2)},           {lengthy, TypeInfo::OfSystemClass("System.Version")},
+        {"flag", TypeInfo::OfPrimitive(PrimitiveType::Boolean)},
+        {"b", TypeInfo::OfPrimitive(PrimitiveType::Byte)},
+        {"sb", TypeInfo::OfPrimitive(PrimitiveType::SByte)},
+        {"s", TypeInfo::OfPrimitive(PrimitiveType::Int16)},
+        {"us", TypeInfo::OfPrimitive(PrimitiveType::UInt16)},
+        {"ui", TypeInfo::OfPrimitive(PrimitiveType::UInt32)},
+        {"l", TypeInfo::OfPrimitive(PrimitiveType::Int64)},
+        {"ul", TypeInfo::OfPrimitive(PrimitiveType::UInt64)},
+        {"d", TypeInfo::OfPrimitive(PrimitiveType::Double)},
+        {"ts", TypeInfo::OfPrimitive(PrimitiveType::TimeSpan)},
+        {"dt", TypeInfo::OfPrimitive(PrimitiveType::DateTime)},
+        {"c", TypeInfo::OfPrimitive(PrimitiveType::Char)},
+        {"m", TypeInfo::OfPrimitive(PrimitiveType::Decimal)},
+        {"name", TypeInfo::OfString()},
+        {"again", TypeInfo::OfString()},
+        {"boxed", TypeInfo::OfObject()},
+        {"nothing", TypeInfo::OfObject()},
+        {"numbers", TypeInfo::OfObject()},
+        {"child", TypeInfo::OfClass("Game.Child", 2)},
+        {lengthy, TypeInfo::OfSystemClass("System.Version")},
         {"sparse", TypeInfo::OfObject()},
     };
     std::vector<Value> values = {
-        Primitive::OfBoolean(true), primitive(PrimitiveType::Byte, 200), primitive(PrimitiveType::SByte, 0x80),
-        primitive(PrimitiveType::Int16, 0xFFFE), primitive(PrimitiveType::UInt16, 65535),
-        primitive(PrimitiveType::UInt32, 0xDEADBEEF), Primitive::OfInt64(-5), primitive(PrimitiveType::UInt64, ~0ull),
-        Primitive::OfDouble(3.25), primitive(PrimitiveType::TimeSpan, 600000000), primitive(PrimitiveType::DateTime, 1ull << 62),
-        Primitive{PrimitiveType::Char, 0, "\xE2\x82\xAC"}, Primitive{PrimitiveType::Decimal, 0, "12.50"}, Reference{5},
-        Reference{5}, Primitive::OfInt32(7), Null{}, Reference{6}, Reference{7}, Null{}, Reference{9},
+        Primitive::OfBoolean(true),
+        primitive(PrimitiveType::Byte, 200),
+        primitive(PrimitiveType::SByte, 0x80),
+        primitive(PrimitiveType::Int16, 0xFFFE),
+        primitive(PrimitiveType::UInt16, 65535),
+        primitive(PrimitiveType::UInt32, 0xDEADBEEF),
+        Primitive::OfInt64(-5),
+        primitive(PrimitiveType::UInt64, ~0ull),
+        Primitive::OfDouble(3.25),
+        primitive(PrimitiveType::TimeSpan, 600000000),
+        primitive(PrimitiveType::DateTime, 1ull << 62),
+        Primitive{PrimitiveType::Char, 0, "\xE2\x82\xAC"},
+        Primitive{PrimitiveType::Decimal, 0, "12.50"},
+        Reference{5},
+        Reference{5},
+        Primitive::OfInt32(7),
+        Null{},
+        Reference{6},
+        Reference{7},
+        Null{},
+        Reference{9},
     };
     graph.objects.emplace(1, ClassObject{"Game.Root", 2, members, values});
     graph.objects.emplace(5, StringObject{"Quillabee \xF0\x9F\x8C\xAD"});
     ArrayObject numbers{TypeInfo::OfPrimitive(PrimitiveType::Single), {}};
-    for (int i = 0; i < 10; ++i) numbers.elements.emplace_back(Primitive::OfSingle(static_cast<float>(i) / 4));
+    for (int i = 0; i < 10; ++i)
+        numbers.elements.emplace_back(Primitive::OfSingle(static_cast<float>(i) / 4));
     graph.objects.emplace(6, numbers);
     ArrayObject sparse{TypeInfo::OfObject(), std::vector<Value>(600, Null{})};
     sparse.elements[0] = Reference{8};
     sparse.elements[300] = Reference{5};
     sparse.elements[302] = Primitive::OfInt32(1);
-    graph.objects.emplace(8, ClassObject{"Game.Child", 2, {{"depth", TypeInfo::OfPrimitive(PrimitiveType::Int32)}},
+    graph.objects.emplace(8, ClassObject{"Game.Child",
+                                         2,
+                                         {{"depth", TypeInfo::OfPrimitive(PrimitiveType::Int32)}},
                                          {Primitive::OfInt32(2)}});
-    graph.objects.emplace(7, ClassObject{"Game.Child", 2, {{"depth", TypeInfo::OfPrimitive(PrimitiveType::Int32)}},
+    graph.objects.emplace(7, ClassObject{"Game.Child",
+                                         2,
+                                         {{"depth", TypeInfo::OfPrimitive(PrimitiveType::Int32)}},
                                          {Primitive::OfInt32(1)}});
     graph.objects.emplace(9, sparse);
 
@@ -155,8 +188,8 @@ TEST(NrbfTest, WriterRefusesAGraphItCannotEncode) {
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "reference to a missing object";
     graph.objects.at(1) = ClassObject{"Root", 3, {}, {}};
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "missing library";
-    graph.objects.at(1) = ClassObject{"Root", 0, {{"x", TypeInfo::OfPrimitive(PrimitiveType::Int32)}},
-                                      {Primitive::OfSingle(1)}};
+    graph.objects.at(1) = ClassObject{
+        "Root", 0, {{"x", TypeInfo::OfPrimitive(PrimitiveType::Int32)}}, {Primitive::OfSingle(1)}};
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "value of the wrong type";
     graph.objects.at(1) = ClassObject{"Root", 0, {{"x", TypeInfo::OfObject()}}, {}};
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "values do not match members";

@@ -44,7 +44,8 @@ inline std::vector<nrbf::Record> ToRecords(const std::vector<SkinRecord>& skins)
 // The records of each reference file, by the formulas its README gives.
 inline std::vector<SkinRecord> ReferenceSkins(const std::string& file) {
     std::vector<SkinRecord> skins;
-    if (file == "one.dat") skins.push_back({3, -1, 2, 5, 7, 0, 0.85f, 1.25f});
+    if (file == "one.dat")
+        skins.push_back({3, -1, 2, 5, 7, 0, 0.85f, 1.25f});
     if (file == "five.dat") {
         for (int k = 0; k < 5; ++k) {
             skins.push_back({k, 10 + k, k % 3, k % 2 == 1 ? -1 : k, k == 4 ? -1 : k, k % 5,
@@ -58,7 +59,9 @@ inline std::vector<SkinRecord> ReferenceSkins(const std::string& file) {
     return skins;
 }
 
-inline std::string ReferencePath(const std::string& file) { return std::string(QB_SOURCE_DIR) + "/../shared/nrbf/" + file; }
+inline std::string ReferencePath(const std::string& file) {
+    return std::string(QB_SOURCE_DIR) + "/../shared/nrbf/" + file;
+}
 
 inline std::vector<std::uint8_t> ReferenceBytes(const std::string& file) {
     auto bytes = ReadBytes(ReferencePath(file));

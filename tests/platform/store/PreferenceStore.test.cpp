@@ -130,7 +130,8 @@ TEST_F(PreferenceStoreTest, AGarbageFileIsSetAsideAndAFreshStoreWorks) {
     for (const std::string& name : folder.Names()) {
         if (name.starts_with("Preferences.db.broken-")) {
             ++asides;
-            EXPECT_EQ(std::filesystem::file_size(folder.File(name)), 4096u) << "the old bytes are kept for study";
+            EXPECT_EQ(std::filesystem::file_size(folder.File(name)), 4096u)
+                << "the old bytes are kept for study";
         }
     }
     EXPECT_EQ(asides, 1);
@@ -142,7 +143,8 @@ TEST_F(PreferenceStoreTest, AFolderInTheWayIsLeftAloneAndTheStoreLivesInMemory) 
     EXPECT_FALSE(store->IsPersistent());
     store->SetString("winTime", "1/2/3/4");
     EXPECT_EQ(store->GetString("winTime"), "1/2/3/4");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Preferences.db"}) << "only damaged files are set aside";
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Preferences.db"})
+        << "only damaged files are set aside";
 }
 
 TEST_F(PreferenceStoreTest, AnUnusablePathStillGivesAWorkingStoreForThisRun) {
