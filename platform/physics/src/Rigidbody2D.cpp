@@ -1,0 +1,156 @@
+// Rigidbody2D and DistanceJoint2D settings: kept on the component, pushed into Box2D when the body
+// exists (outside a step, so the world is never locked here).
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/src/WorldImpl.h"
+
+namespace qb {
+
+namespace {
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+PhysicsWorld* FindWorld(const Component& c) { return c.engine().Service<PhysicsWorld>(); }
+}  // namespace
+
+void Rigidbody2D::SetSimulated(bool simulated) {
+    if (simulated == simulated_) return;
+    if (!simulated && body_ != nullptr) {
+        velocity_ = velocity();
+        angularVelocity_ = angularVelocity();
+    }
+    simulated_ = simulated;
+    if (body_ != nullptr) body_->SetEnabled(simulated_ && !collapsed_);
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    if (type == bodyType_) return;
+    bodyType_ = type;
+    if (world_ != nullptr && body_ != nullptr) world_->impl().ApplyType(*this);
+}
+
+void Rigidbody2D::SetConstraints(BodyConstraints constraints) {
+    constraints_ = constraints;
+    if (body_ != nullptr) {
+        body_->SetFixedRotation(constraints_.freezeRotation);
+        if (world_ != nullptr) world_->impl().ApplyMass(*this);
+    }
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (body_ == nullptr || !body_->IsEnabled()) return velocity_;
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+    if (!detail::IsFinite(v)) return;
+    velocity_ = v;
+    if (body_ != nullptr && bodyType_ != RigidbodyType2D::Static) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+float Rigidbody2D::angularVelocity() const {
+    if (body_ == nullptr || !body_->IsEnabled()) return angularVelocity_;
+    return body_->GetAngularVelocity() * kRadToDeg;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!std::isfinite(degreesPerSecond)) return;
+    angularVelocity_ = degreesPerSecond;
+    if (body_ != nullptr && bodyType_ != RigidbodyType2D::Static)
+        body_->SetAngularVelocity(degreesPerSecond / kRadToDeg);
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    if (!std::isfinite(scale)) return;
+    gravityScale_ = scale;
+    if (body_ != nullptr) body_->SetGravityScale(scale);
+}
+
+void Rigidbody2D::SetMass(float mass) {
+    if (!std::isfinite(mass) || mass <= 0) return;
+    mass_ = mass;
+    if (world_ != nullptr && body_ != nullptr) world_->impl().ApplyMass(*this);
+}
+
+Vec2 Rigidbody2D::position() const {
+    if (body_ == nullptr) return gameObject().transform().position().xy();
+    const b2Vec2 p = body_->GetPosition();
+    return {p.x, p.y};
+}
+
+bool Rigidbody2D::IsAwake() const { return body_ != nullptr && body_->IsEnabled() && body_->IsAwake(); }
+
+void Rigidbody2D::OnEnable() {
+    world_ = FindWorld(*this);
+    if (world_ != nullptr) world_->impl().Add(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (world_ != nullptr) world_->impl().Remove(*this);
+    world_ = nullptr;
+}
+
+void Rigidbody2D::OnDestroy() { OnDisable(); }
+
+const char* TypeName(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Dynamic: return "dynamic";
+        case RigidbodyType2D::Kinematic: return "kinematic";
+        case RigidbodyType2D::Static: return "static";
+    }
+    return "dynamic";
+}
+
+Json ValueTraits<BodyConstraints>::ToJson(const BodyConstraints& c) {
+    Json out = Json::array();
+    if (c.freezePositionX) out.push_back("freezePositionX");
+    if (c.freezePositionY) out.push_back("freezePositionY");
+    if (c.freezeRotation) out.push_back("freezeRotation");
+    return out;
+}
+
+std::string ValueTraits<BodyConstraints>::FromJson(const Json& j, BodyConstraints& out, const ValueContext&) {
+    if (!j.is_array()) return "expected a list of freezePositionX, freezePositionY, freezeRotation, got " + DescribeJson(j);
+    BodyConstraints c;
+    for (const Json& item : j) {
+        const std::string name = item.is_string() ? item.get<std::string>() : std::string{};
+        if (name == "freezePositionX") {
+            c.freezePositionX = true;
+        } else if (name == "freezePositionY") {
+            c.freezePositionY = true;
+        } else if (name == "freezeRotation") {
+            c.freezeRotation = true;
+        } else {
+            return "unknown constraint " + DescribeJson(item) +
+                   " (expected freezePositionX, freezePositionY or freezeRotation)";
+        }
+    }
+    out = c;
+    return {};
+}
+
+// ---- DistanceJoint2D ----------------------------------------------------------------------------
+
+void DistanceJoint2D::SetDistance(float distance) {
+    if (!std::isfinite(distance) || distance < 0) return;
+    distance_ = distance;
+    configured_ = true;  // an explicit distance wins over the automatic one
+    if (world_ != nullptr && joint_ != nullptr) world_->impl().ApplyDistance(*this);
+}
+
+void DistanceJoint2D::OnEnable() {
+    world_ = FindWorld(*this);
+    if (world_ != nullptr) world_->impl().Add(*this);
+}
+
+void DistanceJoint2D::OnDisable() {
+    if (world_ != nullptr) world_->impl().Remove(*this);
+    world_ = nullptr;
+}
+
+void DistanceJoint2D::OnDestroy() { OnDisable(); }
+
+}  // namespace qb
