@@ -1,0 +1,16 @@
+#pragma once
+// The animation module: animation controllers from data (Animator, AnimatorController) and particle
+// effects (ParticleSystem). Needs core, and the drawing contract of platform/gfx/Renderable.h only.
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/anim/Tintable.h"
+
+namespace qb {
+
+// Registers Animator (controller; SetTrigger, ResetTrigger, Play) and ParticleSystem (its settings and
+// material; Play, Stop, Clear, Emit), and the console's `animator` {state, enabled} and `particles`
+// {playing, stopped, count} state keys.
+void RegisterAnimTypes();
+
+}  // namespace qb

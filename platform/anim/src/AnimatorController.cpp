@@ -1,0 +1,279 @@
+#include "platform/anim/AnimatorController.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace qb {
+namespace {
+
+struct PropertyName {
+    const char* name;
+    AnimProperty property;
+    int minWidth, maxWidth;
+};
+constexpr PropertyName kProperties[] = {
+    {"localPosition", AnimProperty::LocalPosition, 2, 3}, {"localScale", AnimProperty::LocalScale, 2, 3},
+    {"localRotation", AnimProperty::LocalRotation, 1, 1}, {"color", AnimProperty::Color, 3, 4},
+    {"alpha", AnimProperty::Alpha, 1, 1},                 {"active", AnimProperty::Active, 1, 1},
+};
+
+// Optional members: absent keeps `out`; a value of the wrong kind is an error (never an exception).
+std::string Opt(const Json& o, const char* key, std::string& out) {
+    if (!o.contains(key)) return {};
+    if (!o[key].is_string()) return std::string(key) + " must be a string";
+    out = o[key].get<std::string>();
+    return {};
+}
+std::string Opt(const Json& o, const char* key, float& out) {
+    if (!o.contains(key)) return {};
+    if (!o[key].is_number()) return std::string(key) + " must be a number";
+    out = o[key].get<float>();
+    return {};
+}
+std::string Opt(const Json& o, const char* key, bool& out) {
+    if (!o.contains(key)) return {};
+    if (!o[key].is_boolean()) return std::string(key) + " must be true or false";
+    out = o[key].get<bool>();
+    return {};
+}
+
+// Reads one key's value; sets the curve's width from the first key and holds later keys to it.
+std::string ReadValue(const Json& v, const PropertyName& p, AnimCurve& curve, Keyframe& key, bool first) {
+    int width = 0;
+    if (p.property == AnimProperty::Active) {
+        if (!v.is_boolean()) return "expected true or false, got " + DescribeJson(v);
+        key.value[0] = v.get<bool>() ? 1.0f : 0.0f;
+        width = 1;
+    } else if (v.is_number()) {
+        key.value[0] = v.get<float>();
+        width = 1;
+    } else if (v.is_array()) {
+        width = static_cast<int>(v.size());
+        if (width > 4) return "too many numbers in " + DescribeJson(v);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) return "expected numbers, got " + DescribeJson(v);
+            key.value[i] = v[i].get<float>();
+        }
+    } else {
+        return "expected a number or a list of numbers, got " + DescribeJson(v);
+    }
+    if (width < p.minWidth || width > p.maxWidth)
+        return std::string(p.name) + " takes " + std::to_string(p.minWidth) +
+               (p.minWidth == p.maxWidth ? "" : " or " + std::to_string(p.maxWidth)) + " number(s), got " + DescribeJson(v);
+    if (first) curve.width = width;
+    else if (width != curve.width) return "every key of a curve has the same number of values";
+    return {};
+}
+
+std::string ReadCurve(const Json& c, AnimCurve& curve) {
+    if (!c.is_object()) return "expected a curve object";
+    std::string prop, interpolation = "linear";
+    if (auto err = Opt(c, "path", curve.path) + Opt(c, "property", prop) + Opt(c, "interpolation", interpolation);
+        !err.empty())
+        return err;
+    const PropertyName* p = nullptr;
+    for (const PropertyName& candidate : kProperties) {
+        if (prop == candidate.name) p = &candidate;
+    }
+    if (p == nullptr) return "unknown property \"" + prop + "\"";
+    curve.property = p->property;
+    if (interpolation != "linear" && interpolation != "constant") return "interpolation is linear or constant";
+    curve.stepped = interpolation == "constant" || p->property == AnimProperty::Active;
+    if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty()) return "keys must be a non-empty list";
+    for (std::size_t i = 0; i < c["keys"].size(); ++i) {
+        const Json& k = c["keys"][i];
+        const std::string where = "keys[" + std::to_string(i) + "]: ";
+        if (!k.is_array() || k.size() != 2 || !k[0].is_number()) return where + "expected [time, value]";
+        Keyframe key;
+        key.time = k[0].get<float>();
+        if (!curve.keys.empty() && key.time < curve.keys.back().time) return where + "keys must be in time order";
+        if (auto err = ReadValue(k[1], *p, curve, key, i == 0); !err.empty()) return where + err;
+        curve.keys.push_back(key);
+    }
+    return {};
+}
+
+int BindingOf(AnimatorController& c, const AnimCurve& curve) {
+    for (std::size_t i = 0; i < c.bindings.size(); ++i) {
+        if (c.bindings[i].path == curve.path && c.bindings[i].property == curve.property) return static_cast<int>(i);
+    }
+    c.bindings.push_back({curve.path, curve.property});
+    return static_cast<int>(c.bindings.size() - 1);
+}
+
+std::string ReadState(const Json& s, AnimatorController& c, AnimatorState& state) {
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return "a state needs a name";
+    state.name = s["name"].get<std::string>();
+    if (auto err = Opt(s, "loop", state.loop) + Opt(s, "speed", state.speed); !err.empty()) return err;
+    const Json curves = s.contains("curves") ? s["curves"] : Json::array();
+    if (!curves.is_array()) return "curves must be a list";
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        AnimCurve curve;
+        if (auto err = ReadCurve(curves[i], curve); !err.empty()) return "curves[" + std::to_string(i) + "]: " + err;
+        curve.binding = BindingOf(c, curve);
+        state.length = std::max(state.length, curve.keys.back().time);
+        state.curves.push_back(std::move(curve));
+    }
+    if (s.contains("length")) {
+        if (!s["length"].is_number() || s["length"].get<float>() < 0) return "length must be seconds, not below 0";
+        state.length = s["length"].get<float>();
+    }
+    return {};
+}
+
+std::string ReadTransition(const Json& t, AnimatorController& c, AnimatorTransition& tr) {
+    if (!t.is_object()) return "expected a transition object";
+    std::string from, to;
+    if (auto err = Opt(t, "from", from) + Opt(t, "to", to); !err.empty()) return err;
+    tr.from = from == "any" ? AnimatorTransition::kAny : c.FindState(from);
+    if (tr.from < 0 && from != "any") return "unknown state \"" + from + "\" in from";
+    tr.to = c.FindState(to);
+    if (tr.to < 0) return "unknown state \"" + to + "\" in to";
+    if (t.contains("trigger")) {
+        if (!t["trigger"].is_string()) return "trigger must be a name";
+        const std::string trigger = t["trigger"].get<std::string>();
+        tr.trigger = c.FindTrigger(trigger);
+        if (tr.trigger < 0) {
+            c.triggers.push_back(trigger);
+            tr.trigger = static_cast<int>(c.triggers.size() - 1);
+        }
+    }
+    if (t.contains("exitTime")) {
+        if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0) return "exitTime must be a number, not below 0";
+        tr.exitTime = t["exitTime"].get<float>();
+    }
+    if (tr.trigger < 0 && tr.exitTime < 0) return "a transition needs a trigger, an exitTime or both";
+    return {};
+}
+
+}  // namespace
+
+void AnimCurve::Sample(float time, float* out) const {
+    std::size_t next = 0;
+    while (next < keys.size() && keys[next].time <= time) ++next;
+    const Keyframe& a = keys[next == 0 ? 0 : next - 1];
+    if (next == 0 || next == keys.size() || stepped) {
+        std::copy(a.value, a.value + width, out);
+        return;
+    }
+    const Keyframe& b = keys[next];
+    const float t = (time - a.time) / (b.time - a.time);  // b.time > a.time: equal times never reach here
+    for (int i = 0; i < width; ++i) out[i] = Lerp(a.value[i], b.value[i], t);
+}
+
+int AnimatorController::FindState(std::string_view stateName) const {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == stateName) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int AnimatorController::FindTrigger(std::string_view triggerName) const {
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        if (triggers[i] == triggerName) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& data, std::string& error) {
+    auto c = std::make_shared<AnimatorController>();
+    if (!data.is_object() || !data.contains("states") || !data["states"].is_array() || data["states"].empty()) {
+        error = "a controller is an object with a non-empty list of states";
+        return nullptr;
+    }
+    if (error = Opt(data, "name", c->name); !error.empty()) return nullptr;
+    for (std::size_t i = 0; i < data["states"].size(); ++i) {
+        AnimatorState state;
+        if (auto err = ReadState(data["states"][i], *c, state); !err.empty()) {
+            error = "states[" + std::to_string(i) + "]: " + err;
+            return nullptr;
+        }
+        if (c->FindState(state.name) >= 0) {
+            error = "states[" + std::to_string(i) + "]: a second state named \"" + state.name + "\"";
+            return nullptr;
+        }
+        c->states.push_back(std::move(state));
+    }
+    std::string def = c->states[0].name;
+    if (error = Opt(data, "defaultState", def); !error.empty()) return nullptr;
+    c->defaultState = c->FindState(def);
+    if (c->defaultState < 0) {
+        error = "defaultState: unknown state \"" + def + "\"";
+        return nullptr;
+    }
+    const Json transitions = data.contains("transitions") ? data["transitions"] : Json::array();
+    if (!transitions.is_array()) {
+        error = "transitions must be a list";
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        AnimatorTransition tr;
+        if (auto err = ReadTransition(transitions[i], *c, tr); !err.empty()) {
+            error = "transitions[" + std::to_string(i) + "]: " + err;
+            return nullptr;
+        }
+        c->transitions.push_back(tr);
+    }
+    // "any" transitions are tried before those of the current state, each group in file order.
+    std::stable_partition(c->transitions.begin(), c->transitions.end(),
+                          [](const AnimatorTransition& t) { return t.from == AnimatorTransition::kAny; });
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Load(const std::string& name, std::string& error) {
+    for (const auto& [n, c] : loaded_) {
+        if (n == name) return c;
+    }
+    const std::string file = folder_ + "/" + name + ".json";
+    std::ifstream in(file);
+    if (!in) {
+        error = "no controller file " + file;
+        return nullptr;
+    }
+    Json data = Json::parse(in, nullptr, false);
+    if (data.is_discarded()) {
+        error = file + ": not valid JSON";
+        return nullptr;
+    }
+    auto c = ParseAnimatorController(data, error);
+    if (c == nullptr) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    loaded_.emplace_back(name, c);
+    return c;
+}
+
+Json ValueTraits<AnimatorControllerRef>::ToJson(const AnimatorControllerRef& r) {
+    if (!r.name.empty()) return r.name;
+    if (r.controller == nullptr) return nullptr;
+    return Json{{"inline", r.controller->name}};
+}
+
+std::string ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, AnimatorControllerRef& out, const ValueContext& ctx) {
+    std::string error;
+    if (j.is_null()) {
+        out = {};
+        return {};
+    }
+    if (j.is_object()) {
+        auto c = ParseAnimatorController(j, error);
+        if (c == nullptr) return error;
+        out = {std::string(), std::move(c)};
+        return {};
+    }
+    if (!j.is_string()) return "expected a controller name or an inline controller object, got " + DescribeJson(j);
+    AnimatorControllerLibrary* library =
+        ctx.owner != nullptr ? ctx.owner->scene().engine().Service<AnimatorControllerLibrary>() : nullptr;
+    if (library == nullptr) return "no controller library to read \"" + j.get<std::string>() + "\" from";
+    auto c = library->Load(j.get<std::string>(), error);
+    if (c == nullptr) return error;
+    out = {j.get<std::string>(), std::move(c)};
+    return {};
+}
+
+}  // namespace qb
