@@ -1,27 +1,234 @@
 #include "app/Modules.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
 #include "app/Console.h"
 #include "app/Options.h"
 #include "app/Program.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Gfx.h"
+#include "platform/gfx/RenderTarget.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Window.h"
+#include "platform/net/ProbeSettings.h"
+#include "platform/net/WebClient.h"
+#include "platform/os/Browser.h"
+#include "platform/os/DesktopGameService.h"
+#include "platform/os/DesktopShare.h"
+#include "platform/os/Permissions.h"
+#include "platform/os/ProcessLauncher.h"
+#include "platform/os/System.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace qb {
+namespace {
+
+// Web requests complete in the background; the frame polls them once, at the input step.
+class WebPoller final : public EngineSystem {
+public:
+    explicit WebPoller(WebClient& web) : web_(&web) {}
+    void OnInput(Engine&) override { web_->Poll(); }
+
+private:
+    WebClient* web_;
+};
+
+// The probe address comes from assets/settings.json unless the command line names one.
+std::string ReadProbeUrl(const std::string& assets, const std::string& override) {
+    if (!override.empty()) return override;
+    std::ifstream in(assets + "/settings.json");
+    if (!in) return {};
+    const auto settings = nlohmann::json::parse(in, nullptr, false);
+    if (settings.is_discarded() || !settings.is_object() || !settings.contains("probeUrl") ||
+        !settings["probeUrl"].is_string()) {
+        Log(assets + "/settings.json: expected an object with a \"probeUrl\" string; the game runs offline");
+        return {};
+    }
+    return settings["probeUrl"].get<std::string>();
+}
+
+}  // namespace
 
 struct ModuleHost::State {
     Engine* engine;
     const Options* options;
     Folders folders;
+    ProbeSettings probe;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<WebClient> web;
+    std::unique_ptr<WebPoller> webPoller;
+    SpawnLauncher launcher;
+    std::unique_ptr<DesktopShare> share;
+    std::unique_ptr<DesktopBrowser> browser;
+    std::unique_ptr<DesktopGameService> gameService;
+    DesktopPermissions permissions;
+    DesktopSystem system;
+    std::unique_ptr<Resources> resources;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<OffscreenTarget> offscreen;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 };
 
 ModuleHost::ModuleHost(Engine& engine, const Options& options, const Folders& folders)
-    : state_(std::make_unique<State>(State{&engine, &options, folders})) {}
+    : state_(std::make_unique<State>()) {
+    state_->engine = &engine;
+    state_->options = &options;
+    state_->folders = folders;
+}
 
-ModuleHost::~ModuleHost() = default;
+ModuleHost::~ModuleHost() {
+    // Systems go before the engine's scene does its last handlers; keep the engine from calling them.
+    Engine& engine = *state_->engine;
+    for (EngineSystem* s : std::vector<EngineSystem*>(engine.systems())) engine.RemoveSystem(*s);
+}
 
-std::string ModuleHost::Start() { return {}; }
+std::string ModuleHost::Start() {
+    State& s = *state_;
+    Engine& engine = *s.engine;
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    RegisterGfxTypes();
 
-void ModuleHost::RunFrame(float headlessDt) { state_->engine->Frame(headlessDt); }
+    engine.Provide<Folders>(&s.folders);
+    s.probe.url = ReadProbeUrl(s.folders.assets, s.options->probeUrl);
+    engine.Provide<ProbeSettings>(&s.probe);
 
-void ModuleHost::AddConsoleCommands(Console&) {}
+    s.prefs = PreferenceStore::Open(s.folders.data + "/preferences.sqlite");
+    engine.Provide<PreferenceStore>(s.prefs.get());
+
+    s.web = std::make_unique<WebClient>();
+    s.webPoller = std::make_unique<WebPoller>(*s.web);
+    engine.AddSystem(*s.webPoller);
+    engine.Provide<WebClient>(s.web.get());
+
+    s.share = std::make_unique<DesktopShare>(s.launcher);
+    s.browser = std::make_unique<DesktopBrowser>(s.launcher);
+    s.gameService = DesktopGameService::Open(s.folders.data + "/scores.sqlite");
+    engine.Provide<ShareSheet>(s.share.get());
+    engine.Provide<IntentSender>(s.share.get());
+    engine.Provide<Browser>(s.browser.get());
+    engine.Provide<GameService>(s.gameService.get());
+    engine.Provide<Permissions>(&s.permissions);
+    s.system.SetScreenSize({engine.screenWidth(), engine.screenHeight()});
+    engine.Provide<SystemInfo>(&s.system);
+
+    s.resources = std::make_unique<Resources>(s.folders.assets + "/Resources");
+    engine.Provide<Resources>(s.resources.get());
+
+    s.physics = std::make_unique<PhysicsWorld>();
+    engine.AddSystem(*s.physics);
+    engine.Provide<PhysicsWorld>(s.physics.get());
+
+    std::unique_ptr<AudioBackend> backend;
+    if (s.options->headless) backend = std::make_unique<SilentBackend>();
+    else backend = OpenAudioDevice();
+    s.audio = std::make_unique<AudioSystem>(engine, s.folders.assets + "/Resources", std::move(backend));
+    engine.AddSystem(*s.audio);
+    engine.Provide<AudioSystem>(s.audio.get());
+
+    RenderTarget* target = nullptr;
+    if (!s.options->headless) {
+        s.window = Window::Open({.title = "Quillabee", .width = engine.screenWidth(), .height = engine.screenHeight()});
+        if (s.window == nullptr) return "cannot open a window (no display?); try --headless";
+        engine.SetScreenSize(s.window->width(), s.window->height());
+        target = s.window.get();
+    } else {
+        s.offscreen = OffscreenTarget::Create(engine.screenWidth(), engine.screenHeight());
+        if (s.offscreen == nullptr) return "cannot create the offscreen drawing target";
+        target = s.offscreen.get();
+    }
+    s.renderer = std::make_unique<Renderer>(*target, *s.resources);
+    engine.AddSystem(*s.renderer);
+    engine.Provide<Renderer>(s.renderer.get());
+    return {};
+}
+
+void ModuleHost::RunFrame(float headlessDt) {
+    State& s = *state_;
+    Engine& engine = *s.engine;
+    if (s.window == nullptr) {
+        engine.Frame(headlessDt);
+        return;
+    }
+    if (!s.window->PumpEvents(engine)) {
+        engine.RequestQuit();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - s.lastFrame).count();
+    s.lastFrame = now;
+    if (engine.paused()) {
+        // Out of focus: nothing runs; sleep instead of spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return;
+    }
+    engine.Frame(dt);
+    s.window->Present();
+    const int fps = engine.time().targetFrameRate;
+    if (fps > 0) {
+        const auto budget = std::chrono::duration<double>(1.0 / fps);
+        const auto spent = std::chrono::steady_clock::now() - now;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+}
+
+void ModuleHost::AddConsoleCommands(Console& console) {
+    State& s = *state_;
+    using W = const std::vector<std::string>&;
+    using R = const std::string&;
+    console.AddCommand("prefs", [&s, &console](W, R) {
+        console.out() << s.prefs->All().dump() << "\n";
+        return std::string();
+    });
+    console.AddCommand("pref", [&s, &console](W w, R r) -> std::string {
+        if (w.size() == 3 && w[1] == "get") {
+            const auto value = s.prefs->Find(w[2]);
+            nlohmann::json j = nullptr;
+            if (value) std::visit([&j](const auto& v) { j = v; }, *value);
+            console.out() << w[2] << " = " << j.dump() << "\n";
+            return {};
+        }
+        if (w.size() >= 4 && w[1] == "set" && w[3] == "int") {
+            char* end = nullptr;
+            const long v = w.size() == 5 ? std::strtol(w[4].c_str(), &end, 10) : 0;
+            if (w.size() != 5 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return "usage: pref set KEY int N";
+            s.prefs->SetInt(w[2], static_cast<int>(v));
+            return {};
+        }
+        if (w.size() >= 4 && w[1] == "set" && w[3] == "string") {
+            // The text is everything after "string", blanks included.
+            const std::size_t at = r.find(" string");
+            s.prefs->SetString(w[2], at == std::string::npos ? "" : r.substr(std::min(r.size(), at + 8)));
+            return {};
+        }
+        return "usage: pref get KEY | pref set KEY int N | pref set KEY string TEXT";
+    });
+    console.AddCommand("share-log", [&s, &console](W, R) {
+        console.out() << s.share->ShareLog();
+        return std::string();
+    });
+    console.AddCommand("url-log", [&s, &console](W, R) {
+        console.out() << s.browser->UrlLog() << "\n";
+        return std::string();
+    });
+    console.AddCommand("screenshot", [&s](W w, R) -> std::string {
+        if (w.size() != 2) return "usage: screenshot FILE";
+        if (!SavePng(s.renderer->CaptureFrame(), w[1])) return "cannot write the screenshot " + w[1];
+        return {};
+    });
+}
 
 }  // namespace qb

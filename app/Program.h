@@ -5,12 +5,9 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/store/Folders.h"
 
 namespace qb {
-
-struct Folders {
-    std::string data, cache, assets;
-};
 
 // Finds the assets folder without options: next to the binary after `cmake --install`
 // (../share/quillabee/assets), then the source tree the binary was built from.
