@@ -1,0 +1,88 @@
+#pragma once
+// A text element: plain or rich text (RichText.h) laid out inside its rectangle, wrapped at its width,
+// aligned both ways, overflowing when it does not fit. Sizes are layout units of its canvas.
+//
+// Drawing is cached: the layout and the raster are redone only when something that shapes them
+// changes (text, font, size, colour, alignment, wrapping, spacing, style, rectangle or screen scale);
+// an unchanged text costs one comparison per frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutSource.h"
+#include "platform/ui/RichText.h"
+
+namespace qb {
+
+class Camera;
+struct TextLayout;
+
+struct LinkHit {
+    int index = -1;     // -1: no link under the point
+    std::string value;  // the link's value (an address)
+};
+
+class Text : public Graphic, public LayoutSource {
+public:
+    Text();
+    ~Text() override;
+
+    std::string text;
+    std::string font = "Quicksand";  // family under the font folder, or a .ttf file name
+    float fontSize = 36;             // layout units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = true;
+    float lineSpacing = 1;  // times the font's line height
+    bool bold = false;
+    bool richText = false;
+
+    void Render(RenderContext& context) override;
+
+    // Height that shows every line at the current width (layout units); width of the widest line
+    // without wrapping.
+    float PreferredHeight() override;
+    float PreferredWidth() override;
+
+    // The link under a screen point (pixels, lower-left origin), through `camera` or the main camera.
+    LinkHit FindIntersectingLink(Vec2 screenPoint, const Camera* camera = nullptr);
+
+    // The parsed runs of the current text (rich or plain).
+    const RichText& parsed();
+    std::int64_t layoutCount() const { return layoutCount_; }  // how often the layout was redone
+
+private:
+    struct Key {
+        std::string text;
+        std::string font;
+        float fontSize;
+        TextAnchor alignment;
+        bool wordWrap;
+        float lineSpacing;
+        bool bold;
+        bool richText;
+        Color color;
+        Vec2 size;
+        float scale;
+        bool operator==(const Key&) const = default;
+    };
+    Key CurrentKey(float scale) const;
+    // Lays out again when the key changed; false when no font is available.
+    bool EnsureLayout();
+    Rect LocalRectOf(const Rect& pixels) const;
+
+    std::unique_ptr<TextLayout> layout_;
+    Key key_{};
+    bool hasKey_ = false;
+    RichText parsed_;
+    Bitmap raster_;
+    bool rasterDirty_ = true;
+    std::uint64_t version_ = 0;
+    std::vector<std::uint64_t> stripIds_;
+    std::int64_t layoutCount_ = 0;
+    bool warnedNoFonts_ = false;
+};
+
+}  // namespace qb

@@ -1,0 +1,234 @@
+#include "platform/ui/src/TextLayout.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+namespace {
+
+struct Token {
+    std::size_t run;
+    std::string text;
+    enum class Kind { Word, Space, Break } kind;
+};
+
+std::vector<Token> Tokenise(const RichText& text) {
+    std::vector<Token> out;
+    for (std::size_t r = 0; r < text.runs.size(); ++r) {
+        const std::string& s = text.runs[r].text;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            if (s[i] == '\n') {
+                out.push_back({r, {}, Token::Kind::Break});
+                ++i;
+                continue;
+            }
+            if (s[i] == '\r') {
+                ++i;
+                continue;
+            }
+            const bool space = s[i] == ' ' || s[i] == '\t';
+            std::size_t j = i;
+            while (j < s.size() && s[j] != '\n' && s[j] != '\r' && ((s[j] == ' ' || s[j] == '\t') == space)) ++j;
+            out.push_back({r, s.substr(i, j - i), space ? Token::Kind::Space : Token::Kind::Word});
+            i = j;
+        }
+    }
+    return out;
+}
+
+struct RunFont {
+    TTF_Font* font = nullptr;
+    int style = 0;  // measuring style (no underline)
+    bool underline = false;
+    Color color{};
+};
+
+float Measure(const RunFont& f, const std::string& s) {
+    if (s.empty()) return 0;
+    TTF_SetFontStyle(f.font, f.style);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f.font, s.c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+struct Line {
+    std::vector<PlacedRun> items;
+    float width = 0;
+    int ascent = 0;
+    int skip = 0;
+    bool hasWord = false;
+};
+
+}  // namespace
+
+TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
+    TextLayout out;
+    const RichText& text = *in.text;
+    std::vector<RunFont> runFonts(text.runs.size());
+    for (std::size_t r = 0; r < text.runs.size(); ++r) {
+        const RichStyle& st = text.runs[r].style;
+        float size = in.fontSize;
+        if (st.size > 0) size = st.size;
+        else if (st.sizePercent > 0) size = in.fontSize * st.sizePercent / 100;
+        const int px = std::max(1, static_cast<int>(std::lround(size * in.scale)));
+        bool synthetic = false;
+        RunFont& f = runFonts[r];
+        f.font = fonts.Get(in.family, in.bold || st.bold, px, &synthetic);
+        if (f.font == nullptr) return out;
+        f.style = (st.italic ? TTF_STYLE_ITALIC : 0) | (synthetic ? TTF_STYLE_BOLD : 0);
+        f.underline = st.underline;
+        f.color = st.hasColor ? st.color : in.color;
+        f.color.a *= st.hasColor ? in.color.a : 1;
+    }
+    const int basePx = std::max(1, static_cast<int>(std::lround(in.fontSize * in.scale)));
+    TTF_Font* baseFont = fonts.Get(in.family, in.bold, basePx);
+    if (baseFont == nullptr) return out;
+
+    std::vector<Line> lines(1);
+    const auto add = [&](const Token& t, float width) {
+        Line& line = lines.back();
+        const RunFont& f = runFonts[t.run];
+        if (!line.items.empty() && line.items.back().font == f.font && line.items.back().link == text.runs[t.run].style.link &&
+            line.items.back().style == (f.style | (f.underline ? TTF_STYLE_UNDERLINE : 0)) && line.items.back().color == f.color) {
+            line.items.back().text += t.text;
+            line.items.back().width += width;
+        } else {
+            PlacedRun p;
+            p.text = t.text;
+            p.font = f.font;
+            p.style = f.style | (f.underline ? TTF_STYLE_UNDERLINE : 0);
+            p.color = f.color;
+            p.x = line.width;
+            p.width = width;
+            p.link = text.runs[t.run].style.link;
+            line.items.push_back(std::move(p));
+        }
+        line.width += width;
+        line.ascent = std::max(line.ascent, TTF_FontAscent(f.font));
+        line.skip = std::max(line.skip, TTF_FontLineSkip(f.font));
+    };
+    bool wrapped = false;  // the current line began at a wrap: its leading spaces go
+    for (const Token& t : Tokenise(text)) {
+        if (t.kind == Token::Kind::Break) {
+            if (lines.back().skip == 0) lines.back().skip = TTF_FontLineSkip(runFonts[t.run].font);
+            lines.emplace_back();
+            wrapped = false;
+            continue;
+        }
+        if (t.kind == Token::Kind::Space && wrapped && lines.back().items.empty()) continue;
+        const float w = Measure(runFonts[t.run], t.text);
+        if (t.kind == Token::Kind::Word && in.wrap && lines.back().hasWord && lines.back().width + w > in.boxWidth + 0.5f) {
+            // Trailing spaces of the finished line take no room.
+            Line& done = lines.back();
+            while (!done.items.empty()) {
+                PlacedRun& last = done.items.back();
+                const std::size_t keep = last.text.find_last_not_of(" \t");
+                if (keep == std::string::npos) {
+                    done.width -= last.width;
+                    done.items.pop_back();
+                    continue;
+                }
+                if (keep + 1 < last.text.size()) {
+                    const float before = last.width;
+                    last.text.resize(keep + 1);
+                    last.width = Measure({last.font, last.style & ~TTF_STYLE_UNDERLINE, false, {}}, last.text);
+                    done.width -= before - last.width;
+                }
+                break;
+            }
+            lines.emplace_back();
+            wrapped = true;
+        }
+        add(t, w);
+        if (t.kind == Token::Kind::Word) lines.back().hasWord = true;
+    }
+
+    const Vec2 align = AnchorFraction(in.alignment);
+    float y = 0;
+    out.left = 1e30f;
+    out.right = -1e30f;
+    for (Line& line : lines) {
+        if (line.skip == 0) {
+            line.skip = TTF_FontLineSkip(baseFont);
+            line.ascent = TTF_FontAscent(baseFont);
+        }
+        const float height = static_cast<float>(line.skip) * in.lineSpacing;
+        const float x0 = (in.boxWidth - line.width) * align.x;
+        for (PlacedRun& p : line.items) {
+            p.x += x0;
+            p.y = y + static_cast<float>(line.ascent - TTF_FontAscent(p.font));
+            p.height = static_cast<float>(TTF_FontHeight(p.font));
+            out.left = std::min(out.left, p.x);
+            out.right = std::max(out.right, p.x + p.width + ((p.style & TTF_STYLE_ITALIC) != 0 ? p.height * 0.25f : 0));
+            if (p.link >= 0) out.links.push_back({p.link, {p.x, y, p.width, height}});
+            out.runs.push_back(std::move(p));
+        }
+        out.widestLine = std::max(out.widestLine, line.width);
+        y += height;
+    }
+    out.contentHeight = y;
+    const float shift = (in.boxHeight - y) * align.y;
+    for (PlacedRun& p : out.runs) p.y += shift;
+    for (LinkBox& l : out.links) l.rect.y += shift;
+    if (out.runs.empty()) out.left = out.right = 0;
+    out.top = shift;
+    out.bottom = shift + y;
+    for (const PlacedRun& p : out.runs) out.bottom = std::max(out.bottom, p.y + p.height);
+    out.ok = true;
+    return out;
+}
+
+Bitmap RasteriseText(const TextLayout& layout) {
+    const int w = static_cast<int>(std::ceil(layout.right - layout.left));
+    const int h = static_cast<int>(std::ceil(layout.bottom - layout.top));
+    if (!layout.ok || w <= 0 || h <= 0 || layout.runs.empty()) return {};
+    Bitmap out(w, h);
+    for (const PlacedRun& p : layout.runs) {
+        if (p.text.find_first_not_of(" \t") == std::string::npos && (p.style & TTF_STYLE_UNDERLINE) == 0) continue;
+        TTF_SetFontStyle(p.font, p.style);
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), white);
+        if (glyphs == nullptr) continue;
+        SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? glyphs
+                                : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb != nullptr) {
+            const int ox = static_cast<int>(std::lround(p.x - layout.left));
+            const int oy = static_cast<int>(std::lround(p.y - layout.top));
+            const float cr = Clamp01(p.color.r), cg = Clamp01(p.color.g), cb = Clamp01(p.color.b), ca = Clamp01(p.color.a);
+            for (int gy = 0; gy < argb->h; ++gy) {
+                const int ty = oy + gy;
+                if (ty < 0 || ty >= h) continue;
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                   static_cast<std::ptrdiff_t>(gy) * argb->pitch);
+                for (int gx = 0; gx < argb->w; ++gx) {
+                    const int tx = ox + gx;
+                    if (tx < 0 || tx >= w) continue;
+                    const float sa = static_cast<float>((row[gx] >> 24) & 0xFF) / 255.0f * ca;
+                    if (sa <= 0) continue;
+                    // "Over" with straight alpha, so glyph edges keep their colour on a clear bitmap.
+                    std::uint8_t* d = out.rgba.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) +
+                                                         static_cast<std::size_t>(tx)) * 4;
+                    const float da = static_cast<float>(d[3]) / 255.0f;
+                    const float oa = sa + da * (1 - sa);
+                    const auto mix = [&](std::uint8_t dst, float src) {
+                        const float v = (src * sa + static_cast<float>(dst) / 255.0f * da * (1 - sa)) / oa;
+                        return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+                    };
+                    d[0] = mix(d[0], cr);
+                    d[1] = mix(d[1], cg);
+                    d[2] = mix(d[2], cb);
+                    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+                }
+            }
+            if (argb != glyphs) SDL_FreeSurface(argb);
+        }
+        SDL_FreeSurface(glyphs);
+    }
+    return out;
+}
+
+}  // namespace qb

@@ -1,0 +1,56 @@
+#pragma once
+// Lays out styled runs in lines inside a box and rasterises the result. All measures here are pixels
+// at the scale the text is drawn at, with y running down from the top of the element's rectangle.
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
+
+namespace qb {
+
+struct TextLayoutInput {
+    const RichText* text = nullptr;
+    std::string family;
+    float fontSize = 0;  // layout units
+    float scale = 1;     // pixels per layout unit
+    Color color{};
+    bool bold = false;
+    bool wrap = true;
+    float boxWidth = 0;  // pixels
+    float boxHeight = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+};
+
+struct PlacedRun {
+    std::string text;
+    _TTF_Font* font = nullptr;
+    int style = 0;  // TTF style bits
+    Color color{};
+    float x = 0, y = 0, width = 0, height = 0;
+    int link = -1;
+};
+
+struct LinkBox {
+    int link = -1;
+    Rect rect;  // pixels, y down from the top of the rectangle
+};
+
+struct TextLayout {
+    std::vector<PlacedRun> runs;
+    std::vector<LinkBox> links;
+    float left = 0, top = 0, right = 0, bottom = 0;  // bounds of what is drawn (pixels, y down)
+    float contentHeight = 0;                         // the lines' total height
+    float widestLine = 0;
+    bool ok = false;  // false when a font is missing
+};
+
+TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in);
+
+// The drawn bounds as a bitmap (its top-left pixel is (layout.left, layout.top)).
+Bitmap RasteriseText(const TextLayout& layout);
+
+}  // namespace qb
