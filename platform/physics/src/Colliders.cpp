@@ -99,7 +99,7 @@ std::string BoxCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) 
     const Vec2 h = size_ / 2, o = offset();
     const Vec2 corners[4] = {Apply(m, o + Vec2{-h.x, -h.y}), Apply(m, o + Vec2{h.x, -h.y}),
                              Apply(m, o + Vec2{h.x, h.y}), Apply(m, o + Vec2{-h.x, h.y})};
-    if (auto err = out.AddOutline(corners, 4); !err.empty()) return "box of zero size (" + err + ")";
+    if (auto err = out.AddOutline(corners, 4); !err.empty()) return "box: " + err;
     return {};
 }
 
