@@ -1,0 +1,145 @@
+#include "platform/gfx/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/gfx/Texture.h"
+#include "tests/platform/gfx/OffscreenScene.h"
+
+namespace qb::test {
+namespace {
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kRed{255, 0, 0, 255};
+
+// 100 x 200 pixels showing 5 world units above and below the centre: 20 pixels per world unit.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { scene.Start(); }
+    SpriteRenderer& AddSprite(const char* name, std::string path, Vec3 position, Vec2 size) {
+        GameObject& o = scene.engine.scene().CreateObject(name);
+        o.transform().SetLocalPosition(position);
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.sprite = std::move(path);
+        s.size = size;
+        return s;
+    }
+    OffscreenScene scene{100, 200, std::filesystem::path(QB_TEST_DATA) / "fixtures"};
+};
+
+TEST_F(RendererTest, ClearsWithTheCameraBackground) {
+    scene.camera->backgroundColor = {0, 0, 1, 1};
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(5, 5), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, WorldSpriteLandsWhereTheCameraPutsIt) {
+    AddSprite("Sprite", "Images/Red", {2, 1, 0}, {1, 1});  // pixels 80..100 x 110..130
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(90, 120), kRed);
+    EXPECT_EQ(scene.Probe(70, 120), kBlack);
+    EXPECT_EQ(scene.Probe(90, 100), kBlack);
+}
+
+TEST_F(RendererTest, FollowsTheCameraPosition) {
+    AddSprite("Sprite", "Images/Red", {2, 1, 0}, {1, 1});
+    scene.camera->transform().SetLocalPosition({2, 1, -10});
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(50, 100), kRed);
+}
+
+TEST_F(RendererTest, RotatedSpriteIsDrawnTurned) {
+    SpriteRenderer& s = AddSprite("Sprite", "Images/Red", {0, 0, 0}, {4, 0.5f});  // a bar 80 x 10 pixels
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(80, 100), kRed);
+    s.transform().SetLocalRotation(90);
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(80, 100), kBlack);
+    EXPECT_EQ(scene.Probe(50, 130), kRed);
+}
+
+TEST_F(RendererTest, PixelSpriteIsTintedByItsColour) {
+    SpriteRenderer& s = AddSprite("Sprite", "Images/White", {0, 0, 0}, {2, 2});
+    s.color = {0, 1, 0, 1};
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(50, 100), (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, VectorSpriteComesBeforePixelSpriteOfTheSameName) {
+    AddSprite("Sprite", "Images/Both", {0, 0, 0}, {2, 2});
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(50, 100), (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, SortingOrderDecidesWhatIsOnTop) {
+    SpriteRenderer& red = AddSprite("Red", "Images/Red", {0, 0, 0}, {2, 2});
+    SpriteRenderer& white = AddSprite("White", "Images/White", {0, 0, 0}, {2, 2});
+    red.sortingOrder = 1;
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(50, 100), kRed);
+    white.sortingOrder = 2;
+    scene.Frame();
+    EXPECT_EQ(scene.Probe(50, 100), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, VectorSpriteIsRasterisedAgainOnlyWhenItsSizeChangesALot) {
+    SpriteRenderer& s = AddSprite("Sprite", "Images/Red", {0, 0, 0}, {2, 1});
+    scene.Frame();
+    const auto first = scene.renderer->stats().spriteRasters;
+    EXPECT_EQ(first, 1);
+    s.size = {2.2f, 1.1f};  // +10%
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->stats().spriteRasters, first);
+    s.size = {4, 2};  // twice the size
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->stats().spriteRasters, first + 1);
+    s.size = {1, 0.5f};  // a quarter of it
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->stats().spriteRasters, first + 2);
+}
+
+TEST_F(RendererTest, MissingOrBrokenSpriteDrawsNothing) {
+    SetLogToStderr(false);
+    AddSprite("Missing", "Images/DoesNotExist", {0, 0, 0}, {2, 2});
+    AddSprite("Broken", "Images/Broken", {1, 0, 0}, {2, 2});
+    scene.Frame();
+    scene.Frame();
+    SetLogToStderr(true);
+    EXPECT_EQ(scene.Probe(50, 100), kBlack);
+    EXPECT_EQ(scene.renderer->stats().quads, 0);
+}
+
+TEST_F(RendererTest, ReleaseUnusedDropsSpritesNoLongerDrawn) {
+    SpriteRenderer& s = AddSprite("Sprite", "Images/Red", {0, 0, 0}, {1, 1});
+    scene.Frame();
+    EXPECT_TRUE(scene.resources.IsLoaded("Images/Red"));
+    scene.resources.ReleaseUnused();
+    EXPECT_TRUE(scene.resources.IsLoaded("Images/Red")) << "drawn in the last frame";
+    s.gameObject().SetActive(false);
+    scene.Frame();
+    scene.resources.ReleaseUnused();
+    EXPECT_FALSE(scene.resources.IsLoaded("Images/Red"));
+}
+
+TEST_F(RendererTest, QuadsOfOneTextureAreBatched) {
+    for (int i = 0; i < 10; ++i) AddSprite("Sprite", "Images/Red", {static_cast<float>(i) * 0.2f - 1, 0, 0}, {0.1f, 0.1f});
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->stats().quads, 10);
+    EXPECT_EQ(scene.renderer->stats().batches, 1);
+}
+
+TEST_F(RendererTest, CaptureReadsABlockFromTheLowerLeft) {
+    AddSprite("Sprite", "Images/Red", {-2, -4, 0}, {1, 1});
+    scene.Frame();
+    const Bitmap block = scene.renderer->CaptureFrame({0, 0, 40, 40});
+    ASSERT_EQ(block.width, 40);
+    ASSERT_EQ(block.height, 40);
+    // World (-2, -4) is pixel (10, 20); the sprite covers 0..20 x 10..30, rows counted from the top.
+    EXPECT_EQ(block.PixelAt(10, 39 - 20), kRed);
+    EXPECT_EQ(block.PixelAt(30, 39 - 20), kBlack);
+    EXPECT_TRUE(scene.renderer->CaptureFrame({200, 200, 10, 10}).empty()) << "outside the frame";
+}
+
+}  // namespace
+}  // namespace qb::test
