@@ -87,7 +87,6 @@ private:
     };
     void Allocate();
     void Spawn(std::size_t count);
-    Vec2 Corner(const Particle& p, Vec2 offset) const;
 
     std::vector<Particle> pool_;  // capacity fixed at maxParticles; count_ live ones at the front
     std::size_t count_ = 0;

@@ -113,8 +113,6 @@ void ParticleSystem::Spawn(std::size_t count) {
     }
 }
 
-Vec2 ParticleSystem::Corner(const Particle& p, Vec2 offset) const { return p.position + Rotate(offset, p.rotation); }
-
 void ParticleSystem::Render(RenderContext& context) {
     if (count_ == 0) return;
     const Affine world = transform().WorldMatrix();
@@ -127,11 +125,11 @@ void ParticleSystem::Render(RenderContext& context) {
         const Particle& p = pool_[i];
         const float life = p.age / p.lifetime;
         const float half = 0.5f * p.size * Lerp(sizeOverLifetime.x, sizeOverLifetime.y, life);
-        const Vec2 offsets[4] = {{-half, -half}, {-half, half}, {half, half}, {half, -half}};
-        for (int k = 0; k < 4; ++k) {
-            const Vec2 c = Corner(p, offsets[k]);
-            q.corners[k] = local ? world.Apply(Vec3(c)) : Vec3(c, z);
-        }
+        // The half diagonals of the rotated square: (-h, -h) and (-h, h) turned by the rotation.
+        const Vec2 u = Rotate(Vec2{-half, -half}, p.rotation);
+        const Vec2 v{-u.y, u.x};
+        const Vec2 corners[4] = {p.position + u, p.position - v, p.position - u, p.position + v};
+        for (int k = 0; k < 4; ++k) q.corners[k] = local ? world.Apply(Vec3(corners[k])) : Vec3(corners[k], z);
         q.color = Mul(Mul(p.color, Mix(colorOverLifetimeStart, colorOverLifetimeEnd, life)), material.color);
         context.DrawQuad(q);
     }

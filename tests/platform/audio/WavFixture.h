@@ -13,7 +13,7 @@
 namespace qb::test {
 
 inline void PutLE(std::vector<char>& out, std::uint64_t v, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < width; ++i) out.push_back(i < 8 ? static_cast<char>((v >> (8 * i)) & 0xff) : char{0});
 }
 
 inline void WriteWav(const std::filesystem::path& file, float seconds, std::uint32_t rate = 8000) {
