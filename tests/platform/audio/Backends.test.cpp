@@ -32,6 +32,17 @@ TEST(ClipInfo, RejectsWhatIsNoSoundFile) {
     EXPECT_FALSE(audio::ReadClipInfo((dir.path / "absent.wav").string()).has_value());
 }
 
+TEST(ClipInfo, ReadsEveryShippedSound) {
+    const std::filesystem::path sounds = std::filesystem::path(QB_SOURCE_DIR) / "assets/Resources/Sound";
+    if (!std::filesystem::is_directory(sounds)) GTEST_SKIP() << "no sounds in this checkout";
+    for (const char* file : {"click.wav", "jump.wav", "hit.wav", "win.wav", "spin.wav", "music.ogg"}) {
+        if (!std::filesystem::exists(sounds / file)) continue;
+        const auto info = audio::ReadClipInfo((sounds / file).string());
+        ASSERT_TRUE(info.has_value()) << file;
+        EXPECT_GT(info->seconds, 0.0f) << file;
+    }
+}
+
 // SDL's dummy driver opens a device that plays into nothing, so the real backend runs anywhere.
 TEST(SdlMixerBackend, PlaysLoopsRelevelsAndStopsOnTheDummyDevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
