@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Canvas.h"
+#include "platform/core/SceneManager.h"
+#include "tests/support/Recorder.h"
+
+namespace qb::test {
+namespace {
+
+class SceneLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCoreTypes();
+        RegisterRecorder();
+        engine.AddSystem(scenes);
+    }
+    // Frames until the background parse is in, with a generous bound for a loaded machine.
+    void FramesUntil(const SceneLoadOperation& op, float progress) {
+        for (int i = 0; i < 2000 && op.progress() < progress && op.error().empty(); ++i) {
+            engine.Frame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    Engine engine;
+    SceneManager scenes{engine, std::string(QB_TEST_DATA) + "/scenes"};
+};
+
+TEST_F(SceneLoadingTest, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
+    engine.scene().CreateObject("OldObject");
+    auto op = scenes.LoadSceneAsync("Good");
+    op->allowSceneActivation = false;
+    EXPECT_LT(op->progress(), 0.9f);
+    FramesUntil(*op, 0.9f);
+    ASSERT_FLOAT_EQ(op->progress(), 0.9f) << op->error();
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "held back: only the activation is left";
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(engine.scene().name(), "Empty");
+
+    op->allowSceneActivation = true;
+    engine.Frame(1.0f / 60);  // handed over; the swap happens at the end of this frame
+    EXPECT_EQ(engine.scene().name(), "Good");
+    EXPECT_EQ(engine.scene().Find("OldObject"), nullptr);
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+}
+
+TEST_F(SceneLoadingTest, ABrokenSceneIsNeverActivated) {
+    auto op = scenes.LoadSceneAsync("NoSuchScene");
+    FramesUntil(*op, 0.9f);
+    EXPECT_NE(op->error().find("NoSuchScene.json: cannot open the scene file"), std::string::npos) << op->error();
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(engine.scene().name(), "Empty");
+}
+
+}  // namespace
+}  // namespace qb::test
