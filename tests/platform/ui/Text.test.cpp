@@ -1,0 +1,120 @@
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Layout.h"
+#include "tests/platform/ui/UiScene.h"
+
+namespace qb::test {
+namespace {
+
+class TextTest : public ::testing::Test {
+protected:
+    Text& MakeText(const std::string& content, Vec2 position, Vec2 size, float fontSize = 20) {
+        Text& t = scene.Element("Label", position, size).AddComponent<Text>();
+        t.text = content;
+        t.fontSize = fontSize;
+        return t;
+    }
+    // Whether some pixel of the screen block has roughly this colour.
+    bool AnyPixel(Rect block, Color32 colour) const {
+        const Bitmap b = scene.renderer->CaptureFrame(block);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (Near(b.PixelAt(x, y), colour, 40)) return true;
+        return false;
+    }
+    UiScene scene;
+};
+
+TEST_F(TextTest, IsDrawnInItsColourInsideItsRectangle) {
+    Text& t = MakeText("Hello", {-50, 50}, {100, 40}, 30);  // screen x 0..100, y 130..170
+    t.color = {1, 0, 0, 1};
+    scene.Frame();
+    EXPECT_TRUE(AnyPixel({0, 130, 100, 40}, {255, 0, 0, 255}));
+    EXPECT_FALSE(AnyPixel({0, 0, 200, 120}, {255, 0, 0, 255})) << "nothing below the rectangle";
+}
+
+TEST_F(TextTest, RichColourTagOverridesTheTextColour) {
+    Text& t = MakeText("<color=#00FF00>green</color>", {0, 0}, {200, 60}, 40);
+    t.richText = true;
+    t.color = {1, 0, 0, 1};
+    scene.Frame();
+    EXPECT_TRUE(AnyPixel({0, 70, 200, 60}, {0, 255, 0, 255}));
+    EXPECT_FALSE(AnyPixel({0, 70, 200, 60}, {255, 0, 0, 255}));
+}
+
+TEST_F(TextTest, UnchangedTextIsNotLaidOutOrUploadedAgain) {
+    Text& t = MakeText("Same", {0, 0}, {100, 40});
+    scene.Frame();
+    const auto layouts = t.layoutCount();
+    const auto uploads = scene.renderer->stats().generatedUploads;
+    for (int i = 0; i < 5; ++i) scene.Frame();
+    EXPECT_EQ(t.layoutCount(), layouts);
+    EXPECT_EQ(scene.renderer->stats().generatedUploads, uploads);
+    t.text = "Changed";
+    scene.Frame();
+    EXPECT_EQ(t.layoutCount(), layouts + 1);
+    EXPECT_EQ(scene.renderer->stats().generatedUploads, uploads + 1);
+}
+
+TEST_F(TextTest, PreferredHeightGrowsWithWrappedLines) {
+    Text& t = MakeText("one", {0, 0}, {120, 10});
+    const float oneLine = t.PreferredHeight();
+    EXPECT_GT(oneLine, 15);
+    t.text = "one two three four five six seven eight";
+    EXPECT_GT(t.PreferredHeight(), 2.5f * oneLine);
+    t.wordWrap = false;
+    EXPECT_FLOAT_EQ(t.PreferredHeight(), oneLine);
+    t.text = "one\ntwo";
+    EXPECT_NEAR(t.PreferredHeight(), 2 * oneLine, 1);
+}
+
+TEST_F(TextTest, ContentSizeFitterFollowsThePreferredHeight) {
+    Text& t = MakeText("one two three four five six seven eight", {0, 0}, {120, 10});
+    auto& fitter = t.gameObject().AddComponent<ContentSizeFitter>();
+    fitter.verticalFit = FitMode::PreferredSize;
+    scene.Frame();
+    EXPECT_FLOAT_EQ(t.rectTransform()->size().y, t.PreferredHeight());
+    EXPECT_GT(t.rectTransform()->size().y, 50);
+}
+
+class LinkTest : public TextTest {
+protected:
+    void SetUp() override {
+        text = &MakeText("<link=\"first\">AAAA</link> BBBB <link=\"second\">CCCC</link>", {0, 0}, {200, 40});
+        text->richText = true;
+        text->wordWrap = false;
+        width = text->PreferredWidth();
+        ASSERT_GT(width, 60);
+        scene.Frame();
+    }
+    // Screen point at `fraction` of the text's width along its single line (text starts at x 0).
+    Vec2 Along(float fraction) const { return {width * fraction, 100 + 20 - 10}; }
+    Text* text = nullptr;
+    float width = 0;
+};
+
+TEST_F(LinkTest, ReportsTheLinkUnderAPoint) {
+    const LinkHit a = text->FindIntersectingLink(Along(0.05f));
+    EXPECT_EQ(a.index, 0);
+    EXPECT_EQ(a.value, "first");
+    const LinkHit b = text->FindIntersectingLink(Along(0.95f));
+    EXPECT_EQ(b.index, 1);
+    EXPECT_EQ(b.value, "second");
+}
+
+TEST_F(LinkTest, BesideEveryLinkIsMinusOne) {
+    EXPECT_EQ(text->FindIntersectingLink(Along(0.5f)).index, -1);
+    EXPECT_EQ(text->FindIntersectingLink({width * 0.05f, 60}).index, -1) << "below the line";
+    EXPECT_EQ(text->FindIntersectingLink({width + 20, 110}).index, -1) << "right of the text";
+}
+
+TEST_F(LinkTest, FollowsTheElementWhenItMoves) {
+    text->rectTransform()->SetAnchoredPosition({0, -50});
+    EXPECT_EQ(text->FindIntersectingLink(Along(0.05f)).index, -1);
+    EXPECT_EQ(text->FindIntersectingLink({width * 0.05f, 60}).index, 0);
+}
+
+}  // namespace
+}  // namespace qb::test
