@@ -10,6 +10,9 @@
 #include "app/Console.h"
 #include "app/Options.h"
 #include "app/Program.h"
+#include "gameplay/GameManager.h"
+#include "platform/anim/Anim.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -29,6 +32,8 @@
 #include "platform/os/System.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Ui.h"
+#include "services/Launch.h"
 
 namespace qb {
 namespace {
@@ -78,6 +83,8 @@ struct ModuleHost::State {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<OffscreenTarget> offscreen;
     std::unique_ptr<Window> window;
+    std::unique_ptr<AnimatorControllerLibrary> controllers;
+    std::unique_ptr<UiRuntime> ui;
     std::unique_ptr<Renderer> renderer;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 };
@@ -101,6 +108,10 @@ std::string ModuleHost::Start() {
     RegisterPhysicsTypes();
     RegisterAudioTypes();
     RegisterGfxTypes();
+    RegisterUiTypes();
+    RegisterAnimTypes();
+    RegisterGameplayTypes();
+    RegisterServiceTypes();
 
     engine.Provide<Folders>(&s.folders);
     s.probe.url = ReadProbeUrl(s.folders.assets, s.options->probeUrl);
@@ -128,6 +139,9 @@ std::string ModuleHost::Start() {
     s.resources = std::make_unique<Resources>(s.folders.assets + "/Resources");
     engine.Provide<Resources>(s.resources.get());
 
+    s.controllers = std::make_unique<AnimatorControllerLibrary>(s.folders.assets + "/anim");
+    engine.Provide<AnimatorControllerLibrary>(s.controllers.get());
+
     s.physics = std::make_unique<PhysicsWorld>();
     engine.AddSystem(*s.physics);
     engine.Provide<PhysicsWorld>(s.physics.get());
@@ -150,6 +164,8 @@ std::string ModuleHost::Start() {
         if (s.offscreen == nullptr) return "cannot create the offscreen drawing target";
         target = s.offscreen.get();
     }
+    // The event system and layout run before drawing: input, layout, then the frame.
+    s.ui = std::make_unique<UiRuntime>(engine, s.folders.assets + "/fonts");
     s.renderer = std::make_unique<Renderer>(*target, *s.resources);
     engine.AddSystem(*s.renderer);
     engine.Provide<Renderer>(s.renderer.get());
@@ -226,7 +242,14 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     });
     console.AddCommand("screenshot", [&s](W w, R) -> std::string {
         if (w.size() != 2) return "usage: screenshot FILE";
-        if (!SavePng(s.renderer->CaptureFrame(), w[1])) return "cannot write the screenshot " + w[1];
+        if (!SaveScreenshot(*s.renderer, w[1])) return "cannot write the screenshot " + w[1];
+        return {};
+    });
+    console.AddCommand("press", [&s, &console](W w, R) -> std::string {
+        if (w.size() != 2) return "usage: press PATH";
+        GameObject* o = console.FindObject(w[1]);
+        if (o == nullptr) return "no object \"" + w[1] + "\"";
+        if (!QueuePressAtCentre(*s.engine, *o)) return "object \"" + w[1] + "\" has no rectangle to press";
         return {};
     });
 }

@@ -1,0 +1,109 @@
+#pragma once
+// The controller of the game scene, on the object "GameManager". It owns the game state, starts a
+// run, returns to the home screen, switches the sound, runs the game-over and continue flow and the
+// connectivity listener. Its text-asset and leaderboard operations live in services/.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace qb {
+
+class Generator;
+class AudioSource;
+class Image;
+class Text;
+
+class GameManager : public Component {
+public:
+    static constexpr std::int32_t kHome = 0;
+    static constexpr std::int32_t kPlaying = 1;
+    static constexpr std::int32_t kEnded = 2;
+
+    // Set in the scene.
+    GameObject* menu = nullptr;
+    GameObject* play = nullptr;
+    GameObject* settings = nullptr;
+    GameObject* bottomPanel = nullptr;
+    GameObject* pressPlay = nullptr;
+    GameObject* player = nullptr;
+    GameObject* score = nullptr;
+    Image* soundImage = nullptr;
+    GameObject* backgroundMusic = nullptr;
+    std::vector<GameObject*> gameOverElements;  // 0 a further panel, 1 the continue offer, 2 the result
+    GameObject* btnNo = nullptr;
+    GameObject* btn2Cont = nullptr;
+    GameObject* btn2No = nullptr;
+    GameObject* btnRefresh = nullptr;
+    GameObject* botPlay = nullptr;
+    GameObject* openSkin = nullptr;
+    GameObject* blurPanel = nullptr;
+    GameObject* finallyShot = nullptr;
+    GameObject* borderFinallyShot = nullptr;
+    GameObject* videoOnStart = nullptr;
+    std::vector<Text*> txtStrokes2;
+
+    // Looked up when the scene starts.
+    Generator* generatorInstance = nullptr;
+    AudioSource* source = nullptr;
+    AudioSource* playerSource = nullptr;
+    std::int32_t skinType = 0;
+
+    // Own values.
+    std::int32_t gameStatus = kHome;
+    std::int32_t gameOverCount = 0;
+    std::int32_t soundStatus = 0;  // 1: sound off
+    float botTime = 60;
+    bool botPressed = false;
+    bool dezactivateBotDistance = false;
+    std::vector<std::string> strokes2;
+    std::string leaderbordId;
+
+    // The home screen and the run.
+    void PressStart();
+    void Refresh();
+    void Sound();
+    void SettingsAction();
+    void CloseSettingsAction();
+    void onVideoOnStart();
+    void EnableBotPlay();
+
+    // Game over and continue.
+    void GameOver();
+    void PressGameOverAds(std::int32_t id);
+    void PressGameOverAdsNo();
+    Routine LoadAfterAds();
+    void LoadAfterAdsVoid();
+    void IsPressedGameOverAdss();
+    void EnableBodyType();
+    void ResetAnimateFinallyShow();
+
+    // Connectivity.
+    Routine Listener();
+    Routine InternetConnection(std::function<void(bool)> action);
+
+    // Text assets and leaderboard (services/).
+    void LoadFilesTxt();
+    Routine AndroidLoadStreamAssets(std::string name, std::int32_t id);
+    void ProcessAuthentication(bool success);
+    void ReportScore(std::int64_t score, const std::string& leaderboardID);
+    void ShowLeaderboard();
+
+    // The label of the bot button: whole seconds with no digits under half a second, then " s".
+    static std::string FormatBotTime(float seconds);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void PlayClick();
+    void ApplyVolume(float volume);
+};
+
+void RegisterGameplayTypes();
+
+}  // namespace qb

@@ -1,0 +1,100 @@
+// The gameplay component types as scene data, buttons, delayed calls and the console see them.
+#include "gameplay/GameManager.h"
+#include "gameplay/Generator.h"
+#include "gameplay/Player.h"
+#include "gameplay/Score.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace qb {
+
+void RegisterGameplayTypes() {
+    Registry& r = Registry::Get();
+    r.Add<GameManager>("GameManager")
+        .Field("menu", &GameManager::menu)
+        .Field("play", &GameManager::play)
+        .Field("settings", &GameManager::settings)
+        .Field("bottomPanel", &GameManager::bottomPanel)
+        .Field("pressPlay", &GameManager::pressPlay)
+        .Field("player", &GameManager::player)
+        .Field("score", &GameManager::score)
+        .Field("soundImage", &GameManager::soundImage)
+        .Field("backgroundMusic", &GameManager::backgroundMusic)
+        .Field("gameOverElements", &GameManager::gameOverElements)
+        .Field("btnNo", &GameManager::btnNo)
+        .Field("btn2Cont", &GameManager::btn2Cont)
+        .Field("btn2No", &GameManager::btn2No)
+        .Field("btnRefresh", &GameManager::btnRefresh)
+        .Field("botPlay", &GameManager::botPlay)
+        .Field("openSkin", &GameManager::openSkin)
+        .Field("blurPanel", &GameManager::blurPanel)
+        .Field("finallyShot", &GameManager::finallyShot)
+        .Field("borderFinallyShot", &GameManager::borderFinallyShot)
+        .Field("videoOnStart", &GameManager::videoOnStart)
+        .Field("txtStrokes2", &GameManager::txtStrokes2)
+        .Field("generatorInstance", &GameManager::generatorInstance)
+        .Field("skinType", &GameManager::skinType)
+        .Field("gameStatus", &GameManager::gameStatus)
+        .Field("gameOverCount", &GameManager::gameOverCount)
+        .Field("soundStatus", &GameManager::soundStatus)
+        .Field("botTime", &GameManager::botTime)
+        .Field("botPressed", &GameManager::botPressed)
+        .Field("dezactivateBotDistance", &GameManager::dezactivateBotDistance)
+        .Field("strokes2", &GameManager::strokes2)
+        .Field("leaderbordId", &GameManager::leaderbordId)
+        .Op("PressStart", &GameManager::PressStart)
+        .Op("Refresh", &GameManager::Refresh)
+        .Op("Sound", &GameManager::Sound)
+        .Op("SettingsAction", &GameManager::SettingsAction)
+        .Op("CloseSettingsAction", &GameManager::CloseSettingsAction)
+        .Op("onVideoOnStart", &GameManager::onVideoOnStart)
+        .Op("EnableBotPlay", &GameManager::EnableBotPlay)
+        .Op("GameOver", &GameManager::GameOver)
+        .Op("PressGameOverAds", &GameManager::PressGameOverAds)
+        .Op("PressGameOverAdsNo", &GameManager::PressGameOverAdsNo)
+        .Op("LoadAfterAdsVoid", &GameManager::LoadAfterAdsVoid)
+        .Op("IsPressedGameOverAdss", &GameManager::IsPressedGameOverAdss)
+        .Op("EnableBodyType", &GameManager::EnableBodyType)
+        .Op("ResetAnimateFinallyShow", &GameManager::ResetAnimateFinallyShow)
+        .Op("LoadFilesTxt", &GameManager::LoadFilesTxt)
+        .Op("ShowLeaderboard", &GameManager::ShowLeaderboard);
+    r.Add<Player>("Player")
+        .Field("gameManager", &Player::gameManager)
+        .Field("updateCount", &Player::updateCount)
+        .Field("forPlayers", &Player::forPlayers)
+        .Field("selectedId", &Player::selectedId)
+        .Op("AIJump", &Player::AIJump)
+        .Op("SetPos", &Player::SetPos);
+    r.Add<AI>("AI");
+    r.Add<Generator>("Generator")
+        .Field("generator", &Generator::generator)
+        .Field("sausages", &Generator::sausages)
+        .Field("lastSausage", &Generator::lastSausage)
+        .Field("random", &Generator::random)
+        .Field("timer", &Generator::timer)
+        .Field("speed", &Generator::speed)
+        .Field("sausageCount", &Generator::sausageCount)
+        .Field("minY", &Generator::minY)
+        .Field("maxY", &Generator::maxY)
+        .Field("_rand", &Generator::_rand)
+        .Field("colors", &Generator::colors)
+        .Field("background", &Generator::background)
+        .Field("particle1", &Generator::particle1)
+        .Field("particle2", &Generator::particle2)
+        .Field("randomParticle", &Generator::randomParticle)
+        .Op("Play", &Generator::Play)
+        .Op("Stop", &Generator::Stop)
+        .Op("Generate", &Generator::Generate);
+    r.Add<GeneratePanel>("GeneratePanel");
+    r.Add<Score>("Score")
+        .Field("currentScore", &Score::currentScore)
+        .Field("bestScore", &Score::bestScore)
+        .Field("txtBestScore", &Score::txtBestScore)
+        .Field("txtFinishScore", &Score::txtFinishScore);
+}
+
+}  // namespace qb

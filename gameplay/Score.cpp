@@ -1,0 +1,33 @@
+#include "gameplay/Score.h"
+
+#include <string>
+
+#include "gameplay/GameAccess.h"
+#include "gameplay/PreferenceKeys.h"
+#include "platform/ui/Text.h"
+
+namespace qb {
+
+void Score::Start() {
+    bestScore = PrefInt(*this, keys::kScore);
+    if (txtBestScore != nullptr) txtBestScore->text = std::to_string(bestScore);
+}
+
+void Score::OnTriggerEnter2D(Collider2D&) {
+    // The held prize is read at every point, so winning or losing it mid-run counts from the next one.
+    currentScore += PrefInt(*this, keys::kWinIndex) == keys::kPrizeDoubleScore ? 2 : 1;
+}
+
+void Score::KeepAtGameOver(std::int32_t collectionBase) {
+    PreferenceStore& prefs = Prefs(*this);
+    if (bestScore < currentScore) {
+        bestScore = currentScore;
+        if (txtBestScore != nullptr) txtBestScore->text = std::to_string(bestScore);
+        prefs.SetInt(keys::kScore, bestScore);
+    }
+    // Rewritten from the same base at every game over of a run, so no point counts twice.
+    prefs.SetInt(keys::kSausageCount, collectionBase + currentScore);
+    if (txtFinishScore != nullptr) txtFinishScore->text = std::to_string(currentScore);
+}
+
+}  // namespace qb

@@ -1,0 +1,29 @@
+#pragma once
+// Points of the current run and the best score ever. A point is scored whenever a collider enters the
+// score object's trigger area; prize 0 doubles the gain.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsListener.h"
+
+namespace qb {
+
+class Text;
+
+class Score : public Component, public PhysicsListener {
+public:
+    std::int32_t currentScore = 0;
+    std::int32_t bestScore = 0;
+    Text* txtBestScore = nullptr;
+    Text* txtFinishScore = nullptr;
+
+    // The score keeping of a game over: best score, the stored collection total and the result text.
+    void KeepAtGameOver(std::int32_t collectionBase);
+
+    void OnTriggerEnter2D(Collider2D& other) override;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace qb

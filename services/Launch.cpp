@@ -1,0 +1,55 @@
+#include "services/Launch.h"
+
+#include "gameplay/PreferenceKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneManager.h"
+#include "platform/net/ProbeSettings.h"
+#include "platform/net/WebClient.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace qb {
+
+void Launch::Start() {
+    StartRoutine(InternetConnection([](bool) {}));
+    StartRoutine(Loading());
+}
+
+Routine Launch::InternetConnection(std::function<void(bool)> action) {
+    WebClient* web = engine().Service<WebClient>();
+    const ProbeSettings* probe = engine().Service<ProbeSettings>();
+    PreferenceStore* prefs = engine().Service<PreferenceStore>();
+    bool connected = false;
+    if (web != nullptr && probe != nullptr && !probe->url.empty()) {
+        // The web layer's time-out bounds this wait.
+        std::shared_ptr<WebRequest> request = web->Get(probe->url);
+        co_await WaitUntilDone{request};
+        connected = !request->Failed();
+    }
+    action(connected);
+    if (prefs != nullptr) prefs->SetInt(keys::kLaunchNet, connected ? 1 : 0);
+}
+
+Routine Launch::Loading() {
+    co_await NextFrame{};
+    SceneManager* scenes = engine().Service<SceneManager>();
+    if (scenes == nullptr) co_return;
+    std::shared_ptr<SceneLoadOperation> load = scenes->LoadSceneAsync("SampleScene");
+    load->allowSceneActivation = false;
+    while (!load->IsDone() && load->error().empty()) {
+        if (load->progress() >= 0.9f) load->allowSceneActivation = true;
+        co_await NextFrame{};
+    }
+}
+
+void Loading::Start() { Invoke("Close", 7); }
+
+void Loading::Close() { gameObject().SetActive(false); }
+
+void RegisterServiceTypes() {
+    Registry& r = Registry::Get();
+    r.Add<Launch>("Launch");
+    r.Add<Loading>("Loading").Op("Close", &Loading::Close);
+}
+
+}  // namespace qb
