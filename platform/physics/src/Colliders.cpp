@@ -13,6 +13,19 @@ PhysicsWorld* FindWorld(const Component& c) { return c.engine().Service<PhysicsW
 
 Vec2 Apply(const Affine& m, Vec2 p) { return m.Apply(Vec3{p}).xy(); }
 
+// Built by appending: GCC 12 warns wrongly (-Wrestrict) on chains of operator+ with literals.
+std::string Prefixed(std::string prefix, const std::string& problem) {
+    prefix.append(problem);
+    return prefix;
+}
+
+std::string PathPrefix(std::size_t index) {
+    std::string out = "path ";
+    out.append(std::to_string(index));
+    out.append(": ");
+    return out;
+}
+
 Vec2 Normalized(Vec2 v) {
     const float len = v.Length();
     return len > 0 ? v / len : Vec2{};
@@ -81,10 +94,10 @@ std::string PolygonCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& o
     Vec2 placed[256];
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         const auto& pts = paths_[i].points;
-        if (pts.size() > 256) return "path " + std::to_string(i) + ": more than 256 points";
+        if (pts.size() > 256) return Prefixed(PathPrefix(i), "more than 256 points");
         for (std::size_t k = 0; k < pts.size(); ++k) placed[k] = Apply(m, pts[k] + offset());
         if (auto err = out.AddOutline(placed, static_cast<int>(pts.size())); !err.empty())
-            return "path " + std::to_string(i) + ": " + err;
+            return Prefixed(PathPrefix(i), err);
     }
     return {};
 }
@@ -99,7 +112,7 @@ std::string BoxCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) 
     const Vec2 h = size_ / 2, o = offset();
     const Vec2 corners[4] = {Apply(m, o + Vec2{-h.x, -h.y}), Apply(m, o + Vec2{h.x, -h.y}),
                              Apply(m, o + Vec2{h.x, h.y}), Apply(m, o + Vec2{-h.x, h.y})};
-    if (auto err = out.AddOutline(corners, 4); !err.empty()) return "box: " + err;
+    if (auto err = out.AddOutline(corners, 4); !err.empty()) return Prefixed("box: ", err);
     return {};
 }
 
@@ -141,11 +154,22 @@ std::string CapsuleCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& o
     const Vec2 u = Normalized(along);
     const Vec2 v = Vec2{-u.y, u.x};
     if (half <= 0.0025f) return out.AddCircle(center, radius);
-    const Vec2 box[4] = {center - u * half - v * radius, center + u * half - v * radius,
-                         center + u * half + v * radius, center - u * half + v * radius};
-    if (auto err = out.AddOutline(box, 4); !err.empty()) return "capsule: " + err;
-    if (auto err = out.AddCircle(center - u * half, radius); !err.empty()) return "capsule: " + err;
-    return out.AddCircle(center + u * half, radius);
+    // One eight-sided piece: the flat sides exact, each round end drawn through four points whose
+    // outline stays within 7% of the true radius. One piece means one broad-phase entry per item,
+    // which is what keeps a scrolling pool of capsules cheap.
+    constexpr float kSin30 = 0.5f, kCos30 = 0.8660254f, kOut = 1.072f;
+    const Vec2 right = center + u * half, left = center - u * half;
+    const float r = radius * kOut;
+    const Vec2 outline[8] = {right - v * radius,
+                             right + u * (r * kCos30) - v * (r * kSin30),
+                             right + u * (r * kCos30) + v * (r * kSin30),
+                             right + v * radius,
+                             left + v * radius,
+                             left - u * (r * kCos30) + v * (r * kSin30),
+                             left - u * (r * kCos30) - v * (r * kSin30),
+                             left - v * radius};
+    if (auto err = out.AddOutline(outline, 8); !err.empty()) return Prefixed("capsule: ", err);
+    return {};
 }
 
 // ---- scene data ---------------------------------------------------------------------------------
@@ -157,9 +181,13 @@ Json ValueTraits<Path2D>::ToJson(const Path2D& p) {
 }
 
 std::string ValueTraits<Path2D>::FromJson(const Json& j, Path2D& out, const ValueContext& ctx) {
-    std::vector<Vec2> pts;
-    if (auto err = ValueTraits<std::vector<Vec2>>::FromJson(j, pts, ctx); !err.empty()) return err;
-    if (pts.size() < 3) return "a path needs at least three points, got " + std::to_string(pts.size());
+    if (!j.is_array()) return Prefixed("expected a list of [x, y] points, got ", DescribeJson(j));
+    std::vector<Vec2> pts(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (auto err = ValueTraits<Vec2>::FromJson(j[i], pts[i], ctx); !err.empty())
+            return Prefixed(Prefixed("point ", std::to_string(i)), Prefixed(": ", err));
+    }
+    if (pts.size() < 3) return Prefixed("a path needs at least three points, got ", std::to_string(pts.size()));
     for (Vec2 v : pts) {
         if (!detail::IsFinite(v)) return "a path point is not a finite number";
     }

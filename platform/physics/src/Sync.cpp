@@ -180,6 +180,16 @@ void WorldImpl::SyncCollider(Collider2D& c, const Affine& placement) {
         target = b->body_;
         shapeSpace = InBodyFrame(placement, target->GetTransform());
     } else {
+        // A scrolling item changes only its translation: the rest of the work is skipped then.
+        const Affine& seen = c.worldSeen_;
+        const bool sameLinear = c.host_ != nullptr && !c.shapeDirty_ && placement.a == seen.a && placement.b == seen.b &&
+                                placement.c == seen.c && placement.d == seen.d;
+        if (sameLinear) {
+            const b2Vec2 position(placement.tx, placement.ty);
+            if (!(c.host_->GetPosition() == position)) c.host_->SetTransform(position, c.angleSeen_);
+            c.worldSeen_ = placement;
+            return;
+        }
         if (IsCollapsed(placement)) {
             DestroyFixtures(c);
             Report(c, "scaled to zero");
@@ -187,6 +197,8 @@ void WorldImpl::SyncCollider(Collider2D& c, const Affine& placement) {
         }
         const b2Vec2 position(placement.tx, placement.ty);
         const float angle = AngleOf(placement);
+        c.worldSeen_ = placement;
+        c.angleSeen_ = angle;
         if (c.host_ == nullptr) {
             b2BodyDef def;
             def.type = b2_staticBody;

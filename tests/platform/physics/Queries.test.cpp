@@ -25,6 +25,11 @@ protected:
         // An L: the square (0..2, 0..2) without its upper right quarter.
         GameObject& ell = Make("Ell", {10, 0});
         Collider<PolygonCollider2D>(ell).SetPaths({Path2D{{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}});
+        // A capsule 2 long and 1 wide: its ends are round, not square.
+        GameObject& item = Make("Sausage", {20, 0});
+        auto& capsule = Collider<CapsuleCollider2D>(item);
+        capsule.SetDirection(CapsuleDirection::Horizontal);
+        capsule.SetSize({2, 1});
         GameObject& player = Make("Player", {0, -3});
         Body(player, RigidbodyType2D::Static);
         Collider<CircleCollider2D>(player);
@@ -45,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCase{{3, 0.45f}, kAllLayers, "WheelRotating"}, PointCase{{5.45f, 0}, kAllLayers, "Panel"},
                       PointCase{{5.55f, 0}, kAllLayers, ""}, PointCase{{10.5f, 1.5f}, kAllLayers, "Ell"},
                       PointCase{{11.5f, 0.5f}, kAllLayers, "Ell"}, PointCase{{11.5f, 1.5f}, kAllLayers, ""},
-                      PointCase{{0, -3}, kAllLayers, "Player"}));
+                      PointCase{{0, -3}, kAllLayers, "Player"}, PointCase{{20.95f, 0}, kAllLayers, "Sausage"},
+                      PointCase{{20.5f, 0.45f}, kAllLayers, "Sausage"}, PointCase{{20.9f, 0.45f}, kAllLayers, ""}));
 
 using QueriesTest = PhysicsTest;
 
