@@ -74,8 +74,10 @@ public:
 };
 
 // The preferred size of an element along one axis: its layout source with the highest priority
-// (LayoutElement, then Text or a layout group), else its current size.
-float PreferredSizeOf(GameObject& element, bool vertical);
+// (LayoutElement, then Text or a layout group), else `fallback` (its current size when negative).
+// A group that sets its children's sizes passes 0, so that a child without layout information does
+// not keep the size the group gave it.
+float PreferredSizeOf(GameObject& element, bool vertical, float fallback = -1);
 
 class LayoutSystem final : public EngineSystem {
 public:

@@ -33,9 +33,9 @@ std::string ValueTraits<RectOffset>::FromJson(const Json& j, RectOffset& out, co
 float LayoutElement::PreferredWidth() { return preferredWidth; }
 float LayoutElement::PreferredHeight() { return preferredHeight; }
 
-float PreferredSizeOf(GameObject& element, bool vertical) {
+float PreferredSizeOf(GameObject& element, bool vertical, float fallback) {
     const RectTransform* rt = element.rectTransform();
-    const float current = rt != nullptr ? (vertical ? rt->size().y : rt->size().x) : 0;
+    const float current = fallback >= 0 ? fallback : rt != nullptr ? (vertical ? rt->size().y : rt->size().x) : 0;
     std::vector<LayoutSource*> sources;
     for (const auto& c : element.components()) {
         if (c->destroyed() || !c->enabled()) continue;
@@ -90,7 +90,7 @@ void HorizontalLayoutGroup::SetLayout() {
     float total = spacing * static_cast<float>(children.size() - 1);
     float flexTotal = 0;
     for (GameObject* c : children) {
-        const float w = childControlWidth ? PreferredSizeOf(*c, false) : c->rectTransform()->size().x;
+        const float w = childControlWidth ? PreferredSizeOf(*c, false, 0) : c->rectTransform()->size().x;
         widths.push_back(w);
         flex.push_back(Flexible(*c, false, childForceExpandWidth));
         total += w;
@@ -105,7 +105,7 @@ void HorizontalLayoutGroup::SetLayout() {
         const float w = childControlWidth ? slot : widths[i];
         const float childX = x + (slot - w) * align.x;
         float h = c->size().y;
-        if (childControlHeight) h = childForceExpandHeight ? innerHeight : std::min(PreferredSizeOf(*children[i], true), innerHeight);
+        if (childControlHeight) h = childForceExpandHeight ? innerHeight : std::min(PreferredSizeOf(*children[i], true, 0), innerHeight);
         const float y = static_cast<float>(padding.top) + (innerHeight - h) * align.y;  // from the top
         c->SetAnchorMin({0, 1});
         c->SetAnchorMax({0, 1});
@@ -120,7 +120,7 @@ void HorizontalLayoutGroup::SetLayout() {
 float HorizontalLayoutGroup::PreferredWidth() {
     const std::vector<GameObject*> children = LayoutChildren(gameObject());
     float total = static_cast<float>(padding.left + padding.right);
-    for (GameObject* c : children) total += childControlWidth ? PreferredSizeOf(*c, false) : c->rectTransform()->size().x;
+    for (GameObject* c : children) total += childControlWidth ? PreferredSizeOf(*c, false, 0) : c->rectTransform()->size().x;
     if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
     return total;
 }
@@ -128,7 +128,7 @@ float HorizontalLayoutGroup::PreferredWidth() {
 float HorizontalLayoutGroup::PreferredHeight() {
     float tallest = 0;
     for (GameObject* c : LayoutChildren(gameObject()))
-        tallest = std::max(tallest, childControlHeight ? PreferredSizeOf(*c, true) : c->rectTransform()->size().y);
+        tallest = std::max(tallest, childControlHeight ? PreferredSizeOf(*c, true, 0) : c->rectTransform()->size().y);
     return tallest + static_cast<float>(padding.top + padding.bottom);
 }
 
