@@ -1,0 +1,76 @@
+// Opens the real desktop window (under Xvfb in the test run), draws 120 frames of a small interface
+// scene and saves a screenshot; fails when the window, the frames or the file are not there.
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Gfx.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Window.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Ui.h"
+
+int main() {
+    using namespace qb;
+    RegisterCoreTypes();
+    RegisterGfxTypes();
+    RegisterUiTypes();
+    auto window = Window::Open({.title = "Quillabee smoke", .width = 270, .height = 480});
+    if (window == nullptr) {
+        std::fprintf(stderr, "smoke: no window\n");
+        return 1;
+    }
+    Engine engine;
+    engine.SetScreenSize(window->width(), window->height());
+    Resources resources(std::filesystem::path(QB_SOURCE_DIR) / "assets/Resources");
+    UiRuntime ui(engine, std::filesystem::path(QB_SOURCE_DIR) / "assets/fonts");
+    Renderer renderer(window->target(), resources);
+    engine.AddSystem(renderer);
+
+    GameObject& cam = engine.scene().CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+    GameObject& canvas = engine.scene().CreateObject("Canvas", nullptr, true);
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = engine.scene().CreateObject("Panel", &canvas, true);
+    panel.rectTransform()->SetSizeDelta({100, 100});
+    panel.AddComponent<Image>().color = {1, 0, 0, 1};
+    GameObject& label = engine.scene().CreateObject("Label", &canvas, true);
+    label.rectTransform()->SetAnchoredPosition({0, 150});
+    label.rectTransform()->SetSizeDelta({250, 60});
+    Text& text = label.AddComponent<Text>();
+    text.text = "Quillabee";
+    text.fontSize = 40;
+    text.alignment = TextAnchor::MiddleCenter;
+
+    RunWindowLoop(engine, *window, 120);
+    // One more frame to capture before it is presented.
+    engine.Frame(1.0f / 60);
+    const auto file = std::filesystem::temp_directory_path() / "qb-window-smoke.png";
+    if (!SaveScreenshot(renderer, file.string())) return 1;
+    window->Present();
+    const Bitmap shot = LoadBitmap(file.string());
+    std::filesystem::remove(file);
+    if (renderer.stats().frames < 120 || shot.width != window->width() || shot.height != window->height()) {
+        std::fprintf(stderr, "smoke: %lld frames, screenshot %dx%d\n", static_cast<long long>(renderer.stats().frames), shot.width,
+                     shot.height);
+        return 1;
+    }
+    const Color32 centre = shot.PixelAt(shot.width / 2, shot.height / 2);
+    const Color32 corner = shot.PixelAt(2, 2);
+    if (centre.r < 200 || centre.b > 50 || corner.b < 200) {
+        std::fprintf(stderr, "smoke: unexpected pixels\n");
+        return 1;
+    }
+    std::printf("smoke: %lld frames, %dx%d, %s renderer\n", static_cast<long long>(renderer.stats().frames), shot.width,
+                shot.height, window->accelerated() ? "accelerated" : "software");
+    return 0;
+}
