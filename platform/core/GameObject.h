@@ -38,6 +38,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     GameObject* child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     GameObject* FindChild(std::string_view name) const;  // direct child by name
+    // One step of an object path: a child's name, or "#N" for the child at index N (for siblings that
+    // share a name, such as pooled items).
+    GameObject* FindChildByPathPart(std::string_view part) const;
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
     // Moves this object under `parent` (null: a root), at the end of its children.

@@ -13,7 +13,8 @@
 // scale, rect (anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, z; its presence makes a
 // rectangle transform), components, children, template, set. A component lists its registered type and
 // field values by name. References are object paths: from a root ("Canvas/Menu/Start"), or relative to
-// the object that carries the component ("./Label", "../Sibling"); a component reference names the
+// the object that carries the component ("./Label", "../Sibling"); "#N" steps to the child at index N
+// where siblings share a name ("Chain/#3"); a component reference names the
 // object that carries it. Every mistake is reported with the file, the object path and the field.
 #include <memory>
 #include <string>

@@ -58,6 +58,7 @@ std::string ReadFloats(const Json& j, float* out, std::size_t count, const char*
 std::string ObjectPath(const GameObject* o);  // "" for null
 std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out);
 Component* FindComponentByType(GameObject& o, const std::type_info& type, bool (*matches)(Component*));
+std::string IndexedError(std::size_t index, const std::string& error);  // "[3]: expected ..."
 }  // namespace detail
 
 template <>
@@ -229,14 +230,13 @@ struct ValueTraits<std::vector<T>> {
         if (!j.is_array()) return "expected a list, got " + DescribeJson(j);
         std::vector<T> items(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
+            using detail::IndexedError;
             if constexpr (std::is_same_v<T, bool>) {
                 bool b = false;
-                if (auto err = ValueTraits<bool>::FromJson(j[i], b, ctx); !err.empty())
-                    return "[" + std::to_string(i) + "]: " + err;
+                if (auto err = ValueTraits<bool>::FromJson(j[i], b, ctx); !err.empty()) return IndexedError(i, err);
                 items[i] = b;
             } else {
-                if (auto err = ValueTraits<T>::FromJson(j[i], items[i], ctx); !err.empty())
-                    return "[" + std::to_string(i) + "]: " + err;
+                if (auto err = ValueTraits<T>::FromJson(j[i], items[i], ctx); !err.empty()) return IndexedError(i, err);
             }
         }
         out = std::move(items);

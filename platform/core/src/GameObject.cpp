@@ -23,6 +23,18 @@ GameObject* GameObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindChildByPathPart(std::string_view part) const {
+    if (part.size() > 1 && part[0] == '#') {
+        std::size_t index = 0;
+        for (char ch : part.substr(1)) {
+            if (ch < '0' || ch > '9') return FindChild(part);
+            index = index * 10 + static_cast<std::size_t>(ch - '0');
+        }
+        return child(index);
+    }
+    return FindChild(part);
+}
+
 std::size_t GameObject::SiblingIndex() const {
     const auto& list = parent_ != nullptr ? parent_->children_ : scene_->roots();
     for (std::size_t i = 0; i < list.size(); ++i) {

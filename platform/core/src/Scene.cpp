@@ -79,7 +79,7 @@ GameObject* Scene::FindPath(std::string_view path) const {
                 }
             }
         } else {
-            current = current->FindChild(part);
+            current = current->FindChildByPathPart(part);
         }
         if (current == nullptr) return nullptr;
         if (slash == std::string_view::npos) break;

@@ -26,7 +26,7 @@ public:
                 if (part == "..") {
                     current = current->parent();
                 } else if (part != "." && !part.empty()) {
-                    current = current->FindChild(part);
+                    current = current->FindChildByPathPart(part);
                 }
                 if (current == nullptr) return nullptr;
                 if (slash == std::string::npos) break;

@@ -31,6 +31,12 @@ std::string ReadFloats(const Json& j, float* out, std::size_t count, const char*
     return {};
 }
 
+std::string IndexedError(std::size_t index, const std::string& error) {
+    std::string out = "[";
+    out.append(std::to_string(index)).append("]: ").append(error);
+    return out;
+}
+
 std::string ObjectPath(const GameObject* o) { return o == nullptr ? std::string() : o->Path(); }
 
 std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out) {

@@ -82,6 +82,8 @@ TEST_F(LifecycleTest, FindsByNameTagAndPathAndLooksUpComponents) {
     EXPECT_EQ(scene.Find("Start"), &start) << "first in scene order";
     EXPECT_EQ(scene.FindPath("Canvas/Menu/Start"), &start);
     EXPECT_EQ(scene.FindPath("Canvas/Nope"), nullptr);
+    EXPECT_EQ(scene.FindPath("Canvas/#0/#0"), &start) << "#N steps by child index";
+    EXPECT_EQ(scene.FindPath("Canvas/#1"), nullptr);
     menu.SetActive(false);
     EXPECT_EQ(scene.Find("Start"), &other) << "only shown objects by default";
     EXPECT_EQ(scene.Find("Start", true), &start);
