@@ -2,6 +2,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
 #include "gameplay/Player.h"
+#include "gameplay/Presentation.h"
 #include "gameplay/Score.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -95,6 +96,8 @@ void RegisterGameplayTypes() {
         .Field("bestScore", &Score::bestScore)
         .Field("txtBestScore", &Score::txtBestScore)
         .Field("txtFinishScore", &Score::txtFinishScore);
+    r.Add<ScoreLabel>("ScoreLabel").Field("score", &ScoreLabel::score).Field("gameManager", &ScoreLabel::gameManager);
+    r.Add<PanelCloser>("PanelCloser").Op("Close", &PanelCloser::Close);
 }
 
 }  // namespace qb
