@@ -77,6 +77,7 @@ private:
     void PopClip();
     void ApplyClip();
     void Flush();
+    bool DrawUpright(const Quad& quad, const Vec2 (&pixels)[4]);
     Vec2 ToPixel(Vec3 world) const;
 
     RenderTarget* target_;
@@ -85,6 +86,7 @@ private:
     std::size_t releaseHook_ = 0;
     RenderStats stats_;
     std::int64_t frame_ = 0;
+    bool software_ = false;
 
     // Mapping of the frame being drawn.
     float unitsPerPixel_ = 1;

@@ -28,6 +28,8 @@ Renderer::Renderer(RenderTarget& target, Resources& resources)
     : target_(&target), resources_(&resources), cache_(std::make_unique<TextureCache>(target.renderer(), resources)) {
     releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
     SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(target.renderer(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
@@ -152,8 +154,42 @@ Vec2 Renderer::ToPixel(Vec3 world) const {
     return {sx, screenHeight_ - sy};  // SDL rows run downwards
 }
 
+bool Renderer::DrawUpright(const Quad& quad, const Vec2 (&p)[4]) {
+    // Lower-left, upper-left, upper-right, lower-right in SDL pixels: upright when the sides are
+    // vertical and horizontal and nothing is mirrored.
+    constexpr float kSlack = 0.01f;
+    if (std::abs(p[0].x - p[1].x) > kSlack || std::abs(p[2].x - p[3].x) > kSlack || std::abs(p[1].y - p[2].y) > kSlack ||
+        std::abs(p[0].y - p[3].y) > kSlack || p[2].x <= p[1].x || p[0].y <= p[1].y)
+        return false;
+    Flush();
+    SDL_Renderer* sdl = target_->renderer();
+    const SDL_FRect dst{p[1].x, p[1].y, p[2].x - p[1].x, p[0].y - p[1].y};
+    const SDL_Color c{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+    if (quad.texture == nullptr) {
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(sdl, &dst);
+    } else {
+        SDL_Texture* t = quad.texture->handle();
+        const float w = static_cast<float>(quad.texture->rasterWidth()), h = static_cast<float>(quad.texture->rasterHeight());
+        const SDL_Rect src{static_cast<int>(std::lround(quad.uv.x * w)), static_cast<int>(std::lround(quad.uv.y * h)),
+                           static_cast<int>(std::lround(quad.uv.width * w)), static_cast<int>(std::lround(quad.uv.height * h))};
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_RenderCopyF(sdl, t, &src, &dst);
+    }
+    ++stats_.quads;
+    ++stats_.batches;
+    return true;
+}
+
 void Renderer::DrawQuad(const Quad& quad) {
     if (quad.color.a <= 0) return;
+    if (software_) {
+        // SDL's software renderer fills triangles slowly; upright quads go through its blitters.
+        Vec2 p[4];
+        for (int i = 0; i < 4; ++i) p[i] = ToPixel(quad.corners[i]);
+        if (DrawUpright(quad, p)) return;
+    }
     if (!vertices_.empty() && quad.texture != batchTexture_) Flush();
     batchTexture_ = quad.texture;
     const SDL_Color color{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};

@@ -118,17 +118,19 @@ void ScrollRect::SetContentPosition(Vec2 p) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
-    if (!IsActiveAndEnabled() || RectOf(content) == nullptr || !PointerToViewport(data, pointerStart_)) return;
+    const RectTransform* c = RectOf(content);
+    if (!IsActiveAndEnabled() || c == nullptr || !PointerToViewport(data, pointerStart_)) return;
     velocity = {};
-    contentStart_ = RectOf(content)->anchoredPosition();
+    contentStart_ = c->anchoredPosition();
     dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
     Vec2 local;
-    if (!dragging_ || !IsActiveAndEnabled() || RectOf(content) == nullptr || !PointerToViewport(data, local)) return;
+    const RectTransform* c = RectOf(content);
+    if (!dragging_ || !IsActiveAndEnabled() || c == nullptr || !PointerToViewport(data, local)) return;
     Vec2 position = contentStart_ + (local - pointerStart_);
-    const Vec2 offset = OffsetFor(position - RectOf(content)->anchoredPosition());
+    const Vec2 offset = OffsetFor(position - c->anchoredPosition());
     position += offset;
     if (movementType == MovementType::Elastic) {
         const Bounds v = ViewBounds();

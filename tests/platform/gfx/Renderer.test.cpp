@@ -122,8 +122,10 @@ TEST_F(RendererTest, ReleaseUnusedDropsSpritesNoLongerDrawn) {
     EXPECT_FALSE(scene.resources.IsLoaded("Images/Red"));
 }
 
-TEST_F(RendererTest, QuadsOfOneTextureAreBatched) {
-    for (int i = 0; i < 10; ++i) AddSprite("Sprite", "Images/Red", {static_cast<float>(i) * 0.2f - 1, 0, 0}, {0.1f, 0.1f});
+TEST_F(RendererTest, TurnedQuadsOfOneTextureAreBatched) {
+    // Upright quads on the software target are blitted one by one; turned ones share one geometry call.
+    for (int i = 0; i < 10; ++i)
+        AddSprite("Sprite", "Images/Red", {static_cast<float>(i) * 0.2f - 1, 0, 0}, {0.1f, 0.1f}).transform().SetLocalRotation(30);
     scene.Frame();
     EXPECT_EQ(scene.renderer->stats().quads, 10);
     EXPECT_EQ(scene.renderer->stats().batches, 1);
