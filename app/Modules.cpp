@@ -48,18 +48,21 @@ private:
     WebClient* web_;
 };
 
-// The probe address comes from assets/settings.json unless the command line names one.
-std::string ReadProbeUrl(const std::string& assets, const std::string& override) {
-    if (!override.empty()) return override;
-    std::ifstream in(assets + "/settings.json");
-    if (!in) return {};
-    const auto settings = nlohmann::json::parse(in, nullptr, false);
-    if (settings.is_discarded() || !settings.is_object() || !settings.contains("probeUrl") ||
-        !settings["probeUrl"].is_string()) {
-        Log(assets + "/settings.json: expected an object with a \"probeUrl\" string; the game runs offline");
-        return {};
+// assets/settings.json: "probeUrl" (the connectivity probe's address; --probe-url overrides it) and,
+// optionally, "streamingAssets" (where the text assets are read from: a path or a URL).
+void ApplySettings(Folders& folders, ProbeSettings& probe, const std::string& probeOverride) {
+    const std::string file = folders.assets + "/settings.json";
+    std::ifstream in(file);
+    const auto settings = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
+    if (settings.is_discarded() || !settings.is_object()) {
+        Log(file + ": not a JSON object; the game runs offline with its defaults");
+    } else {
+        if (settings.contains("probeUrl") && settings["probeUrl"].is_string())
+            probe.url = settings["probeUrl"].get<std::string>();
+        if (settings.contains("streamingAssets") && settings["streamingAssets"].is_string())
+            folders.streamingAssets = settings["streamingAssets"].get<std::string>();
     }
-    return settings["probeUrl"].get<std::string>();
+    if (!probeOverride.empty()) probe.url = probeOverride;
 }
 
 }  // namespace
@@ -113,8 +116,8 @@ std::string ModuleHost::Start() {
     RegisterGameplayTypes();
     RegisterServiceTypes();
 
+    ApplySettings(s.folders, s.probe, s.options->probeUrl);
     engine.Provide<Folders>(&s.folders);
-    s.probe.url = ReadProbeUrl(s.folders.assets, s.options->probeUrl);
     engine.Provide<ProbeSettings>(&s.probe);
 
     s.prefs = PreferenceStore::Open(s.folders.data + "/preferences.sqlite");

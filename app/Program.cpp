@@ -1,20 +1,15 @@
 #include "app/Program.h"
 
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "app/Console.h"
-#include "app/Modules.h"
-#include "platform/core/Canvas.h"
+#include "app/Session.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 
 namespace qb {
 namespace fs = std::filesystem;
@@ -51,6 +46,7 @@ Folders ResolveFolders(const Options& options, const std::string& executable) {
     f.data = !options.dataDir.empty() ? options.dataDir : EnvOr("XDG_DATA_HOME", home + "/.local/share") + "/quillabee";
     f.cache = !options.cacheDir.empty() ? options.cacheDir : EnvOr("XDG_CACHE_HOME", home + "/.cache") + "/quillabee";
     f.assets = !options.assetsDir.empty() ? options.assetsDir : FindAssets(executable);
+    f.streamingAssets = f.assets + "/StreamingAssets";
     return f;
 }
 
@@ -61,37 +57,17 @@ int RunProgram(const Options& options, const std::string& executable) {
     fs::create_directories(folders.cache, ec);
     if (!SetLogFile(folders.data + "/quillabee.log")) Log("cannot write the log file in " + folders.data);
 
-    Engine engine;
-    if (options.seed) engine.random().Seed(*options.seed);
-    if (!options.clock.empty()) engine.clock().SetFixed(*Clock::Parse(options.clock));
-    int width = options.screenWidth, height = options.screenHeight;
-    if (width == 0) {
-        width = options.headless ? 1080 : 540;
-        height = options.headless ? 1920 : 960;
-    }
-    engine.SetScreenSize(width, height);
-
-    RegisterCoreTypes();
-    ModuleHost modules(engine, options, folders);
-    if (auto err = modules.Start(); !err.empty()) {
-        std::cerr << "quillabee: " << err << "\n";
-        return 2;
-    }
-
-    SceneManager scenes(engine, folders.assets + "/scenes");
-    engine.AddSystem(scenes);
-    engine.Provide<SceneManager>(&scenes);
-    if (auto err = scenes.LoadScene(options.scene); !err.empty()) {
+    Session session(options, folders);
+    if (auto err = session.Start(); !err.empty()) {
         std::cerr << err << "\n";
         return 2;
     }
-
-    const float dt = static_cast<float>(options.dt);
-    auto runFrame = [&] { modules.RunFrame(dt); };
+    Engine& engine = session.engine();
+    auto runFrame = [&] { session.RunFrame(); };
 
     if (!options.script.empty()) {
         Console console(engine, runFrame, std::cout);
-        modules.AddConsoleCommands(console);
+        session.AddConsoleCommands(console);
         std::ifstream file;
         std::istream* in = &std::cin;
         if (options.script != "-") {

@@ -40,7 +40,7 @@ void GameManager::LoadFilesTxt() {
 Routine GameManager::AndroidLoadStreamAssets(std::string name, std::int32_t id) {
     const Folders* folders = engine().Service<Folders>();
     if (folders == nullptr) co_return;
-    const std::string path = JoinPath(folders->assets + "/StreamingAssets", name);
+    const std::string path = JoinPath(folders->streamingAssets, name);
     std::string text;
     if (IsUrl(path)) {
         WebClient* web = engine().Service<WebClient>();

@@ -1,9 +1,10 @@
 #pragma once
-// The app's three folders and how file names are joined to them.
+// The app's folders and how file names are joined to them.
 // - data: persistent and private (preferences, Data.dat, the log). On desktop the app passes SDL's per-user
 //   pref path.
 // - cache: temporary files the system may delete (screenshots).
-// - assets: read-only files shipped with the game (StreamingAssets). It may be a local path or a URL
+// - assets: read-only files shipped with the game (scenes, Resources, fonts).
+// - streamingAssets: the read-only text assets (assets/StreamingAssets). It may be a local path or a URL
 //   ("file://...", "http://..."); a URL is read with a web request instead of a file read.
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ struct Folders {
     std::string data;
     std::string cache;
     std::string assets;
+    std::string streamingAssets;
 };
 
 // $XDG_CACHE_HOME/quillabee, else $HOME/.cache/quillabee, else ./cache. Not created here.

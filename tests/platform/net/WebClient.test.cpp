@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "platform/store/Files.h"
-#include "tests/platform/net/TestHttpServer.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/os/System.h"
 #include "platform/store/Files.h"
 #include "tests/platform/os/RecordingLauncher.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/store/Folders.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb {
 namespace {

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
-#include "tests/platform/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb {
 namespace {
