@@ -63,6 +63,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     generatorInstance = GetComponent<Generator>();
     skinType = PrefInt(*this, keys::kSkinType);
+    collectionBase = PrefInt(*this, keys::kSausageCount);
     if (IsPlatform(*this, Platform::IOS)) {
         if (auto* service = engine().Service<GameService>())
             service->SignIn([this](bool success) { ProcessAuthentication(success); });
@@ -203,6 +204,7 @@ void GameManager::Refresh() {
             generatorInstance->background->sprite = "Images/Background/" + std::to_string(n);
     }
     if (bottomPanel != nullptr && !bottomPanel->activeSelf()) Show(bottomPanel);
+    collectionBase = PrefInt(*this, keys::kSausageCount);
 }
 
 void GameManager::Sound() {

@@ -60,6 +60,10 @@ public:
     bool dezactivateBotDistance = false;
     std::vector<std::string> strokes2;
     std::string leaderbordId;
+    // The collected total as it stood when the scene started or the player last came home; every game
+    // over of a run stores this base plus the run's score, so no point counts twice. The collection
+    // progress bar will own this count once it exists.
+    std::int32_t collectionBase = 0;
 
     // The home screen and the run.
     void PressStart();

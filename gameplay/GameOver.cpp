@@ -38,7 +38,7 @@ void FireEnable(const std::vector<GameObject*>& elements) {
 void GameManager::GameOver() {
     Hide(botPlay);
     if (score != nullptr) {
-        if (auto* s = score->GetComponent<Score>()) s->KeepAtGameOver(PrefInt(*this, keys::kSausageCount));
+        if (auto* s = score->GetComponent<Score>()) s->KeepAtGameOver(collectionBase);
     }
     if (auto* resources = engine().Service<Resources>()) resources->ReleaseUnused();
     SetInteractable(btnNo, true);

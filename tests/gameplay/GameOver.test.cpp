@@ -1,0 +1,207 @@
+// Game over, the continue offer, the result panel and the way home, on the real scene.
+#include "tests/gameplay/GameScenario.h"
+
+#include "platform/physics/Collider2D.h"
+
+namespace qb::test {
+namespace {
+
+class GameOverScenario : public GameScenario {
+protected:
+    void EndARun() {
+        manager().PressStart();
+        FlyOutOfTheTop();
+        Frames(2);
+    }
+    void AcceptContinue() {
+        Run("press Canvas/ContinuePanel/BtnContinue\n");
+        // The press lands in the next frame and the click on the release in the one after.
+        for (int i = 0; i < 5 && Shown("Canvas/ContinuePanel"); ++i) Frames(1);
+        ASSERT_FALSE(Shown("Canvas/ContinuePanel"));
+    }
+    double Now() { return engine().time().time; }
+};
+
+TEST_F(GameOverScenario, AcceptingTheContinueResumesTheRunWithTheScoreKept) {
+    Boot();
+    Frames(2);
+    EndARun();
+    score().currentScore = 7;
+    AcceptContinue();
+    const double pressedAt = Now();
+    Frames(1);
+    EXPECT_FLOAT_EQ(Object("Field/Player0").transform().localPosition().y, 30);
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static);
+    EXPECT_EQ(manager().gameStatus, GameManager::kEnded) << "the run resumes about half a second later";
+
+    while (manager().gameStatus != GameManager::kPlaying && Now() - pressedAt < 2) Frames(1);
+    EXPECT_NEAR(Now() - pressedAt, 0.5, 0.05);
+    EXPECT_EQ(score().currentScore, 7);
+    EXPECT_EQ(player().updateCount, 0);
+    EXPECT_TRUE(body().simulated());
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static) << "it hangs still until it is released";
+    EXPECT_FLOAT_EQ(generator().speed, 1);
+
+    while (body().bodyType() != RigidbodyType2D::Dynamic && Now() - pressedAt < 3) Frames(1);
+    EXPECT_NEAR(Now() - pressedAt, 1.5, 0.05);
+    EXPECT_FALSE(Object("Field/Player0").GetComponent<PolygonCollider2D>()->isTrigger());
+    EXPECT_EQ(score().currentScore, 7);
+}
+
+TEST_F(GameOverScenario, AccetingClearsTheItemsNearTheCharacter) {
+    Boot();
+    Frames(2);
+    EndARun();
+    AcceptContinue();
+    Frames(1);
+    for (GameObject* item : generator().sausages) {
+        const float x = item->transform().position().x;
+        EXPECT_FALSE(x > -3 && x < 3) << item->Path() << " at x " << x;
+    }
+}
+
+struct SecondEnd {
+    const char* name;
+    int winIndex;
+    bool secondContinue;
+};
+
+class SecondGameOver : public GameOverScenario, public ::testing::WithParamInterface<SecondEnd> {};
+
+TEST_P(SecondGameOver, OffersASecondContinueOnlyWithTheExtraLife) {
+    Boot();
+    prefs().SetInt("winIndex", GetParam().winIndex);
+    Frames(2);
+    EndARun();
+    AcceptContinue();
+    Seconds(0.6);
+    ASSERT_EQ(manager().gameStatus, GameManager::kPlaying);
+    FlyOutOfTheTop();
+    Frames(3);
+    EXPECT_EQ(manager().gameOverCount, 2);
+    EXPECT_EQ(Shown("Canvas/ContinuePanel"), GetParam().secondContinue);
+    EXPECT_EQ(Shown("Canvas/ResultPanel"), !GetParam().secondContinue);
+    if (!GetParam().secondContinue) return;
+
+    AcceptContinue();
+    Seconds(0.6);
+    FlyOutOfTheTop();
+    Frames(3);
+    EXPECT_TRUE(Shown("Canvas/ResultPanel")) << "the third game over of a run shows the result";
+    EXPECT_FALSE(Shown("Canvas/ContinuePanel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prizes, SecondGameOver,
+                         ::testing::Values(SecondEnd{"noPrize", -1, false}, SecondEnd{"doubleScore", 0, false},
+                                           SecondEnd{"extraLife", 5, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameOverScenario, DecliningShowsTheResultPanelOneDelayedCallCycleLater) {
+    Boot();
+    Frames(2);
+    EndARun();
+    const int atGameOver = score().currentScore;
+    score().currentScore = 12;
+    manager().PressGameOverAds(1);
+    EXPECT_FALSE(Shown("Canvas/ResultPanel")) << "not within the press";
+    Frames(1);
+    EXPECT_TRUE(Shown("Canvas/ResultPanel"));
+    EXPECT_FALSE(Shown("Canvas/ContinuePanel"));
+    // The result shows the score written at the game over.
+    Run("expect Canvas/ResultPanel/FinishScore .text == \"" + std::to_string(atGameOver) + "\"\n");
+}
+
+TEST_F(GameOverScenario, TheHomeButtonReturnsHomeWithTheItemsNearTheCharacterCleared) {
+    Boot();
+    Frames(2);
+    EndARun();
+    manager().PressGameOverAds(1);
+    Frames(2);
+    score().currentScore = 5;
+    Run("press Canvas/ResultPanel/BtnRefresh\nframes 3\n"
+        "expect GameManager GameManager.gameStatus == 0\n"
+        "expect GameManager GameManager.gameOverCount == 0\n"
+        "expect Canvas/Menu .active == true\n"
+        "expect Canvas/ResultPanel .active == false\n"
+        "expect Field/Score Score.currentScore == 0\n"
+        "expect Field/Player0 .localPosition[1] == 30\n"
+        "expect Field/Player0 .body.simulated == false\n"
+        "expect Back/Background Image.sprite == \"Images/Background/0\"\n");
+    std::vector<GameObject*> items;
+    engine().scene().FindWithTag("Sausage", items);
+    for (GameObject* item : items) {
+        const Vec3 p = item->transform().position();
+        EXPECT_TRUE(p.x >= 5 || (p.x == -10 && p.y == 0)) << item->Path() << " at " << p.x;
+        EXPECT_TRUE(item->GetComponent<CapsuleCollider2D>()->enabled());
+    }
+}
+
+TEST_F(GameOverScenario, RefreshBeforeTheRunResumesCancelsTheResume) {
+    Boot();
+    Frames(2);
+    EndARun();
+    AcceptContinue();
+    Frames(2);  // both placements done; the resume is pending
+    manager().Refresh();
+    Seconds(2);
+    EXPECT_EQ(manager().gameStatus, GameManager::kHome);
+    EXPECT_NE(body().bodyType(), RigidbodyType2D::Dynamic);
+}
+
+struct Gain {
+    const char* name;
+    int winIndex;
+    bool written;
+    int points;
+};
+
+class ScoreGain : public GameScenario, public ::testing::WithParamInterface<Gain> {};
+
+TEST_P(ScoreGain, EveryItemThatPassesScoresByThePrizeHeld) {
+    Boot();
+    if (GetParam().written) prefs().SetInt("winIndex", GetParam().winIndex);
+    Frames(2);
+    StartUntouchableRun();
+    const int start = score().currentScore;
+    int passes = 0;
+    int last = start;
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        if (score().currentScore != last) {
+            EXPECT_EQ(score().currentScore - last, GetParam().points);
+            last = score().currentScore;
+            ++passes;
+        }
+    }
+    EXPECT_GE(passes, 3) << "ten seconds of scrolling bring several items past the score line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prizes, ScoreGain,
+                         ::testing::Values(Gain{"missingKey", 0, false, 2}, Gain{"doubleScore", 0, true, 2},
+                                           Gain{"none", -1, true, 1}, Gain{"otherPrize", 3, true, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameOverScenario, TheBestScoreIsStoredOnlyWhenBeatenAndTheTotalCountsEachPointOnce) {
+    Boot();
+    prefs().SetInt("score", 10);
+    prefs().SetInt("sausageCount", 100);
+    ReloadScene();
+    Frames(2);
+    EndARun();
+    ASSERT_LE(score().currentScore, 10);
+    EXPECT_EQ(prefs().GetInt("score"), 10);
+    score().currentScore = 10;  // equal: not beaten
+    manager().GameOver();
+    EXPECT_EQ(prefs().GetInt("score"), 10);
+    EXPECT_EQ(score().bestScore, 10);
+
+    score().currentScore = 14;
+    manager().GameOver();
+    EXPECT_EQ(prefs().GetInt("score"), 14);
+    Run("expect Canvas/Menu/BestScore .text == \"14\"\n"
+        "expect Canvas/ResultPanel/FinishScore .text == \"14\"\n");
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 114) << "the stored base plus the whole run, not both partial scores";
+}
+
+}  // namespace
+}  // namespace qb::test
