@@ -1,1 +1,97 @@
+// The launch scene with its connectivity probe, and the text assets the controller loads once online.
 #include "tests/gameplay/GameScenario.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/ui/Text.h"
+
+namespace qb::test {
+namespace {
+
+struct ProbeCase {
+    const char* name;
+    bool serverUp;
+    int launchNet;
+};
+
+class LaunchScene : public GameScenario, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(LaunchScene, ActivatesTheGameSceneAndStoresWhatTheProbeFound) {
+    TestHttpServer server;
+    Boot("Launch", [&](Options& options, Folders&) {
+        options.probeUrl = GetParam().serverUp ? server.Url("/hello")
+                                               : "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/";
+    });
+    prefs().SetInt("launchNet", 7);  // an earlier run's value, overwritten once the probe answers
+    EXPECT_EQ(engine().scene().name(), "Launch");
+    for (int i = 0; i < 600 && (engine().scene().name() != "SampleScene" || prefs().GetInt("launchNet") == 7); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the parse and the request run elsewhere
+    }
+    EXPECT_EQ(engine().scene().name(), "SampleScene");
+    EXPECT_EQ(prefs().GetInt("launchNet"), GetParam().launchNet);
+    EXPECT_NE(engine().scene().Find("GameManager"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, LaunchScene,
+                         ::testing::Values(ProbeCase{"online", true, 1}, ProbeCase{"offline", false, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameScenario, TheLoadingOverlayHidesItselfAfterSevenSeconds) {
+    Boot("Launch", [](Options&, Folders& folders) {
+        folders.assets = std::string(QB_TEST_DATA) + "/launch-only";  // no game scene: the launch scene stays
+    });
+    Seconds(6.9);
+    EXPECT_TRUE(Shown("Canvas/Loading"));
+    Seconds(0.2);
+    EXPECT_FALSE(Shown("Canvas/Loading"));
+}
+
+struct TextsCase {
+    const char* name;
+    const char* names;
+    const char* id;
+    std::vector<std::string> captions;
+    std::string leaderboardId;
+};
+
+class TextAssets : public GameScenario, public ::testing::WithParamInterface<TextsCase> {};
+
+TEST_P(TextAssets, FillTheCaptionsAndTheLeaderboardIdOnceOnline) {
+    const TextsCase& c = GetParam();
+    {
+        std::filesystem::create_directories(temp.File("streaming"));
+        std::ofstream(temp.File("streaming/NamesButton.txt"), std::ios::binary) << c.names;
+        std::ofstream(temp.File("streaming/id.txt"), std::ios::binary) << c.id;
+    }
+    // Through a URL, as on a phone where the folder lies inside the app package.
+    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = "file://" + temp.File("streaming"); });
+    prefs().SetInt("launchNet", 1);
+    ReloadScene();
+    Frames(10);
+    const auto& captions = manager().txtStrokes2;
+    ASSERT_EQ(captions.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(captions[i]->text, c.captions[i]) << "caption " << i;
+    EXPECT_EQ(manager().leaderbordId, c.leaderboardId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TextAssets,
+    ::testing::Values(
+        TextsCase{"threeLines", "A\nB\nC", "first\nboard-7\n", {"A", "A", "B", "C"}, "board-7"},
+        TextsCase{"carriageReturnsStay", "A\r\nB\r\nC\r\n", "first\r\nboard-7\r\n", {"A\r", "A\r", "B\r", "C\r"}, "board-7\r"},
+        // A line that is missing stops the filling; the scene's own captions stay.
+        TextsCase{"oneLine", "Solo", "only", {"Solo", "Solo", "Settings", "How to play"}, ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameScenario, OfflineTheTextAssetsAreNotReadAndTheProbeRetries) {
+    Boot();
+    Seconds(7);
+    EXPECT_EQ(manager().leaderbordId, "");
+    EXPECT_EQ(manager().txtStrokes2[0]->text, "Leaderboard") << "the scene's caption stays";
+}
+
+}  // namespace
+}  // namespace qb::test
