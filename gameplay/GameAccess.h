@@ -25,4 +25,7 @@ inline void Hide(GameObject* o) {
 }
 inline bool Shown(const GameObject* o) { return o != nullptr && o->activeSelf(); }
 
+// The button on an object becomes clickable or not; an object without one is left alone.
+void SetButtonInteractable(GameObject* o, bool interactable);
+
 }  // namespace qb

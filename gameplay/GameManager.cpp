@@ -27,19 +27,18 @@ namespace {
 constexpr const char* kMusicOn = "Images/MusicOn";
 constexpr const char* kMusicOff = "Images/MusicOff";
 constexpr const char* kClick = "Sound/click";
-constexpr float kStartHeight = 30;  // layout units: where the character hangs before a run
 
 bool IsPlatform(const Component& c, Platform platform) {
     const SystemInfo* system = c.engine().Service<SystemInfo>();
     return system != nullptr && system->GetPlatform() == platform;
 }
 
-void SetInteractable(GameObject* o, bool interactable) {
+}  // namespace
+
+void SetButtonInteractable(GameObject* o, bool interactable) {
     if (o == nullptr) return;
     if (auto* button = o->GetComponent<Button>()) button->interactable = interactable;
 }
-
-}  // namespace
 
 std::string GameManager::FormatBotTime(float seconds) {
     const double rounded = std::round(static_cast<double>(seconds));
@@ -72,12 +71,12 @@ void GameManager::Start() {
     source = GetComponent<AudioSource>();
     soundStatus = PrefInt(*this, keys::kSoundStatus);
     ApplyVolume(soundStatus == 1 ? 0.0f : 1.0f);
-    if (playerSource != nullptr) playerSource->SetVolume(soundStatus == 1 ? 0.0f : 1.0f);
     if (soundImage != nullptr) soundImage->sprite = soundStatus == 1 ? kMusicOff : kMusicOn;
 }
 
+// The controller's own source, the current character's and the music's.
 void GameManager::ApplyVolume(float volume) {
-    if (source != nullptr) source->SetVolume(volume);
+    if (auto* own = GetComponent<AudioSource>()) own->SetVolume(volume);
     if (player != nullptr) {
         if (auto* s = player->GetComponent<AudioSource>()) s->SetVolume(volume);
     }
@@ -126,7 +125,7 @@ void GameManager::PressStart() {
     if (gameOverCount >= 2) Hide(botPlay);
     if (botPlay != nullptr) {
         if (auto* image = botPlay->GetComponent<Image>()) image->sprite = "Images/Fortuna/botBtn";
-        SetInteractable(botPlay, true);
+        SetButtonInteractable(botPlay, true);
         if (GameObject* label = botPlay->child(0)) {
             if (auto* text = label->GetComponent<Text>()) text->text = FormatBotTime(botTime);
         }
@@ -150,7 +149,7 @@ void GameManager::PressStart() {
 
 void GameManager::Refresh() {
     PlayClick();
-    SetInteractable(btnRefresh, false);
+    SetButtonInteractable(btnRefresh, false);
     gameOverCount = 0;
     gameStatus = kHome;
     ResetAnimateFinallyShow();
@@ -186,7 +185,7 @@ void GameManager::Refresh() {
             animator->SetEnabled(false);
             animator->SetEnabled(true);
         }
-        SetInteractable(button, true);
+        SetButtonInteractable(button, true);
     }
     if (generatorInstance != nullptr) generatorInstance->Stop();
     if (score != nullptr) {
@@ -217,14 +216,8 @@ void GameManager::Sound() {
         volume = 0;
         sprite = kMusicOff;
     }
-    if (auto* own = GetComponent<AudioSource>()) own->SetVolume(volume);
+    ApplyVolume(volume);
     if (soundImage != nullptr) soundImage->sprite = sprite;
-    if (player != nullptr) {
-        if (auto* s = player->GetComponent<AudioSource>()) s->SetVolume(volume);
-    }
-    if (backgroundMusic != nullptr) {
-        if (auto* music = backgroundMusic->GetComponent<AudioSource>()) music->SetVolume(volume);
-    }
     Prefs(*this).SetInt(keys::kSoundStatus, soundStatus);
 }
 

@@ -21,6 +21,7 @@ public:
     static constexpr std::int32_t kHome = 0;
     static constexpr std::int32_t kPlaying = 1;
     static constexpr std::int32_t kEnded = 2;
+    static constexpr float kStartHeight = 30;  // layout units: where the character hangs before a run
 
     // Set in the scene.
     GameObject* menu = nullptr;

@@ -9,18 +9,11 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/ui/Button.h"
 
 namespace qb {
 namespace {
 
-constexpr float kStartHeight = 30;  // layout units
 constexpr float kClearHalfWidth = 3;  // world units around the character cleared for a continue
-
-void SetInteractable(GameObject* o, bool interactable) {
-    if (o == nullptr) return;
-    if (auto* button = o->GetComponent<Button>()) button->interactable = interactable;
-}
 
 GameObject* Element(const std::vector<GameObject*>& elements, std::size_t i) {
     return i < elements.size() ? elements[i] : nullptr;
@@ -41,9 +34,9 @@ void GameManager::GameOver() {
         if (auto* s = score->GetComponent<Score>()) s->KeepAtGameOver(collectionBase);
     }
     if (auto* resources = engine().Service<Resources>()) resources->ReleaseUnused();
-    SetInteractable(btnNo, true);
-    SetInteractable(btn2Cont, true);
-    SetInteractable(btn2No, true);
+    SetButtonInteractable(btnNo, true);
+    SetButtonInteractable(btn2Cont, true);
+    SetButtonInteractable(btn2No, true);
     if (gameOverCount == 0) {
         gameOverCount = 1;
         Hide(Element(gameOverElements, 0));
@@ -65,7 +58,7 @@ void GameManager::GameOver() {
 
 void GameManager::PressGameOverAds(std::int32_t id) {
     PlayClick();
-    SetInteractable(btnNo, false);
+    SetButtonInteractable(btnNo, false);
     Hide(Element(gameOverElements, 0));
     Hide(Element(gameOverElements, 1));
     if (id == 1) {
