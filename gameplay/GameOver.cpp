@@ -7,6 +7,7 @@
 #include "gameplay/Score.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -33,7 +34,9 @@ void GameManager::GameOver() {
     if (score != nullptr) {
         if (auto* s = score->GetComponent<Score>()) s->KeepAtGameOver(collectionBase);
     }
+    // Memory goes back at every game over: sprites and clips that nothing uses any more are released.
     if (auto* resources = engine().Service<Resources>()) resources->ReleaseUnused();
+    if (auto* audio = engine().Service<AudioSystem>()) audio->ReleaseUnused();
     SetButtonInteractable(btnNo, true);
     SetButtonInteractable(btn2Cont, true);
     SetButtonInteractable(btn2No, true);
