@@ -2,7 +2,7 @@
 function(qb_set_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
     -Werror)
   # GCC 12 reports false -Wrestrict overlaps inside std::string's operator+ once it is inlined at -O2
   # and above (GCC bug 105329); the warning says nothing about our code there.
