@@ -237,13 +237,14 @@ void GameManager::onVideoOnStart() { Show(videoOnStart); }
 void GameManager::EnableBotPlay() { dezactivateBotDistance = true; }
 
 Routine GameManager::Listener() {
-    bool isC = false;
+    // Shared with the probes: one may still be in flight when the listener ends.
+    auto isC = std::make_shared<bool>(false);
     for (;;) {
-        if (isC || PrefInt(*this, keys::kLaunchNet) != 0) {
+        if (*isC || PrefInt(*this, keys::kLaunchNet) != 0) {
             LoadFilesTxt();
             co_return;
         }
-        StartRoutine(InternetConnection([&isC](bool connected) { isC = connected; }));
+        StartRoutine(InternetConnection([isC](bool connected) { *isC = connected; }));
         co_await WaitForSeconds{3};
     }
 }
