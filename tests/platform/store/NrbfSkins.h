@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 // The custom skin list as the reference streams hold it, shared by the serializer tests.
 #include <string>
 #include <vector>
@@ -59,9 +60,14 @@ inline std::vector<SkinRecord> ReferenceSkins(const std::string& file) {
     return skins;
 }
 
+// Files written by a real serializer of the format, beside the project (../shared/nrbf).
 inline std::string ReferencePath(const std::string& file) {
     return std::string(QB_SOURCE_DIR) + "/../shared/nrbf/" + file;
 }
+
+// A checkout placed elsewhere has no reference files next to it; the tests that need them say so
+// and skip instead of failing on a missing folder.
+inline bool HaveReferenceFiles() { return std::filesystem::is_regular_file(ReferencePath("one.dat")); }
 
 inline std::vector<std::uint8_t> ReferenceBytes(const std::string& file) {
     auto bytes = ReadBytes(ReferencePath(file));
