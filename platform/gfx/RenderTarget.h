@@ -1,6 +1,7 @@
 #pragma once
 // Where frames are drawn: a desktop window (see Window.h) or an offscreen surface for headless runs.
-// Both are SDL renderers, so the Renderer draws the same frame through the same code on either.
+// Both are SDL renderers, so the Renderer draws the same frame through the same code on either; on a
+// target that also shows its frame as a surface in memory the renderer fills the quads itself.
 #include <memory>
 
 #include "platform/core/Math.h"
@@ -17,9 +18,11 @@ public:
     virtual int width() const = 0;  // pixels
     virtual int height() const = 0;
     virtual void Present() = 0;
+    // The frame's pixels (ARGB8888) when the target is a surface in memory; null for a window.
+    virtual SDL_Surface* surface() const { return nullptr; }
 };
 
-// An SDL software renderer drawing into a surface in memory. Needs no display.
+// A surface in memory (with an SDL software renderer over it for reading back). Needs no display.
 class OffscreenTarget final : public RenderTarget {
 public:
     // Null (logged) when SDL cannot make the surface or the renderer.
@@ -32,6 +35,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     void Present() override;
+    SDL_Surface* surface() const override { return surface_; }
 
 private:
     OffscreenTarget() = default;

@@ -18,6 +18,7 @@
 #include "platform/gfx/RenderTarget.h"
 #include "platform/gfx/Renderable.h"
 
+struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace qb {
@@ -29,7 +30,9 @@ struct TextureStats;
 struct RenderStats {
     std::int64_t frames = 0;
     int quads = 0;    // in the last frame
-    int batches = 0;  // geometry submissions in the last frame (quads of one texture are batched)
+    // Geometry submissions in the last frame (quads of one texture are batched); on a target in
+    // memory, runs of consecutive quads of one texture.
+    int batches = 0;
     std::int64_t spriteRasters = 0;     // since start
     std::int64_t generatedUploads = 0;  // since start (text rasters)
 };
@@ -78,6 +81,7 @@ private:
     void ApplyClip();
     void Flush();
     bool DrawUpright(const Quad& quad, const Vec2 (&pixels)[4]);
+    void FillOnSurface(const Quad& quad);
     Vec2 ToPixel(Vec3 world) const;
 
     RenderTarget* target_;
@@ -87,6 +91,8 @@ private:
     RenderStats stats_;
     std::int64_t frame_ = 0;
     bool software_ = false;
+    SDL_Surface* surface_ = nullptr;  // set: quads are filled into the target's pixels here
+    bool runOpen_ = false;            // a run of one texture is being filled (counted as one batch)
 
     // Mapping of the frame being drawn.
     float unitsPerPixel_ = 1;

@@ -1,7 +1,11 @@
 #pragma once
 // A picture that the renderer can draw: a sprite's raster or a text's raster, uploaded to the
-// renderer of the current target. Textures belong to the renderer's caches; components keep only the
+// renderer of the current target (or, for a target in memory, kept as pre-multiplied ARGB words that
+// the renderer fills quads from itself). Textures belong to the renderer's caches; components keep only the
 // pointer they got for the current frame.
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Math.h"
 
 struct SDL_Texture;
@@ -14,7 +18,9 @@ public:
     Vec2 size() const { return size_; }
     int rasterWidth() const { return rasterWidth_; }
     int rasterHeight() const { return rasterHeight_; }
-    SDL_Texture* handle() const { return handle_; }
+    SDL_Texture* handle() const { return handle_; }  // null on targets in memory
+    // Rows from the top, rasterWidth() words each; empty on targets that draw through SDL.
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
 private:
     friend class TextureCache;
@@ -22,6 +28,7 @@ private:
     int rasterWidth_ = 0;
     int rasterHeight_ = 0;
     SDL_Texture* handle_ = nullptr;
+    std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace qb

@@ -11,7 +11,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) 
         return nullptr;
     }
     std::unique_ptr<OffscreenTarget> target(new OffscreenTarget());
-    target->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    target->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (target->surface_ == nullptr) {
         Log(std::string("OffscreenTarget: ") + SDL_GetError());
         return nullptr;

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/src/SurfaceRaster.h"
 #include "platform/gfx/src/TextureCache.h"
 
 namespace qb {
@@ -22,14 +23,32 @@ std::uint64_t NextGeneratedTextureId() {
 
 namespace {
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+Color32 Channels(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// A clip in SDL pixels as whole pixels; partly covered pixels are kept.
+SDL_Rect ClipPixels(const Rect& r) {
+    const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
+    SDL_Rect rect{x, y, static_cast<int>(std::ceil(r.x + r.width)) - x, static_cast<int>(std::ceil(r.y + r.height)) - y};
+    if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};  // nothing visible: clip everything away
+    return rect;
+}
+
+FramePixels FrameOf(SDL_Surface* surface) {
+    return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+}
 }  // namespace
 
 Renderer::Renderer(RenderTarget& target, Resources& resources)
-    : target_(&target), resources_(&resources), cache_(std::make_unique<TextureCache>(target.renderer(), resources)) {
+    : target_(&target),
+      resources_(&resources),
+      cache_(std::make_unique<TextureCache>(target.renderer(), resources, target.surface() != nullptr)) {
     releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
     SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(target.renderer(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_Surface* surface = target.surface();
+    if (surface != nullptr && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface))
+        surface_ = surface;
 }
 
 Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
@@ -56,9 +75,14 @@ void Renderer::DrawFrame(Engine& engine) {
 
     const Color bg = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
     clips_.clear();
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
-    SDL_RenderClear(sdl);
+    runOpen_ = false;
+    if (surface_ != nullptr) {
+        FillBox(FrameOf(surface_), {0, 0, surface_->w, surface_->h}, StraightArgb(Channels(bg)));
+    } else {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
+        SDL_RenderClear(sdl);
+    }
 
     items_.clear();
     for (const auto& root : scene.roots()) Collect(*root, items_);
@@ -68,7 +92,7 @@ void Renderer::DrawFrame(Engine& engine) {
         else DrawTree(*item.canvas);
     }
     Flush();
-    SDL_RenderSetClipRect(sdl, nullptr);
+    if (surface_ == nullptr) SDL_RenderSetClipRect(sdl, nullptr);
     cache_->EndFrame(frame_);
     ++stats_.frames;
     stats_.spriteRasters = cache_->stats().rasterised;
@@ -137,14 +161,12 @@ void Renderer::PopClip() {
 }
 
 void Renderer::ApplyClip() {
+    if (surface_ != nullptr) return;  // read from clips_ by each quad
     if (clips_.empty()) {
         SDL_RenderSetClipRect(target_->renderer(), nullptr);
         return;
     }
-    const Rect& r = clips_.back();
-    const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
-    SDL_Rect rect{x, y, static_cast<int>(std::ceil(r.x + r.width)) - x, static_cast<int>(std::ceil(r.y + r.height)) - y};
-    if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};  // nothing visible: clip everything away
+    const SDL_Rect rect = ClipPixels(clips_.back());
     SDL_RenderSetClipRect(target_->renderer(), &rect);
 }
 
@@ -182,8 +204,35 @@ bool Renderer::DrawUpright(const Quad& quad, const Vec2 (&p)[4]) {
     return true;
 }
 
+void Renderer::FillOnSurface(const Quad& quad) {
+    RasterQuad raster;
+    for (int i = 0; i < 4; ++i) raster.corners[i] = ToPixel(quad.corners[i]);
+    raster.uv = quad.uv;
+    raster.tint = Channels(quad.color);
+    PictureView picture;
+    if (quad.texture != nullptr) {
+        if (quad.texture->pixels().empty()) return;
+        picture = {quad.texture->pixels().data(), quad.texture->rasterWidth(), quad.texture->rasterHeight()};
+        raster.picture = &picture;
+    }
+    PixelBox clip{0, 0, surface_->w, surface_->h};
+    if (!clips_.empty()) {
+        const SDL_Rect r = ClipPixels(clips_.back());
+        clip = {r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+    if (!runOpen_ || quad.texture != batchTexture_) ++stats_.batches;
+    runOpen_ = true;
+    batchTexture_ = quad.texture;
+    ++stats_.quads;
+    FillQuad(FrameOf(surface_), raster, clip);
+}
+
 void Renderer::DrawQuad(const Quad& quad) {
     if (quad.color.a <= 0) return;
+    if (surface_ != nullptr) {
+        FillOnSurface(quad);
+        return;
+    }
     if (software_) {
         // SDL's software renderer fills triangles slowly; upright quads go through its blitters.
         Vec2 p[4];
@@ -206,6 +255,7 @@ void Renderer::DrawQuad(const Quad& quad) {
 }
 
 void Renderer::Flush() {
+    runOpen_ = false;
     if (vertices_.empty()) return;
     SDL_RenderGeometry(target_->renderer(), batchTexture_ != nullptr ? batchTexture_->handle() : nullptr,
                        vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),

@@ -1,5 +1,7 @@
 #include "platform/gfx/src/TextureCache.h"
 
+#include "platform/gfx/src/SurfaceRaster.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,11 +11,20 @@ namespace qb {
 namespace {
 constexpr float kGrowBeyond = 1.25f;
 constexpr float kShrinkBelow = 0.75f;
+// Nearest sampling shows a raster off its drawn size as dropped or doubled texel rows; within 4% that
+// is one in 25, while a sprite scaled by an animation is not rasterised again every frame.
+constexpr float kCloseGrowBeyond = 1.04f;
+constexpr float kCloseShrinkBelow = 0.96f;
 constexpr int kLargestRaster = 4096;           // pixels along either side
 constexpr std::int64_t kForgetAfterFrames = 300;  // generated pictures nobody drew for this long
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources) : renderer_(renderer), resources_(&resources) {
+TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources, bool keepPixels)
+    : renderer_(renderer),
+      resources_(&resources),
+      keepPixels_(keepPixels),
+      growBeyond_(keepPixels ? kCloseGrowBeyond : kGrowBeyond),
+      shrinkBelow_(keepPixels ? kCloseShrinkBelow : kShrinkBelow) {
     InstallSpriteLoader(resources);
 }
 
@@ -25,6 +36,8 @@ TextureCache::~TextureCache() {
 void TextureCache::Release(Texture& texture) {
     if (texture.handle_ != nullptr) SDL_DestroyTexture(texture.handle_);
     texture.handle_ = nullptr;
+    texture.pixels_.clear();
+    texture.pixels_.shrink_to_fit();
 }
 
 void TextureCache::Release(const Texture& texture) {
@@ -33,6 +46,17 @@ void TextureCache::Release(const Texture& texture) {
 
 bool TextureCache::Upload(Texture& texture, const Bitmap& pixels) {
     if (pixels.empty()) return false;
+    if (keepPixels_) {
+        texture.pixels_.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+        const std::uint8_t* rgba = pixels.rgba.data();
+        for (std::uint32_t& word : texture.pixels_) {
+            word = PremultipliedArgb({rgba[0], rgba[1], rgba[2], rgba[3]});
+            rgba += 4;
+        }
+        texture.rasterWidth_ = pixels.width;
+        texture.rasterHeight_ = pixels.height;
+        return true;
+    }
     if (texture.handle_ == nullptr || texture.rasterWidth_ != pixels.width || texture.rasterHeight_ != pixels.height) {
         Release(texture);
         texture.handle_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width,
@@ -68,7 +92,7 @@ const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::
     if (entry.lastUsed != frame) entry.largestThisFrame = 0;
     entry.lastUsed = frame;
     if (entry.sprite->kind() == SpriteKind::Pixels) {
-        if (entry.texture.handle_ == nullptr) {
+        if (!Loaded(entry.texture)) {
             if (!Upload(entry.texture, entry.sprite->pixels())) return nullptr;
             entry.texture.size_ = entry.sprite->size();
             entry.rasterScale = 1;
@@ -82,9 +106,9 @@ const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::
     if (natural.x > 0 && natural.y > 0 && pixelSize.x > 0 && pixelSize.y > 0)
         scale = std::max(std::abs(pixelSize.x) / natural.x, std::abs(pixelSize.y) / natural.y);
     entry.largestThisFrame = std::max(entry.largestThisFrame, scale);
-    if (entry.texture.handle_ == nullptr || scale > entry.rasterScale * kGrowBeyond) Rasterise(entry, scale);
+    if (!Loaded(entry.texture) || scale > entry.rasterScale * growBeyond_) Rasterise(entry, scale);
     entry.texture.size_ = natural;
-    return entry.texture.handle_ != nullptr ? &entry.texture : nullptr;
+    return Loaded(entry.texture) ? &entry.texture : nullptr;
 }
 
 const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, const std::function<Bitmap()>& make,
@@ -92,7 +116,7 @@ const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, 
     auto [it, fresh] = generated_.try_emplace(id);
     GeneratedEntry& entry = it->second;
     entry.lastUsed = frame;
-    if (fresh || entry.version != version || entry.texture.handle_ == nullptr) {
+    if (fresh || entry.version != version || !Loaded(entry.texture)) {
         entry.version = version;
         const Bitmap pixels = make();
         if (!Upload(entry.texture, pixels)) {
@@ -108,7 +132,7 @@ const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, 
 void TextureCache::EndFrame(std::int64_t frame) {
     for (auto& [path, entry] : sprites_) {
         if (entry.sprite == nullptr || entry.sprite->kind() != SpriteKind::Vector || entry.lastUsed != frame) continue;
-        if (entry.largestThisFrame > 0 && entry.largestThisFrame < entry.rasterScale * kShrinkBelow)
+        if (entry.largestThisFrame > 0 && entry.largestThisFrame < entry.rasterScale * shrinkBelow_)
             Rasterise(entry, entry.largestThisFrame);
     }
     std::erase_if(generated_, [&](const auto& item) {

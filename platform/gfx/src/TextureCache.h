@@ -1,7 +1,9 @@
 #pragma once
 // The renderer's textures. Sprites are uploaded once per path; a vector sprite is rasterised at the
 // largest size it is drawn at, again when a request grows beyond that by more than a quarter, and
-// smaller when for a whole frame every request stayed below three quarters of it. Text rasters and
+// smaller when for a whole frame every request stayed below three quarters of it. A cache that keeps
+// pixels (for a target in memory, which samples nearest) holds those bounds within a few percent, so
+// sprites are drawn close to one texel per pixel. Text rasters and
 // other generated pictures are kept by (owner id, version): an unchanged version costs a lookup.
 #include <cstdint>
 #include <functional>
@@ -26,7 +28,8 @@ struct TextureStats {
 
 class TextureCache {
 public:
-    TextureCache(SDL_Renderer* renderer, Resources& resources);
+    // `keepPixels`: keep pre-multiplied ARGB words in each Texture instead of making SDL textures.
+    TextureCache(SDL_Renderer* renderer, Resources& resources, bool keepPixels = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -59,12 +62,16 @@ private:
         std::int64_t lastUsed = 0;
     };
     bool Upload(Texture& texture, const Bitmap& pixels);
-    void Release(Texture& texture);
+    static bool Loaded(const Texture& texture) { return texture.handle_ != nullptr || !texture.pixels_.empty(); }
+    static void Release(Texture& texture);
     static void Release(const Texture& texture);  // the entry is being erased
     void Rasterise(SpriteEntry& entry, float scale);
 
     SDL_Renderer* renderer_;
     Resources* resources_;
+    bool keepPixels_;
+    float growBeyond_;
+    float shrinkBelow_;
     std::unordered_map<std::string, SpriteEntry> sprites_;
     std::unordered_map<std::uint64_t, GeneratedEntry> generated_;
     TextureStats stats_;

@@ -83,12 +83,13 @@ TEST_F(RendererTest, SortingOrderDecidesWhatIsOnTop) {
     EXPECT_EQ(scene.Probe(50, 100), (Color32{255, 255, 255, 255}));
 }
 
-TEST_F(RendererTest, VectorSpriteIsRasterisedAgainOnlyWhenItsSizeChangesALot) {
+TEST_F(RendererTest, VectorSpriteIsRasterisedAgainOnlyWhenItsSizeChanges) {
+    // A target in memory samples nearest, so its rasters follow the drawn size within a few percent.
     SpriteRenderer& s = AddSprite("Sprite", "Images/Red", {0, 0, 0}, {2, 1});
     scene.Frame();
     const auto first = scene.renderer->stats().spriteRasters;
     EXPECT_EQ(first, 1);
-    s.size = {2.2f, 1.1f};  // +10%
+    s.size = {2.04f, 1.02f};  // +2%
     scene.Frame();
     EXPECT_EQ(scene.renderer->stats().spriteRasters, first);
     s.size = {4, 2};  // twice the size
@@ -123,7 +124,7 @@ TEST_F(RendererTest, ReleaseUnusedDropsSpritesNoLongerDrawn) {
 }
 
 TEST_F(RendererTest, TurnedQuadsOfOneTextureAreBatched) {
-    // Upright quads on the software target are blitted one by one; turned ones share one geometry call.
+    // On a target in memory a batch is a run of quads of one texture, as a geometry call would be.
     for (int i = 0; i < 10; ++i)
         AddSprite("Sprite", "Images/Red", {static_cast<float>(i) * 0.2f - 1, 0, 0}, {0.1f, 0.1f}).transform().SetLocalRotation(30);
     scene.Frame();

@@ -1,0 +1,246 @@
+#include "platform/gfx/src/SurfaceRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace qb {
+namespace {
+
+constexpr float kFixedOne = 65536.0f;  // texel positions step in 16.16 fixed point along a row
+constexpr int kFixedShift = 16;
+
+// x * y / 255, rounded, for bytes.
+inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Every channel of `d` times k / 255, rounded; two channels per multiply.
+inline std::uint32_t ScaleChannels(std::uint32_t d, std::uint32_t k) {
+    std::uint32_t rb = (d & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// A pre-multiplied source over the frame word, without branches (a = 0 leaves d, a = 255 takes s).
+// The sum cannot carry: each source channel is at most its alpha and the scaled destination channel
+// at most 255 - alpha.
+inline std::uint32_t Over(std::uint32_t d, std::uint32_t s) { return s + ScaleChannels(d, 255 - (s >> 24)); }
+
+// The same, skipping the blend where a texel is opaque or clear (nearly all texels of a sprite).
+inline void PutOver(std::uint32_t& d, std::uint32_t s) {
+    const std::uint32_t a = s >> 24;
+    if (a == 255) d = s;
+    else if (a != 0) d = s + ScaleChannels(d, 255 - a);
+}
+
+// A tint applied to pre-multiplied texels: colour factors already carry the tint's alpha.
+struct Tint {
+    std::uint32_t a = 255, r = 255, g = 255, b = 255;
+    bool identity = true;
+};
+
+inline std::uint32_t Modulate(std::uint32_t s, const Tint& t) {
+    return (Mul255(s >> 24, t.a) << 24) | (Mul255((s >> 16) & 255, t.r) << 16) | (Mul255((s >> 8) & 255, t.g) << 8) |
+           Mul255(s & 255, t.b);
+}
+
+// Texel coordinates as an affine function of frame pixel coordinates.
+struct TexelMap {
+    Vec2 origin;    // a frame position
+    Vec2 texel;     // the texel position there
+    Vec2 perX, perY;  // texel change per frame pixel along x and along y
+    Vec2 At(float x, float y) const {
+        const float dx = x - origin.x, dy = y - origin.y;
+        return {texel.x + perX.x * dx + perY.x * dy, texel.y + perX.y * dx + perY.y * dy};
+    }
+};
+
+// The map through three corners; false when they have no area.
+bool MapThrough(const Vec2 (&p)[3], const Vec2 (&t)[3], TexelMap& map) {
+    const Vec2 d1 = p[1] - p[0], d2 = p[2] - p[0];
+    const float det = d1.x * d2.y - d1.y * d2.x;
+    if (std::abs(det) < 1e-6f) return false;
+    const Vec2 t1 = t[1] - t[0], t2 = t[2] - t[0];
+    map.origin = p[0];
+    map.texel = t[0];
+    map.perX = {(t1.x * d2.y - t2.x * d1.y) / det, (t1.y * d2.y - t2.y * d1.y) / det};
+    map.perY = {(t2.x * d1.x - t1.x * d2.x) / det, (t2.y * d1.x - t1.y * d2.x) / det};
+    return true;
+}
+
+// Where the row through y = yc enters and leaves a convex polygon. Each edge is taken from its upper
+// end so an edge shared by two polygons gives both the same x.
+bool SpanAt(const Vec2* p, int n, float yc, float& left, float& right) {
+    left = 1e30f;
+    right = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        Vec2 a = p[i], b = p[(i + 1) % n];
+        if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
+        if (!(a.y <= yc && yc < b.y)) continue;
+        const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    return left <= right;
+}
+
+std::int64_t ToFixed(float v) {
+    return static_cast<std::int64_t>(std::floor(std::clamp(v, -1e9f, 1e9f) * kFixedOne + 0.5f));
+}
+
+template <bool kTinted>
+inline std::uint32_t Texel(std::uint32_t s, const Tint& tint) {
+    if constexpr (kTinted) return Modulate(s, tint);
+    else return s;
+}
+
+// Nearest texels along a row; u, v in 16.16 texels, known to stay inside the picture.
+template <bool kTinted>
+void SampleSpan(std::uint32_t* d, int count, const PictureView& pic, std::int32_t u, std::int32_t v, std::int32_t du,
+                std::int32_t dv, const Tint& tint) {
+    if (dv == 0) {
+        // Upright: one source row.
+        const std::uint32_t* row = pic.pixels + static_cast<std::ptrdiff_t>(v >> kFixedShift) * pic.width;
+        if (du == (std::int32_t{1} << kFixedShift)) {
+            const std::uint32_t* s = row + (u >> kFixedShift);
+            for (int i = 0; i < count; ++i) PutOver(d[i], Texel<kTinted>(s[i], tint));
+            return;
+        }
+        for (int i = 0; i < count; ++i, u += du) PutOver(d[i], Texel<kTinted>(row[u >> kFixedShift], tint));
+        return;
+    }
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        const std::uint32_t s = pic.pixels[static_cast<std::ptrdiff_t>(v >> kFixedShift) * pic.width + (u >> kFixedShift)];
+        PutOver(d[i], Texel<kTinted>(s, tint));
+    }
+}
+
+// The same with every texel position clamped into the picture: centres on a quad's edge may round
+// half a texel outside it.
+template <bool kTinted>
+void SampleSpanClamped(std::uint32_t* d, int count, const PictureView& pic, std::int64_t u, std::int64_t v,
+                       std::int64_t du, std::int64_t dv, const Tint& tint) {
+    const int maxX = pic.width - 1, maxY = pic.height - 1;
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        const auto tx = static_cast<int>(std::clamp<std::int64_t>(u >> kFixedShift, 0, maxX));
+        const auto ty = static_cast<int>(std::clamp<std::int64_t>(v >> kFixedShift, 0, maxY));
+        PutOver(d[i], Texel<kTinted>(pic.pixels[static_cast<std::ptrdiff_t>(ty) * pic.width + tx], tint));
+    }
+}
+
+void TexturedSpan(std::uint32_t* d, int count, const PictureView& pic, std::int64_t u, std::int64_t v, std::int64_t du,
+                  std::int64_t dv, const Tint& tint) {
+    const auto inside = [](std::int64_t at, int size) { return at >= 0 && (at >> kFixedShift) < size; };
+    const std::int64_t lastU = u + du * (count - 1), lastV = v + dv * (count - 1);
+    // Positions are linear along the row, so both ends inside means every one is.
+    if (inside(u, pic.width) && inside(lastU, pic.width) && inside(v, pic.height) && inside(lastV, pic.height)) {
+        const auto n32 = [](std::int64_t x) { return static_cast<std::int32_t>(x); };
+        if (tint.identity) SampleSpan<false>(d, count, pic, n32(u), n32(v), n32(du), n32(dv), tint);
+        else SampleSpan<true>(d, count, pic, n32(u), n32(v), n32(du), n32(dv), tint);
+        return;
+    }
+    if (tint.identity) SampleSpanClamped<false>(d, count, pic, u, v, du, dv, tint);
+    else SampleSpanClamped<true>(d, count, pic, u, v, du, dv, tint);
+}
+
+void FlatSpan(std::uint32_t* d, int count, std::uint32_t s) {
+    if ((s >> 24) == 255) std::fill(d, d + count, s);
+    else
+        for (int i = 0; i < count; ++i) d[i] = Over(d[i], s);
+}
+
+struct Fill {
+    const FramePixels* frame;
+    PixelBox clip;
+    const PictureView* picture;
+    Tint tint;
+    std::uint32_t flat;
+};
+
+void FillPolygon(const Fill& f, const Vec2* p, int n, const TexelMap* map) {
+    float top = p[0].y, bottom = p[0].y, leftmost = p[0].x, rightmost = p[0].x;
+    for (int i = 1; i < n; ++i) {
+        top = std::min(top, p[i].y);
+        bottom = std::max(bottom, p[i].y);
+        leftmost = std::min(leftmost, p[i].x);
+        rightmost = std::max(rightmost, p[i].x);
+    }
+    // Off the clip (or the frame) altogether: nothing to do.
+    if (rightmost <= static_cast<float>(f.clip.x0) - 1 || leftmost >= static_cast<float>(f.clip.x1) + 1) return;
+    const int row0 = std::max(f.clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int row1 = std::min(f.clip.y1, static_cast<int>(std::ceil(bottom - 0.5f)));
+    for (int y = row0; y < row1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float left = 0, right = 0;
+        if (!SpanAt(p, n, yc, left, right)) continue;
+        const int x0 = std::max(f.clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(f.clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
+        if (x0 >= x1) continue;
+        std::uint32_t* d = f.frame->pixels + static_cast<std::ptrdiff_t>(y) * f.frame->stride + x0;
+        if (map == nullptr) {
+            FlatSpan(d, x1 - x0, f.flat);
+            continue;
+        }
+        const Vec2 t = map->At(static_cast<float>(x0) + 0.5f, yc);
+        TexturedSpan(d, x1 - x0, *f.picture, ToFixed(t.x), ToFixed(t.y), ToFixed(map->perX.x), ToFixed(map->perX.y),
+                     f.tint);
+    }
+}
+
+}  // namespace
+
+std::uint32_t StraightArgb(Color32 c) {
+    return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+}
+
+std::uint32_t PremultipliedArgb(Color32 c) {
+    return (std::uint32_t{c.a} << 24) | (Mul255(c.r, c.a) << 16) | (Mul255(c.g, c.a) << 8) | Mul255(c.b, c.a);
+}
+
+void FillBox(const FramePixels& frame, PixelBox box, std::uint32_t word) {
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, frame.width), std::min(box.y1, frame.height)};
+    if (box.empty()) return;
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride;
+        std::fill(row + box.x0, row + box.x1, word);
+    }
+}
+
+void FillQuad(const FramePixels& frame, const RasterQuad& quad, PixelBox clip) {
+    clip = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, frame.width), std::min(clip.y1, frame.height)};
+    if (clip.empty() || quad.tint.a == 0) return;
+    Fill f{&frame, clip, quad.picture, {}, 0};
+    const Vec2* p = quad.corners;
+    if (quad.picture == nullptr) {
+        f.flat = PremultipliedArgb(quad.tint);
+    } else {
+        if (quad.picture->pixels == nullptr || quad.picture->width <= 0 || quad.picture->height <= 0) return;
+        const Color32 c = quad.tint;
+        f.tint = {c.a, Mul255(c.r, c.a), Mul255(c.g, c.a), Mul255(c.b, c.a), c == Color32{255, 255, 255, 255}};
+    }
+    const float w = quad.picture != nullptr ? static_cast<float>(quad.picture->width) : 0;
+    const float h = quad.picture != nullptr ? static_cast<float>(quad.picture->height) : 0;
+    const Rect& uv = quad.uv;
+    const Vec2 t[4] = {{uv.x * w, (uv.y + uv.height) * h},
+                       {uv.x * w, uv.y * h},
+                       {(uv.x + uv.width) * w, uv.y * h},
+                       {(uv.x + uv.width) * w, (uv.y + uv.height) * h}};
+    const Vec2 gap = p[0] + p[2] - p[1] - p[3];
+    const bool parallelogram = std::abs(gap.x) < 0.01f && std::abs(gap.y) < 0.01f;
+    const int halves = parallelogram ? 1 : 2;
+    for (int half = 0; half < halves; ++half) {
+        // Corners of this part: the whole quad, or the triangles (0, 1, 2) and (0, 2, 3).
+        const Vec2 tri[3] = {p[0], p[half == 0 ? 1 : 2], p[half == 0 ? 2 : 3]};
+        const Vec2 triT[3] = {t[0], t[half == 0 ? 1 : 2], t[half == 0 ? 2 : 3]};
+        TexelMap map;
+        if (!MapThrough(tri, triT, map)) continue;
+        if (parallelogram) FillPolygon(f, p, 4, quad.picture != nullptr ? &map : nullptr);
+        else FillPolygon(f, tri, 3, quad.picture != nullptr ? &map : nullptr);
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,56 @@
+#pragma once
+// Fills quads straight into a 32-bit frame in memory, for targets with no GPU behind them (SDL's
+// software triangle filler is far too slow for a full frame of turned sprites).
+//
+// Frame words are ARGB8888 and hold what SDL's blend mode would leave there, so the result matches
+// the SDL path: dst = src * srcA + dst * (1 - srcA) on every channel, alpha included. Pictures keep
+// their colours pre-multiplied by alpha, which makes that one multiply per channel.
+//
+// A pixel is covered when its centre lies inside the quad (left and top edges in, right and bottom
+// out), so quads sharing an edge (text strips, the two halves of a quad) neither overlap nor gap.
+// Sampling is nearest: the texture cache rasterises vector sprites close to their drawn size.
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace qb {
+
+// Half-open box of pixels: x0 <= x < x1, y0 <= y < y1, rows from the top.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+struct FramePixels {
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0;  // words per row
+};
+
+// Pre-multiplied ARGB words, rows from the top.
+struct PictureView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+struct RasterQuad {
+    // In frame pixels (y down): the picture's lower-left, upper-left, upper-right, lower-right corners.
+    Vec2 corners[4];
+    Rect uv{0, 0, 1, 1};  // normalised, v downwards from the picture's top row
+    Color32 tint{};       // multiplies the picture (or is the colour of a flat quad); straight alpha
+    const PictureView* picture = nullptr;  // null: a flat quad of the tint
+};
+
+// The word for `c` with its colour channels multiplied by its alpha.
+std::uint32_t PremultipliedArgb(Color32 c);
+// `c` as stored unchanged (what a clear leaves in the frame).
+std::uint32_t StraightArgb(Color32 c);
+
+// Sets every pixel of `box` (clipped to the frame) to `word`, no blending.
+void FillBox(const FramePixels& frame, PixelBox box, std::uint32_t word);
+
+// Blends `quad` into the frame inside `clip` (clipped to the frame too). Quads that are not
+// parallelograms are filled as the two triangles (0, 1, 2) and (0, 2, 3), as the GPU path does.
+void FillQuad(const FramePixels& frame, const RasterQuad& quad, PixelBox clip);
+
+}  // namespace qb
