@@ -4,6 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qb {
 namespace {
 
@@ -98,6 +102,84 @@ inline std::uint32_t Texel(std::uint32_t s, const Tint& tint) {
     else return s;
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time on SSE2 (every x86-64 machine): the same arithmetic as the scalar words above,
+// in 16-bit lanes.
+
+inline __m128i Mul255Lanes(__m128i x, __m128i k) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// The tint as 16-bit lanes in the byte order of an ARGB word in memory (b, g, r, a), twice.
+inline __m128i TintLanes(const Tint& t) {
+    const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
+    return _mm_setr_epi16(lane(t.b), lane(t.g), lane(t.r), lane(t.a), lane(t.b), lane(t.g), lane(t.r), lane(t.a));
+}
+
+inline __m128i ModulateFour(__m128i s, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(Mul255Lanes(_mm_unpacklo_epi8(s, zero), tint), Mul255Lanes(_mm_unpackhi_epi8(s, zero), tint));
+}
+
+inline void OverFour(std::uint32_t* d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+    __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
+    inv = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i lo = Mul255Lanes(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(inv, inv));
+    const __m128i hi = Mul255Lanes(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(inv, inv));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi8(_mm_packus_epi16(lo, hi), s));
+}
+
+// Nearest texels along a row; u, v in 16.16 texels, known to stay inside the picture (below 2^15
+// texels each way, so one 16-bit multiply-add gives a texel's index).
+template <bool kTinted>
+void SampleSpan(std::uint32_t* d, int count, const PictureView& pic, std::int32_t u, std::int32_t v, std::int32_t du,
+                std::int32_t dv, const Tint& tint) {
+    const std::uint32_t* pixels = pic.pixels;
+    const int width = pic.width;
+    const __m128i tintLanes = TintLanes(tint);
+    int i = 0;
+    if (dv == 0 && du == (std::int32_t{1} << kFixedShift)) {
+        // Upright and unscaled along the row: one source row, read in order.
+        const std::uint32_t* s = pixels + static_cast<std::ptrdiff_t>(v >> kFixedShift) * width + (u >> kFixedShift);
+        for (; i + 4 <= count; i += 4) {
+            __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if constexpr (kTinted) four = ModulateFour(four, tintLanes);
+            OverFour(d + i, four);
+        }
+        for (; i < count; ++i) PutOver(d[i], Texel<kTinted>(s[i], tint));
+        return;
+    }
+    __m128i us = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
+    __m128i vs = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
+    const __m128i du4 = _mm_set1_epi32(4 * du), dv4 = _mm_set1_epi32(4 * dv);
+    const __m128i rowMask = _mm_set1_epi32(-65536);           // v's whole texels, already in the upper half
+    const __m128i toIndex = _mm_set1_epi32(1 | (width << 16));  // column * 1 + row * width
+    alignas(16) std::int32_t at[4];
+    for (; i + 4 <= count; i += 4) {
+        const __m128i where = _mm_or_si128(_mm_and_si128(vs, rowMask), _mm_srli_epi32(us, kFixedShift));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(where, toIndex));
+        __m128i four = _mm_setr_epi32(static_cast<int>(pixels[at[0]]), static_cast<int>(pixels[at[1]]),
+                                      static_cast<int>(pixels[at[2]]), static_cast<int>(pixels[at[3]]));
+        if constexpr (kTinted) four = ModulateFour(four, tintLanes);
+        OverFour(d + i, four);
+        us = _mm_add_epi32(us, du4);
+        vs = _mm_add_epi32(vs, dv4);
+    }
+    u += i * du;
+    v += i * dv;
+    for (; i < count; ++i, u += du, v += dv)
+        PutOver(d[i], Texel<kTinted>(pixels[static_cast<std::ptrdiff_t>(v >> kFixedShift) * width + (u >> kFixedShift)], tint));
+}
+#else
 // Nearest texels along a row; u, v in 16.16 texels, known to stay inside the picture.
 template <bool kTinted>
 void SampleSpan(std::uint32_t* d, int count, const PictureView& pic, std::int32_t u, std::int32_t v, std::int32_t du,
@@ -118,6 +200,7 @@ void SampleSpan(std::uint32_t* d, int count, const PictureView& pic, std::int32_
         PutOver(d[i], Texel<kTinted>(s, tint));
     }
 }
+#endif
 
 // The same with every texel position clamped into the picture: centres on a quad's edge may round
 // half a texel outside it.
@@ -199,6 +282,42 @@ std::uint32_t StraightArgb(Color32 c) {
 
 std::uint32_t PremultipliedArgb(Color32 c) {
     return (std::uint32_t{c.a} << 24) | (Mul255(c.r, c.a) << 16) | (Mul255(c.g, c.a) << 8) | Mul255(c.b, c.a);
+}
+
+std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, int height) {
+    const auto count = [](int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); };
+    std::vector<std::uint32_t> words(count(image.width, image.height));
+    const std::uint8_t* rgba = image.rgba.data();
+    for (std::uint32_t& word : words) {
+        word = PremultipliedArgb({rgba[0], rgba[1], rgba[2], rgba[3]});
+        rgba += 4;
+    }
+    if (width == image.width && height == image.height) return words;
+    std::vector<std::uint32_t> out(count(width, height));
+    // Source rows [y * H / height, ceil((y + 1) * H / height)), at least one; columns alike.
+    const auto from = [](int i, int src, int dst) { return static_cast<int>(std::int64_t{i} * src / dst); };
+    const auto to = [](int i, int src, int dst, int first) {
+        return std::max(first + 1, static_cast<int>((std::int64_t{i + 1} * src + dst - 1) / dst));
+    };
+    for (int y = 0; y < height; ++y) {
+        const int sy0 = from(y, image.height, height), sy1 = to(y, image.height, height, sy0);
+        for (int x = 0; x < width; ++x) {
+            const int sx0 = from(x, image.width, width), sx1 = to(x, image.width, width, sx0);
+            std::uint32_t sum[4] = {};
+            for (int sy = sy0; sy < sy1; ++sy) {
+                for (int sx = sx0; sx < sx1; ++sx) {
+                    const std::uint32_t w = words[static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
+                                                  static_cast<std::size_t>(sx)];
+                    for (int c = 0; c < 4; ++c) sum[c] += (w >> (8 * c)) & 255;
+                }
+            }
+            const auto n = static_cast<std::uint32_t>((sy1 - sy0) * (sx1 - sx0));
+            std::uint32_t word = 0;
+            for (int c = 0; c < 4; ++c) word |= ((sum[c] + n / 2) / n) << (8 * c);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = word;
+        }
+    }
+    return out;
 }
 
 void FillBox(const FramePixels& frame, PixelBox box, std::uint32_t word) {

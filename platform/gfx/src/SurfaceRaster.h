@@ -10,8 +10,10 @@
 // out), so quads sharing an edge (text strips, the two halves of a quad) neither overlap nor gap.
 // Sampling is nearest: the texture cache rasterises vector sprites close to their drawn size.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/gfx/Bitmap.h"
 
 namespace qb {
 
@@ -45,6 +47,10 @@ struct RasterQuad {
 std::uint32_t PremultipliedArgb(Color32 c);
 // `c` as stored unchanged (what a clear leaves in the frame).
 std::uint32_t StraightArgb(Color32 c);
+
+// `image` as pre-multiplied words at width x height; where the sizes differ each word is the mean of
+// the box of texels it covers (no texel is dropped, as nearest sampling would).
+std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, int height);
 
 // Sets every pixel of `box` (clipped to the frame) to `word`, no blending.
 void FillBox(const FramePixels& frame, PixelBox box, std::uint32_t word);

@@ -44,17 +44,16 @@ void TextureCache::Release(const Texture& texture) {
     if (texture.handle_ != nullptr) SDL_DestroyTexture(texture.handle_);
 }
 
-bool TextureCache::Upload(Texture& texture, const Bitmap& pixels) {
+bool TextureCache::Upload(Texture& texture, const Bitmap& pixels, int width, int height) {
     if (pixels.empty()) return false;
     if (keepPixels_) {
-        texture.pixels_.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
-        const std::uint8_t* rgba = pixels.rgba.data();
-        for (std::uint32_t& word : texture.pixels_) {
-            word = PremultipliedArgb({rgba[0], rgba[1], rgba[2], rgba[3]});
-            rgba += 4;
+        if (width <= 0 || height <= 0) {
+            width = pixels.width;
+            height = pixels.height;
         }
-        texture.rasterWidth_ = pixels.width;
-        texture.rasterHeight_ = pixels.height;
+        texture.pixels_ = PremultipliedPicture(pixels, width, height);
+        texture.rasterWidth_ = width;
+        texture.rasterHeight_ = height;
         return true;
     }
     if (texture.handle_ == nullptr || texture.rasterWidth_ != pixels.width || texture.rasterHeight_ != pixels.height) {
@@ -80,6 +79,32 @@ void TextureCache::Rasterise(SpriteEntry& entry, float scale) {
     ++stats_.rasterised;
 }
 
+void TextureCache::RasteriseAt(SpriteEntry& entry, Vec2 pixels) {
+    const Vec2 natural = entry.sprite->size();
+    const int width = std::clamp(static_cast<int>(std::lround(pixels.x)), 1, kLargestRaster);
+    const int height = std::clamp(static_cast<int>(std::lround(pixels.y)), 1, kLargestRaster);
+    // The SVG keeps its aspect: rasterise fine enough for both axes, then box it down to the drawn size.
+    float scale = 1;
+    if (natural.x > 0 && natural.y > 0) scale = std::max(static_cast<float>(width) / natural.x, static_cast<float>(height) / natural.y);
+    const float longest = std::max(natural.x, natural.y);
+    if (longest * scale > kLargestRaster) scale = kLargestRaster / longest;
+    if (!Upload(entry.texture, entry.sprite->Rasterise(scale), width, height)) return;
+    entry.rasterScale = scale;
+    ++stats_.rasterised;
+}
+
+const Texture* TextureCache::DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize) {
+    const Vec2 natural = entry.sprite->size();
+    Vec2 want = natural;
+    if (natural.x > 0 && natural.y > 0 && pixelSize.x != 0 && pixelSize.y != 0)
+        want = {std::abs(pixelSize.x), std::abs(pixelSize.y)};
+    entry.largestPixels = {std::max(entry.largestPixels.x, want.x), std::max(entry.largestPixels.y, want.y)};
+    const auto w = static_cast<float>(entry.texture.rasterWidth_), h = static_cast<float>(entry.texture.rasterHeight_);
+    if (!Loaded(entry.texture) || want.x > w * growBeyond_ || want.y > h * growBeyond_) RasteriseAt(entry, entry.largestPixels);
+    entry.texture.size_ = natural;
+    return Loaded(entry.texture) ? &entry.texture : nullptr;
+}
+
 const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::int64_t frame) {
     auto it = sprites_.find(std::string(path));
     if (it == sprites_.end()) {
@@ -89,7 +114,10 @@ const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::
     }
     SpriteEntry& entry = it->second;
     if (entry.sprite == nullptr) return nullptr;
-    if (entry.lastUsed != frame) entry.largestThisFrame = 0;
+    if (entry.lastUsed != frame) {
+        entry.largestThisFrame = 0;
+        entry.largestPixels = {};
+    }
     entry.lastUsed = frame;
     if (entry.sprite->kind() == SpriteKind::Pixels) {
         if (!Loaded(entry.texture)) {
@@ -100,6 +128,7 @@ const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::
         }
         return &entry.texture;
     }
+    if (keepPixels_) return DrawnSizeSprite(entry, pixelSize);
     // Vector: the scale that makes the raster at least as fine as the screen needs, both ways.
     const Vec2 natural = entry.sprite->size();
     float scale = 1;
@@ -132,6 +161,13 @@ const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, 
 void TextureCache::EndFrame(std::int64_t frame) {
     for (auto& [path, entry] : sprites_) {
         if (entry.sprite == nullptr || entry.sprite->kind() != SpriteKind::Vector || entry.lastUsed != frame) continue;
+        if (keepPixels_) {
+            const Vec2 largest = entry.largestPixels;
+            const auto w = static_cast<float>(entry.texture.rasterWidth_), h = static_cast<float>(entry.texture.rasterHeight_);
+            if (largest.x > 0 && largest.y > 0 && (largest.x < w * shrinkBelow_ || largest.y < h * shrinkBelow_))
+                RasteriseAt(entry, largest);
+            continue;
+        }
         if (entry.largestThisFrame > 0 && entry.largestThisFrame < entry.rasterScale * shrinkBelow_)
             Rasterise(entry, entry.largestThisFrame);
     }

@@ -2,8 +2,8 @@
 // The renderer's textures. Sprites are uploaded once per path; a vector sprite is rasterised at the
 // largest size it is drawn at, again when a request grows beyond that by more than a quarter, and
 // smaller when for a whole frame every request stayed below three quarters of it. A cache that keeps
-// pixels (for a target in memory, which samples nearest) holds those bounds within a few percent, so
-// sprites are drawn close to one texel per pixel. Text rasters and
+// pixels (for a target in memory, which samples nearest) sizes vector rasters to the drawn pixel size
+// on each axis instead, within a few percent, so sprites are drawn at one texel per pixel. Text rasters and
 // other generated pictures are kept by (owner id, version): an unchanged version costs a lookup.
 #include <cstdint>
 #include <functional>
@@ -54,6 +54,7 @@ private:
         Texture texture;
         float rasterScale = 0;
         float largestThisFrame = 0;  // largest scale asked for in the current frame
+        Vec2 largestPixels{};        // kept pixels: largest drawn size asked for in the current frame
         std::int64_t lastUsed = 0;
     };
     struct GeneratedEntry {
@@ -61,11 +62,14 @@ private:
         Texture texture;
         std::int64_t lastUsed = 0;
     };
-    bool Upload(Texture& texture, const Bitmap& pixels);
+    // Kept pixels are resampled to width x height when those are given.
+    bool Upload(Texture& texture, const Bitmap& pixels, int width = 0, int height = 0);
     static bool Loaded(const Texture& texture) { return texture.handle_ != nullptr || !texture.pixels_.empty(); }
     static void Release(Texture& texture);
     static void Release(const Texture& texture);  // the entry is being erased
     void Rasterise(SpriteEntry& entry, float scale);
+    void RasteriseAt(SpriteEntry& entry, Vec2 pixels);
+    const Texture* DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize);
 
     SDL_Renderer* renderer_;
     Resources* resources_;
