@@ -8,6 +8,11 @@ function(qb_set_warnings target)
   # and above (GCC bug 105329); the warning says nothing about our code there.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    # With the sanitizers' instrumentation GCC 12 also loses track of std::variant's active member
+    # and reports it as maybe uninitialised.
+    if(QB_SANITIZE)
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 
