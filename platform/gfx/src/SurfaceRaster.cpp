@@ -76,16 +76,32 @@ bool MapThrough(const Vec2 (&p)[3], const Vec2 (&t)[3], TexelMap& map) {
     return true;
 }
 
-// Where the row through y = yc enters and leaves a convex polygon. Each edge is taken from its upper
-// end so an edge shared by two polygons gives both the same x.
-bool SpanAt(const Vec2* p, int n, float yc, float& left, float& right) {
-    left = 1e30f;
-    right = -1e30f;
+// A polygon edge taken from its upper end, so an edge shared by two polygons gives both the same x.
+struct Edge {
+    Vec2 top;
+    float bottom = 0;
+    float slope = 0;  // x per row
+};
+
+int EdgesOf(const Vec2* p, int n, Edge (&edges)[4]) {
+    int count = 0;
     for (int i = 0; i < n; ++i) {
         Vec2 a = p[i], b = p[(i + 1) % n];
         if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
-        if (!(a.y <= yc && yc < b.y)) continue;
-        const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+        if (a.y == b.y) continue;  // horizontal: no row crosses it
+        edges[count++] = {a, b.y, (b.x - a.x) / (b.y - a.y)};
+    }
+    return count;
+}
+
+// Where the row through y = yc enters and leaves a convex polygon.
+bool SpanAt(const Edge* edges, int n, float yc, float& left, float& right) {
+    left = 1e30f;
+    right = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        const Edge& e = edges[i];
+        if (!(e.top.y <= yc && yc < e.bottom)) continue;
+        const float x = e.top.x + (yc - e.top.y) * e.slope;
         left = std::min(left, x);
         right = std::max(right, x);
     }
@@ -256,10 +272,12 @@ void FillPolygon(const Fill& f, const Vec2* p, int n, const TexelMap* map) {
     if (rightmost <= static_cast<float>(f.clip.x0) - 1 || leftmost >= static_cast<float>(f.clip.x1) + 1) return;
     const int row0 = std::max(f.clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
     const int row1 = std::min(f.clip.y1, static_cast<int>(std::ceil(bottom - 0.5f)));
+    Edge edges[4];
+    const int edgeCount = EdgesOf(p, n, edges);
     for (int y = row0; y < row1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float left = 0, right = 0;
-        if (!SpanAt(p, n, yc, left, right)) continue;
+        if (!SpanAt(edges, edgeCount, yc, left, right)) continue;
         const int x0 = std::max(f.clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
         const int x1 = std::min(f.clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
         if (x0 >= x1) continue;

@@ -98,6 +98,9 @@ const Texture* TextureCache::DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize)
     Vec2 want = natural;
     if (natural.x > 0 && natural.y > 0 && pixelSize.x != 0 && pixelSize.y != 0)
         want = {std::abs(pixelSize.x), std::abs(pixelSize.y)};
+    // A request beyond the largest raster is served by the largest raster, not rasterised again.
+    const float longest = std::max(want.x, want.y);
+    if (longest > kLargestRaster) want = want * (kLargestRaster / longest);
     entry.largestPixels = {std::max(entry.largestPixels.x, want.x), std::max(entry.largestPixels.y, want.y)};
     const auto w = static_cast<float>(entry.texture.rasterWidth_), h = static_cast<float>(entry.texture.rasterHeight_);
     if (!Loaded(entry.texture) || want.x > w * growBeyond_ || want.y > h * growBeyond_) RasteriseAt(entry, entry.largestPixels);
@@ -134,6 +137,9 @@ const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::
     float scale = 1;
     if (natural.x > 0 && natural.y > 0 && pixelSize.x > 0 && pixelSize.y > 0)
         scale = std::max(std::abs(pixelSize.x) / natural.x, std::abs(pixelSize.y) / natural.y);
+    // A request beyond the largest raster is served by the largest raster, not rasterised again.
+    const float longest = std::max(natural.x, natural.y);
+    if (longest * scale > kLargestRaster) scale = kLargestRaster / longest;
     entry.largestThisFrame = std::max(entry.largestThisFrame, scale);
     if (!Loaded(entry.texture) || scale > entry.rasterScale * growBeyond_) Rasterise(entry, scale);
     entry.texture.size_ = natural;

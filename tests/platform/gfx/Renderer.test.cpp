@@ -59,6 +59,15 @@ TEST_F(RendererTest, RotatedSpriteIsDrawnTurned) {
     EXPECT_EQ(scene.Probe(50, 130), kRed);
 }
 
+TEST_F(RendererTest, HalfTransparentTurnedSpriteBlendsOverTheBackground) {
+    SpriteRenderer& s = AddSprite("Sprite", "Images/Red", {0, 0, 0}, {2, 2});
+    s.transform().SetLocalRotation(30);
+    s.color = {1, 1, 1, 0.5f};
+    scene.Frame();
+    EXPECT_TRUE(Near(scene.Probe(50, 100), {128, 0, 0, 255}, 1));
+    EXPECT_EQ(scene.Probe(50, 140), kBlack);
+}
+
 TEST_F(RendererTest, PixelSpriteIsTintedByItsColour) {
     SpriteRenderer& s = AddSprite("Sprite", "Images/White", {0, 0, 0}, {2, 2});
     s.color = {0, 1, 0, 1};
@@ -98,6 +107,14 @@ TEST_F(RendererTest, VectorSpriteIsRasterisedAgainOnlyWhenItsSizeChanges) {
     s.size = {1, 0.5f};  // a quarter of it
     scene.Frame();
     EXPECT_EQ(scene.renderer->stats().spriteRasters, first + 2);
+}
+
+TEST_F(RendererTest, SpriteAskedBeyondTheLargestRasterIsRasterisedOnce) {
+    AddSprite("Sprite", "Images/Red", {0, 0, 0}, {300, 300});  // 6000 pixels a side
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->stats().spriteRasters, 1);
+    EXPECT_EQ(scene.Probe(50, 100), kRed);
 }
 
 TEST_F(RendererTest, MissingOrBrokenSpriteDrawsNothing) {
