@@ -6,6 +6,7 @@
 
 #include "platform/core/RectTransform.h"
 #include "platform/core/Value.h"
+#include "platform/anim/Tintable.h"
 #include "platform/gfx/Renderable.h"
 
 namespace qb {
@@ -22,13 +23,16 @@ struct EnumNames<TextAnchor> {
 // 0, 0.5 or 1 along x (left to right) and y (top to bottom) for an anchor.
 Vec2 AnchorFraction(TextAnchor anchor);
 
-class Graphic : public Renderable {
+// An animator's colour and alpha curves drive `color` through Tintable.
+class Graphic : public Renderable, public Tintable {
 public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;  // takes pointer hits (and blocks what lies below it)
     Color tint{1, 1, 1, 1};     // set by a button's transitions; multiplies `color`; not scene data
 
     Color DrawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+    Color GetTint() const override { return color; }
+    void SetTint(Color c) override { color = c; }
 
     // Pixels per layout unit of this element on screen now (its world scale through the main camera).
     float PixelsPerLayoutUnit() const;

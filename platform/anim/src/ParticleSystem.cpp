@@ -118,7 +118,12 @@ void ParticleSystem::Render(RenderContext& context) {
     const Affine world = transform().WorldMatrix();
     const bool local = simulationSpace == ParticleSpace::Local;
     const float z = transform().position().z;
-    const float pixels = std::max(startSize.x, startSize.y) * sizeOverLifetime.x * context.PixelsPerUnit();
+    // Sizes are in local units when simulating locally (layout units inside a canvas): the object's
+    // world scale turns them into world units before the camera turns those into pixels.
+    const Vec2 axis = world.AxisScale();
+    const float unitScale = local ? std::max(axis.x, axis.y) : 1.0f;
+    const float pixels =
+        std::max(startSize.y, startSize.x) * std::max(sizeOverLifetime.x, sizeOverLifetime.y) * unitScale * context.PixelsPerUnit();
     Quad q;
     q.texture = material.mainTexture.empty() ? nullptr : context.GetTexture(material.mainTexture, {pixels, pixels});
     for (std::size_t i = 0; i < count_; ++i) {
