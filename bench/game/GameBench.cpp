@@ -23,6 +23,7 @@
 #include "bench/game/Novice.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace qb::bench {
 namespace {
@@ -40,6 +41,9 @@ struct Args {
     std::string probeUrl;
     long trace = 0;     // print the field every this many frames
     double slowMs = 0;  // print every frame slower than this
+    KeeperDef keeper;
+    NoviceDef novice;
+    float gravityScale = 0;  // > 0: replaces the character's gravity scale (a what-if for tuning)
     std::string error;
 };
 
@@ -55,11 +59,22 @@ Args Parse(int argc, char** argv) {
         else if (arg == "--seed" && hasValue) a.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--runs" && hasValue) a.runs = std::atoi(argv[++i]);
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
+        else if (arg == "--margin" && hasValue) a.keeper.margin = std::strtof(argv[++i], nullptr);
+        else if (arg == "--horizon" && hasValue) a.keeper.horizon = std::strtof(argv[++i], nullptr);
+        else if (arg == "--anticipation" && hasValue) a.novice.anticipation = std::strtof(argv[++i], nullptr);
+        else if (arg == "--no-slips") a.novice.missChance = a.novice.lateChance = a.novice.doubleChance = 0;
+        else if (arg == "--reaction" && hasValue) {
+            const float r = std::strtof(argv[++i], nullptr);  // centre of a 100 ms band
+            a.novice.reactionMin = std::max(0.0f, r - 0.05f);
+            a.novice.reactionMax = r + 0.05f;
+        } else if (arg == "--gravity-scale" && hasValue) a.gravityScale = std::strtof(argv[++i], nullptr);
         else if (arg == "--slow" && hasValue) a.slowMs = std::atof(argv[++i]);
         else if (arg == "--trace" && hasValue) a.trace = std::atol(argv[++i]);
         else if (arg == "--probe-url" && hasValue) a.probeUrl = argv[++i];
         else a.error = "unknown argument " + std::string(arg);
     }
+    // Many short sessions: an unreachable probe address would hold each teardown for the web time-out.
+    if (a.probeUrl.empty() && a.mode != "steady") a.probeUrl = "http://127.0.0.1:9/";
     if (a.mode != "steady" && a.mode != "keeper" && a.mode != "novice") a.error = "mode: steady, keeper or novice";
     return a;
 }
@@ -85,6 +100,7 @@ void PrintSpread(const char* what, std::vector<double> values) {
         std::printf("%s: none\n", what);
         return;
     }
+    std::sort(values.begin(), values.end());
     std::printf("%s: n %zu, p25 %.1f, median %.1f, p75 %.1f, min %.1f, max %.1f\n", what, values.size(),
                 Quantile(values, 0.25), Quantile(values, 0.5), Quantile(values, 0.75), values.front(), values.back());
 }
@@ -147,7 +163,7 @@ int Steady(const Args& a) {
         return 2;
     }
     const double bootMs = std::chrono::duration<double, std::milli>(Clock::now() - bootStart).count();
-    Keeper keeper;
+    Keeper keeper(a.keeper);
     ChainWatch chain;
     const auto count = static_cast<std::size_t>(a.frames);
     std::vector<double> frameMs(count);
@@ -213,7 +229,7 @@ int Steady(const Args& a) {
 int KeeperRuns(const Args& a) {
     std::vector<Life> all;
     ChainWatch chain;
-    Keeper keeper;
+    Keeper keeper(a.keeper);
     for (int r = 0; r < a.runs; ++r) {
         RigDef def;
         def.seed = a.seed + static_cast<std::uint64_t>(r);
@@ -254,7 +270,8 @@ int NoviceRuns(const Args& a) {
         def.probeUrl = a.probeUrl;
         GameRig rig(def);
         if (!rig.error().empty()) return 2;
-        Novice novice(def.seed * 7919 + 13);
+        Novice novice(def.seed * 7919 + 13, a.novice);
+        if (a.gravityScale > 0) rig.reader().body().SetGravityScale(a.gravityScale);
         const long frames = static_cast<long>(a.seconds * 60) + 60;
         for (long i = 0; i < frames && rig.lives().empty(); ++i) {
             if (i == 60) {
@@ -262,6 +279,7 @@ int NoviceRuns(const Args& a) {
                 novice.Begin(rig.now());
             }
             if (novice.Step(rig.View(), rig.now())) rig.Tap();
+            if (a.trace > 0 && i % a.trace == 0) Trace(rig, rig.View());
             rig.Frame();
         }
         if (rig.lives().empty()) {
@@ -279,8 +297,9 @@ int NoviceRuns(const Args& a) {
         std::printf("player %d (comfort %.2f): %.1f s, %s, score %d, taps %d\n", r,
                     static_cast<double>(novice.comfort()), l.seconds, EndCauseName(l.cause), l.score, rig.taps());
     }
-    std::printf("new players: %d first runs (seeds from %llu), capped at %.0f s\n", a.runs,
-                static_cast<unsigned long long>(a.seed), a.seconds);
+    std::printf("new players: %d first runs (seeds from %llu), capped at %.0f s, anticipation %.2f, gravity scale %s\n",
+                a.runs, static_cast<unsigned long long>(a.seed), a.seconds, static_cast<double>(a.novice.anticipation),
+                a.gravityScale > 0 ? std::to_string(a.gravityScale).c_str() : "as in the scene");
     PrintSpread("first run seconds", seconds);
     PrintSpread("chain speed at the end", speeds);
     std::printf("ends: food %d, top %d, bottom %d, still flying %d\n", food, top, bottom, survived);

@@ -27,7 +27,7 @@ const Novice::Sight* Novice::SeenAt(double time) const {
 }
 
 bool Novice::Step(const FieldView& v, double now) {
-    sights_[next_] = {now, v.y, v.FloorAhead(v.scroll * def_.glance, 3)};
+    sights_[next_] = {now, v.y, v.vy, v.FloorAhead(v.scroll * def_.glance, 3)};
     next_ = (next_ + 1) % sights_.size();
     if (!v.playing) return false;
 
@@ -45,7 +45,9 @@ bool Novice::Step(const FieldView& v, double now) {
 
     // What the player acts on now is what the screen showed one reaction time ago.
     const Sight* seen = SeenAt(now - reaction_);
-    if (seen == nullptr || seen->y - seen->floor >= comfort_ || seen->y > def_.ceiling) return false;
+    if (seen == nullptr) return false;
+    const float height = seen->y + def_.anticipation * seen->vy * reaction_;
+    if (height - seen->floor >= comfort_ || height > def_.ceiling) return false;
     lastDecision_ = now;
     if (Chance(def_.missChance)) return false;
     if (Chance(def_.lateChance)) {

@@ -22,6 +22,8 @@ struct NoviceDef {
     float lateChance = 0.1f;      // a tap 100-200 ms later still
     float doubleChance = 0.05f;   // a second tap 120 ms after the first
     float firstTapMin = 0.4f, firstTapMax = 1.2f;  // seconds after the start before the first tap
+    // 0: the player acts on the height it saw; 1: it carries the motion it saw on over its own delay.
+    float anticipation = 0;
 };
 
 class Novice {
@@ -36,7 +38,7 @@ public:
 private:
     struct Sight {
         double time = 0;
-        float y = 0, floor = 0;
+        float y = 0, vy = 0, floor = 0;
     };
     const Sight* SeenAt(double time) const;
     bool Tap(double now);
