@@ -64,6 +64,10 @@ public:
 
 private:
     friend class GameObject;
+    // Reusable lists for showing and hiding subtrees, one per nesting level of handlers that show or
+    // hide more, so that toggling pooled objects does not allocate.
+    std::vector<GameObject*>& AcquireScratch();
+    void ReleaseScratch() { --scratchDepth_; }
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
 
@@ -76,6 +80,8 @@ private:
     std::vector<Component*> ordered_;
     bool orderDirty_ = true;
     bool tearingDown_ = false;
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> scratch_;
+    std::size_t scratchDepth_ = 0;
 };
 
 template <class F>

@@ -10,6 +10,7 @@
 //   hold gives the default (0 or "").
 // A damaged store file is set aside and replaced by an empty store (see Database.h); the game always starts.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -46,6 +47,9 @@ private:
     explicit PreferenceStore(std::unique_ptr<Database> database);
     void Write(std::string_view key, const PreferenceValue& value);
     std::unique_ptr<Database> db;
+    // Every stored value, read once at open and kept in step with each write: the game reads keys
+    // such as "winIndex" on every tap and point, and a read must not cost a query or an allocation.
+    std::map<std::string, PreferenceValue, std::less<>> cache;
 };
 
 }  // namespace qb

@@ -124,10 +124,12 @@ void GameObject::RefreshHierarchyState() {
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
-    std::vector<GameObject*> changed;
+    Scene& scene = *scene_;
+    std::vector<GameObject*>& changed = scene.AcquireScratch();
     MarkFlips(now, changed);
-    Engine& engine = scene_->engine();
-    for (GameObject* o : changed) {
+    Engine& engine = scene.engine();
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        GameObject* o = changed[k];
         // A handler earlier in the walk may have shown or hidden this object again.
         if (o->activeInHierarchy_ != now || o->destroyed_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -144,6 +146,7 @@ void GameObject::RefreshHierarchyState() {
             }
         }
     }
+    scene.ReleaseScratch();
 }
 
 void GameObject::AwakeAndEnable(Component& c) {

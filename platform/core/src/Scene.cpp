@@ -258,6 +258,13 @@ const std::vector<Component*>& Scene::OrderedComponents() {
     return ordered_;
 }
 
+std::vector<GameObject*>& Scene::AcquireScratch() {
+    if (scratchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& list = *scratch_[scratchDepth_++];
+    list.clear();
+    return list;
+}
+
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& root) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
     std::unique_ptr<GameObject> owned = std::move(*it);

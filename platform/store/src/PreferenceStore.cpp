@@ -12,7 +12,6 @@ namespace {
 // integer and the string "12" stays a string.
 constexpr std::string_view kSchema =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-constexpr std::string_view kSelect = "SELECT value FROM preferences WHERE key = ?1";
 constexpr std::string_view kUpsert =
     "INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
     "excluded.value";
@@ -39,7 +38,16 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(Database::OpenOrReplace(path, kSchema)));
 }
 
-PreferenceStore::PreferenceStore(std::unique_ptr<Database> database) : db(std::move(database)) {}
+PreferenceStore::PreferenceStore(std::unique_ptr<Database> database) : db(std::move(database)) {
+    Statement* select = db->Prepare(kSelectAll);
+    if (select == nullptr)
+        return;
+    while (select->Step()) {
+        if (auto value = ColumnValue(*select, 1))
+            cache.emplace(select->Text(0), std::move(*value));
+    }
+    select->Reset();
+}
 
 PreferenceStore::~PreferenceStore() = default;
 
@@ -48,28 +56,23 @@ bool PreferenceStore::IsPersistent() const {
 }
 
 std::optional<PreferenceValue> PreferenceStore::Find(std::string_view key) const {
-    Statement* select = db->Prepare(kSelect);
-    if (select == nullptr)
+    const auto it = cache.find(key);
+    if (it == cache.end())
         return std::nullopt;
-    select->Bind(1, key);
-    std::optional<PreferenceValue> value;
-    if (select->Step())
-        value = ColumnValue(*select, 0);
-    select->Reset();
-    return value;
+    return it->second;
 }
 
 int PreferenceStore::GetInt(std::string_view key) const {
-    const auto value = Find(key);
-    if (value && std::holds_alternative<std::int32_t>(*value))
-        return std::get<std::int32_t>(*value);
+    const auto it = cache.find(key);
+    if (it != cache.end() && std::holds_alternative<std::int32_t>(it->second))
+        return std::get<std::int32_t>(it->second);
     return 0;
 }
 
 std::string PreferenceStore::GetString(std::string_view key) const {
-    auto value = Find(key);
-    if (value && std::holds_alternative<std::string>(*value))
-        return std::get<std::string>(std::move(*value));
+    const auto it = cache.find(key);
+    if (it != cache.end() && std::holds_alternative<std::string>(it->second))
+        return std::get<std::string>(it->second);
     return {};
 }
 
@@ -91,8 +94,15 @@ void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) 
     } else {
         upsert->Bind(2, std::get<std::string>(value));
     }
-    if (!upsert->Run())
+    if (!upsert->Run()) {
         Log("store: preference \"" + std::string(key) + "\" was not saved");
+        return;
+    }
+    if (auto it = cache.find(key); it != cache.end()) {
+        it->second = value;
+    } else {
+        cache.emplace(std::string(key), value);
+    }
 }
 
 nlohmann::json PreferenceStore::All() const {

@@ -25,15 +25,19 @@ GameObject* FindHandler(GameObject* o) {
 }
 
 // Runs `call` on every enabled component of `o` implementing H.
+// The handlers are gathered first because a call may add or remove components; a tap must not
+// allocate, so a fixed handful is kept on the stack.
 template <class H, class F>
 void Send(GameObject* o, F&& call) {
     if (o == nullptr || o->destroyed()) return;
-    std::vector<H*> handlers;
+    constexpr std::size_t kMaxHandlers = 16;
+    H* handlers[kMaxHandlers];
+    std::size_t count = 0;
     for (const auto& c : o->components()) {
         if (c->destroyed() || !c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(c.get())) handlers.push_back(h);
+        if (auto* h = dynamic_cast<H*>(c.get()); h != nullptr && count < kMaxHandlers) handlers[count++] = h;
     }
-    for (H* h : handlers) call(*h);
+    for (std::size_t i = 0; i < count; ++i) call(*handlers[i]);
 }
 
 bool InsideClip(const GameObject& o, Vec2 screen) {
@@ -80,25 +84,25 @@ bool Alive(Scene& scene, const GameObject* target) {
 Graphic* EventSystem::RaycastTopmost(Scene& scene, Vec2 screen) {
     struct Root {
         std::int32_t order;
+        std::size_t sceneIndex;
         GameObject* object;
     };
-    std::vector<Root> canvases;
+    // Scratch kept between calls so that a tap does not allocate; nothing below calls back in here.
+    static std::vector<Root> canvases;
+    canvases.clear();
     scene.ForEach(
         [&](GameObject& o) {
             const Canvas* canvas = o.GetComponent<Canvas>();
             if (canvas == nullptr || !canvas->enabled()) return true;
-            canvases.push_back({canvas->sortingOrder, &o});
+            canvases.push_back({canvas->sortingOrder, canvases.size(), &o});
             return false;  // nested canvases belong to this one
         },
         false);
-    // Drawn last first: higher orders, and later in scene order among equal ones.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.order > b.order; });
-    for (std::size_t i = 0; i < canvases.size();) {
-        std::size_t j = i;
-        while (j < canvases.size() && canvases[j].order == canvases[i].order) ++j;
-        std::reverse(canvases.begin() + static_cast<std::ptrdiff_t>(i), canvases.begin() + static_cast<std::ptrdiff_t>(j));
-        i = j;
-    }
+    // Drawn last first: higher orders, and later in scene order among equal ones. (std::sort, unlike
+    // stable_sort, needs no temporary buffer.)
+    std::sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) {
+        return a.order != b.order ? a.order > b.order : a.sceneIndex > b.sceneIndex;
+    });
     for (const Root& root : canvases) {
         Graphic* hit = nullptr;
         HitTree(*root.object, screen, hit);
