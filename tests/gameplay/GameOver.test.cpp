@@ -1,6 +1,8 @@
 // Game over, the continue offer, the result panel and the way home, on the real scene.
 #include "tests/gameplay/GameScenario.h"
 
+#include <cmath>
+
 #include "platform/physics/Collider2D.h"
 
 namespace qb::test {
@@ -131,7 +133,8 @@ TEST_F(GameOverScenario, TheHomeButtonReturnsHomeWithTheItemsNearTheCharacterCle
     engine().scene().FindWithTag("Sausage", items);
     for (GameObject* item : items) {
         const Vec3 p = item->transform().position();
-        EXPECT_TRUE(p.x >= 5 || (p.x == -10 && p.y == 0)) << item->Path() << " at " << p.x;
+        const bool movedAside = std::abs(p.x + 10) < 1e-3f && std::abs(p.y) < 1e-3f;
+        EXPECT_TRUE(p.x >= 5 || movedAside) << item->Path() << " at " << p.x << ", " << p.y;
         EXPECT_TRUE(item->GetComponent<CapsuleCollider2D>()->enabled());
     }
 }
