@@ -86,7 +86,9 @@ void Renderer::DrawFrame(Engine& engine) {
 
     items_.clear();
     for (const auto& root : scene.roots()) Collect(*root, items_);
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    // Scene order breaks ties; std::sort, unlike stable_sort, needs no temporary buffer each frame.
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; });
     for (const Item& item : items_) {
         if (item.renderable != nullptr) item.renderable->Render(*this);
         else DrawTree(*item.canvas);

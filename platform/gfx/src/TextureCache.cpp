@@ -109,7 +109,7 @@ const Texture* TextureCache::DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize)
 }
 
 const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::int64_t frame) {
-    auto it = sprites_.find(std::string(path));
+    auto it = sprites_.find(path);
     if (it == sprites_.end()) {
         SpriteEntry entry;
         entry.sprite = resources_->Load<qb::Sprite>(path);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <map>
 #include <unordered_map>
 
 #include "platform/assets/Resources.h"
@@ -76,7 +77,8 @@ private:
     bool keepPixels_;
     float growBeyond_;
     float shrinkBelow_;
-    std::unordered_map<std::string, SpriteEntry> sprites_;
+    // Ordered with a transparent comparison so that a lookup by path needs no temporary string.
+    std::map<std::string, SpriteEntry, std::less<>> sprites_;
     std::unordered_map<std::uint64_t, GeneratedEntry> generated_;
     TextureStats stats_;
 };
