@@ -288,21 +288,21 @@ std::string Console::Call(const std::vector<std::string>& w, const std::string& 
 std::string Console::ReadField(const std::vector<std::string>& w, std::size_t at, json& out, std::string& label) const {
     GameObject* o = FindObject(w[at]);
     if (o == nullptr) return "no object \"" + w[at] + "\"";
-    const std::string& spec = w[at + 1];
-    label = w[at] + " " + spec;
-    if (!spec.empty() && spec[0] == '.') {
+    const std::string& target = w[at + 1];
+    label = w[at] + " " + target;
+    if (!target.empty() && target[0] == '.') {
         const json state = DescribeObject(*o);
-        const json* node = FollowKey(state, std::string_view(spec).substr(1));
-        if (node == nullptr) return "state of \"" + w[at] + "\" has no key " + spec;
+        const json* node = FollowKey(state, std::string_view(target).substr(1));
+        if (node == nullptr) return "state of \"" + w[at] + "\" has no key " + target;
         out = *node;
         return {};
     }
-    const auto dot = spec.find('.');
-    if (dot == std::string::npos) return "expected TYPE.FIELD, got \"" + spec + "\"";
-    Component* c = FindComponent(*o, spec.substr(0, dot));
-    if (c == nullptr) return "object \"" + w[at] + "\" has no component " + spec.substr(0, dot);
-    const FieldInfo* f = c->type()->FindField(spec.substr(dot + 1));
-    if (f == nullptr) return std::string(c->TypeName()) + " has no field " + spec.substr(dot + 1);
+    const auto dot = target.find('.');
+    if (dot == std::string::npos) return "expected TYPE.FIELD, got \"" + target + "\"";
+    Component* c = FindComponent(*o, target.substr(0, dot));
+    if (c == nullptr) return "object \"" + w[at] + "\" has no component " + target.substr(0, dot);
+    const FieldInfo* f = c->type()->FindField(target.substr(dot + 1));
+    if (f == nullptr) return std::string(c->TypeName()) + " has no field " + target.substr(dot + 1);
     out = f->get(*c);
     return {};
 }
