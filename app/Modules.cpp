@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Console.h"
+#include "app/LeaderboardOverlay.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "gameplay/GameManager.h"
@@ -131,6 +132,8 @@ std::string ModuleHost::Start() {
     s.share = std::make_unique<DesktopShare>(s.launcher);
     s.browser = std::make_unique<DesktopBrowser>(s.launcher);
     s.gameService = DesktopGameService::Open(s.folders.data + "/scores.sqlite");
+    s.gameService->SetLeaderboardListener(
+        [&engine, &s] { ShowLeaderboardOverlay(engine.scene(), s.gameService->Scores()); });
     engine.Provide<ShareSheet>(s.share.get());
     engine.Provide<IntentSender>(s.share.get());
     engine.Provide<Browser>(s.browser.get());

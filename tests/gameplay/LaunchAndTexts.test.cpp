@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/os/GameService.h"
 #include "platform/ui/Text.h"
 
 namespace qb::test {
@@ -91,6 +92,24 @@ TEST_F(GameScenario, OfflineTheTextAssetsAreNotReadAndTheProbeRetries) {
     Seconds(7);
     EXPECT_EQ(manager().leaderbordId, "");
     EXPECT_EQ(manager().txtStrokes2[0]->text, "Leaderboard") << "the scene's caption stays";
+}
+
+}  // namespace
+}  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+TEST_F(GameScenario, TheLeaderboardButtonOpensTheDesktopListAndItsCloseButtonShutsIt) {
+    Boot();
+    auto* service = engine().Service<GameService>();
+    service->SignIn([](bool) {});
+    service->ReportScore(42, "board-7");
+    Frames(2);
+    Run("press Canvas/Menu/BottomPanel/LeaderboardButton\nframes 3\n"
+        "expect LeaderboardOverlay/Scores .text == \"1.   42\"\n"
+        "press LeaderboardOverlay/Close\nframes 3\n");
+    EXPECT_EQ(engine().scene().Find("LeaderboardOverlay"), nullptr);
 }
 
 }  // namespace
