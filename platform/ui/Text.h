@@ -69,6 +69,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key CurrentKey(float scale) const;
+    // Whether the last layout still fits, compared field by field so that a frame copies no strings.
+    bool KeyMatches(float scale) const;
     // Lays out again when the key changed; false when no font is available.
     bool EnsureLayout();
     Rect LocalRectOf(const Rect& pixels) const;

@@ -27,14 +27,24 @@ Text::Key Text::CurrentKey(float scale) const {
     return {text, font, fontSize, alignment, wordWrap, lineSpacing, bold, richText, color, size, scale};
 }
 
+bool Text::KeyMatches(float scale) const {
+    if (!hasKey_) return false;
+    const RectTransform* rt = rectTransform();
+    const Vec2 size = rt != nullptr ? rt->size() : Vec2{};
+    return key_.text == text && key_.font == font && key_.fontSize == fontSize && key_.alignment == alignment &&
+           key_.wordWrap == wordWrap && key_.lineSpacing == lineSpacing && key_.bold == bold &&
+           key_.richText == richText && key_.color == color && key_.size == size && key_.scale == scale;
+}
+
 const RichText& Text::parsed() {
     EnsureLayout();
     return parsed_;
 }
 
 bool Text::EnsureLayout() {
-    Key key = CurrentKey(PixelsPerLayoutUnit());
-    if (hasKey_ && key == key_) return layout_->ok;
+    const float scale = PixelsPerLayoutUnit();
+    if (KeyMatches(scale)) return layout_->ok;
+    Key key = CurrentKey(scale);
     FontLibrary* fonts = engine().Service<FontLibrary>();
     if (fonts == nullptr) {
         if (!warnedNoFonts_) Log("Text: no font library provided, texts draw nothing: " + gameObject().Path());
