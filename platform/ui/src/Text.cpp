@@ -94,11 +94,14 @@ void Text::Render(RenderContext& context) {
     for (int s = 0; s < strips; ++s) {
         const int row0 = s * kStripRows;
         const int rows = std::min(kStripRows, raster_.height - row0);
-        const Texture* texture = context.GetGeneratedTexture(stripIds_[static_cast<std::size_t>(s)], version_, [&] {
-            Bitmap strip(raster_.width, rows);
+        // Captures only what fits std::function's own storage: drawing an unchanged text allocates nothing.
+        const Texture* texture = context.GetGeneratedTexture(stripIds_[static_cast<std::size_t>(s)], version_, [this, s] {
+            const int first = s * kStripRows;
+            const int count = std::min(kStripRows, raster_.height - first);
+            Bitmap strip(raster_.width, count);
             const std::size_t rowBytes = static_cast<std::size_t>(raster_.width) * 4;
-            std::memcpy(strip.rgba.data(), raster_.rgba.data() + static_cast<std::size_t>(row0) * rowBytes,
-                        rowBytes * static_cast<std::size_t>(rows));
+            std::memcpy(strip.rgba.data(), raster_.rgba.data() + static_cast<std::size_t>(first) * rowBytes,
+                        rowBytes * static_cast<std::size_t>(count));
             return strip;
         });
         if (texture == nullptr) continue;
