@@ -19,6 +19,7 @@ namespace qb {
 
 class Camera;
 struct TextLayout;
+struct TextLayoutInput;
 
 struct LinkHit {
     int index = -1;     // -1: no link under the point
@@ -71,6 +72,7 @@ private:
     Key CurrentKey(float scale) const;
     // Whether the last layout still fits, compared field by field so that a frame copies no strings.
     bool KeyMatches(float scale) const;
+    TextLayoutInput LayoutInput() const;
     // Lays out again when the key changed; false when no font is available.
     bool EnsureLayout();
     Rect LocalRectOf(const Rect& pixels) const;

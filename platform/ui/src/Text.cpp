@@ -27,6 +27,23 @@ Text::Key Text::CurrentKey(float scale) const {
     return {text, font, fontSize, alignment, wordWrap, lineSpacing, bold, richText, color, size, scale};
 }
 
+// The layout request for the current key.
+TextLayoutInput Text::LayoutInput() const {
+    TextLayoutInput in;
+    in.text = &parsed_;
+    in.family = key_.font;
+    in.fontSize = key_.fontSize;
+    in.scale = key_.scale;
+    in.color = key_.color;
+    in.bold = key_.bold;
+    in.wrap = key_.wordWrap;
+    in.boxWidth = key_.size.x * key_.scale;
+    in.boxHeight = key_.size.y * key_.scale;
+    in.alignment = key_.alignment;
+    in.lineSpacing = key_.lineSpacing;
+    return in;
+}
+
 bool Text::KeyMatches(float scale) const {
     if (!hasKey_) return false;
     const RectTransform* rt = rectTransform();
@@ -55,19 +72,7 @@ bool Text::EnsureLayout() {
     key_ = std::move(key);
     hasKey_ = true;
     if (textChanged) parsed_ = key_.richText ? ParseRichText(key_.text) : PlainText(key_.text);
-    TextLayoutInput in;
-    in.text = &parsed_;
-    in.family = key_.font;
-    in.fontSize = key_.fontSize;
-    in.scale = key_.scale;
-    in.color = key_.color;
-    in.bold = key_.bold;
-    in.wrap = key_.wordWrap;
-    in.boxWidth = key_.size.x * key_.scale;
-    in.boxHeight = key_.size.y * key_.scale;
-    in.alignment = key_.alignment;
-    in.lineSpacing = key_.lineSpacing;
-    *layout_ = LayOutText(*fonts, in);
+    *layout_ = LayOutText(*fonts, LayoutInput());
     ++layoutCount_;
     rasterDirty_ = true;
     ++version_;
@@ -129,15 +134,11 @@ float Text::PreferredWidth() {
     if (!key_.wordWrap) return layout_->widestLine / key_.scale;
     // The unwrapped width needs a layout of its own; it is asked rarely (layout groups).
     FontLibrary* fonts = engine().Service<FontLibrary>();
-    TextLayoutInput in;
-    in.text = &parsed_;
-    in.family = key_.font;
-    in.fontSize = key_.fontSize;
-    in.scale = key_.scale;
-    in.color = key_.color;
-    in.bold = key_.bold;
+    TextLayoutInput in = LayoutInput();
     in.wrap = false;
-    in.lineSpacing = key_.lineSpacing;
+    in.boxWidth = 0;
+    in.boxHeight = 0;
+    in.alignment = TextAnchor::UpperLeft;
     return LayOutText(*fonts, in).widestLine / key_.scale;
 }
 
