@@ -193,11 +193,7 @@ void GameManager::Refresh() {
     }
     CancelInvoke();
     if (generatorInstance != nullptr) {
-        for (GameObject* item : generatorInstance->sausages) {
-            if (item == nullptr) continue;
-            if (auto* capsule = item->GetComponent<CapsuleCollider2D>(); capsule != nullptr && !capsule->enabled())
-                capsule->SetEnabled(true);
-        }
+        generatorInstance->SwitchCollidersOn();
         const int n = PrefInt(*this, keys::kWinIndex) == keys::kPrizeNewBackground ? engine().random().Range(0, 4) : 0;
         if (generatorInstance->background != nullptr)
             generatorInstance->background->sprite = "Images/Background/" + std::to_string(n);

@@ -20,14 +20,6 @@ constexpr float kChainBand = 125;         // layout units; beyond it the chain t
 constexpr int kMaxAngle = 30;             // degrees per item
 constexpr Vec2 kColliderOffset{-115, 0};  // layout units: the capsule's centre from the right end
 
-void SwitchCapsulesOn(const std::vector<GameObject*>& pool) {
-    for (GameObject* item : pool) {
-        if (item == nullptr) continue;
-        if (auto* capsule = item->GetComponent<CapsuleCollider2D>(); capsule != nullptr && !capsule->enabled())
-            capsule->SetEnabled(true);
-    }
-}
-
 }  // namespace
 
 const char* Generator::KindName(int kind) {
@@ -80,7 +72,15 @@ void Generator::LateUpdate() {
 
 void Generator::Play() {
     speed = 1;
-    SwitchCapsulesOn(sausages);
+    SwitchCollidersOn();
+}
+
+void Generator::SwitchCollidersOn() {
+    for (GameObject* item : sausages) {
+        if (item == nullptr) continue;
+        if (auto* capsule = item->GetComponent<CapsuleCollider2D>(); capsule != nullptr && !capsule->enabled())
+            capsule->SetEnabled(true);
+    }
 }
 
 void Generator::Stop() { CancelInvoke(); }

@@ -43,6 +43,8 @@ public:
 
     void Play();
     void Stop();
+    // Every pooled item's capsule collider whose collider is off is switched on again.
+    void SwitchCollidersOn();
     void Generate();
     void SetPos(GameObject& item);
     Routine ChangeBackground();
