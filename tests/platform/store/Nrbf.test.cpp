@@ -40,7 +40,6 @@ std::vector<SkinRecord> ReadSkins(const Graph& graph) {
 class ReferenceFileTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ReferenceFileTest, WriterReproducesTheFileByteForByte) {
-    if (!test::HaveReferenceFiles()) GTEST_SKIP() << "no reference files at " << test::ReferencePath("");
     const auto expected = test::ReferenceBytes(GetParam());
     ASSERT_FALSE(expected.empty()) << test::ReferencePath(GetParam());
     const Graph graph = BuildList(test::SkinLayout(), test::ToRecords(test::ReferenceSkins(GetParam())));
@@ -50,7 +49,6 @@ TEST_P(ReferenceFileTest, WriterReproducesTheFileByteForByte) {
 }
 
 TEST_P(ReferenceFileTest, ReaderGivesTheRecordsAndTheGraphTheWriterStartedFrom) {
-    if (!test::HaveReferenceFiles()) GTEST_SKIP() << "no reference files at " << test::ReferencePath("");
     const auto bytes = test::ReferenceBytes(GetParam());
     const auto graph = ReadGraph(bytes);
     ASSERT_TRUE(graph) << graph.ErrorText();
@@ -70,7 +68,6 @@ TEST(NrbfTest, ListCapacityDoublesFromFour) {
 }
 
 TEST(NrbfTest, StaleBytesAfterMessageEndAreIgnored) {
-    if (!test::HaveReferenceFiles()) GTEST_SKIP() << "no reference files at " << test::ReferencePath("");
     // A save after a deletion rewrites the file from the start without truncating it.
     auto bytes = test::ReferenceBytes("one.dat");
     const auto five = test::ReferenceBytes("five.dat");
@@ -92,7 +89,6 @@ TEST(NrbfTest, AnyLibraryNameAndVersionIsAccepted) {
 }
 
 TEST(NrbfTest, TwoNullRecordsFromAnotherWriterAreOneRunOfNulls) {
-    if (!test::HaveReferenceFiles()) GTEST_SKIP() << "no reference files at " << test::ReferencePath("");
     auto bytes = test::ReferenceBytes("extra-two.dat");
     // extra-two.dat writes its two empty slots as ObjectNullMultiple256 (0d 02) at 0x17f.
     ASSERT_EQ(bytes[0x17f], 0x0d);

@@ -23,7 +23,6 @@ void PrintTo(const BrokenCase& c, std::ostream* out) {
 class BrokenStreamTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenStreamTest, GivesAnErrorAtTheByte) {
-    if (!test::HaveReferenceFiles()) GTEST_SKIP() << "no reference files at " << test::ReferencePath("");
     const BrokenCase& c = GetParam();
     auto bytes = test::ReferenceBytes(c.file);
     ASSERT_FALSE(bytes.empty());
@@ -76,7 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownClassMetadata", "five.dat", 0x247, {0x63, 0, 0, 0}, 0x247, "metadata 99"}));
 
 TEST(BrokenStreamTest, EveryTruncationOfEveryReferenceFileFails) {
-    if (!test::HaveReferenceFiles()) GTEST_SKIP() << "no reference files at " << test::ReferencePath("");
     for (const char* file : {"empty.dat", "one.dat", "five.dat", "extra-two.dat", "extra-three.dat"}) {
         const auto bytes = test::ReferenceBytes(file);
         ASSERT_FALSE(bytes.empty());
@@ -89,7 +87,6 @@ TEST(BrokenStreamTest, EveryTruncationOfEveryReferenceFileFails) {
 }
 
 TEST(BrokenStreamTest, LimitsBoundStringsAndArrays) {
-    if (!test::HaveReferenceFiles()) GTEST_SKIP() << "no reference files at " << test::ReferencePath("");
     const auto bytes = test::ReferenceBytes("five.dat");
     ReadLimits strings;
     strings.maxStringBytes = 100;  // the list's class name has 140

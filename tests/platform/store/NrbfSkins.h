@@ -60,14 +60,11 @@ inline std::vector<SkinRecord> ReferenceSkins(const std::string& file) {
     return skins;
 }
 
-// Files written by a real serializer of the format, beside the project (../shared/nrbf).
+// Files written by a real serializer of the format (Mono's BinaryFormatter), kept in the test data so
+// that every clone runs these tests; tests/data/nrbf/README.md says how each was made.
 inline std::string ReferencePath(const std::string& file) {
-    return std::string(QB_SOURCE_DIR) + "/../shared/nrbf/" + file;
+    return std::string(QB_SOURCE_DIR) + "/tests/data/nrbf/" + file;
 }
-
-// A checkout placed elsewhere has no reference files next to it; the tests that need them say so
-// and skip instead of failing on a missing folder.
-inline bool HaveReferenceFiles() { return std::filesystem::is_regular_file(ReferencePath("one.dat")); }
 
 inline std::vector<std::uint8_t> ReferenceBytes(const std::string& file) {
     auto bytes = ReadBytes(ReferencePath(file));
