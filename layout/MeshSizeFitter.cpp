@@ -38,11 +38,20 @@ Result<float> MeshSizeFitter::SimplifyFloat(float x, float y) {
     return d * 0.1f + a;
 }
 
+MeshSizeFitter::Placement MeshSizeFitter::PlacementFor(float ratio) {
+    Placement p{};
+    p.base = ratio > 2 ? 225.0f : (ratio >= 1.5f ? 200.0f : 450.0f);
+    p.k = ratio < 1.5f ? 0.85f : 2.8f - ratio;
+    p.r = ratio * 0.5f < 0.75f ? ratio * 0.5f : ratio;
+    return p;
+}
+
 void MeshSizeFitter::Initialize() {
     const float screenW = static_cast<float>(engine().screenWidth());
     const float screenH = static_cast<float>(engine().screenHeight());
     const float ratio = screenH / screenW;
-    const float base = ratio > 2 ? 225.0f : (ratio >= 1.5f ? 200.0f : 450.0f);
+    const Placement placement = PlacementFor(ratio);
+    const float base = placement.base;
     RectTransform* reference = fullscreen != nullptr ? fullscreen->transform().AsRect() : nullptr;
     const float w = (reference != nullptr ? reference->rect().width : 0) + 400;
 
@@ -79,10 +88,9 @@ void MeshSizeFitter::Initialize() {
     RectTransform* parentRect = surface.parent() != nullptr ? surface.parent()->AsRect() : nullptr;
     const float g = parentRect != nullptr ? parentRect->sizeDelta().y : 0;
     surface.SetLocalScale({w, f, 0});
-    const float k = ratio < 1.5f ? 0.85f : 2.8f - ratio;
-    surface.SetLocalPosition({surface.localPosition().x, k * base + (g * 0.5f - f * 0.5f), -1});
+    surface.SetLocalPosition({surface.localPosition().x, placement.k * base + (g * 0.5f - f * 0.5f), -1});
 
-    const float r = ratio * 0.5f < 0.75f ? ratio * 0.5f : ratio;
+    const float r = placement.r;
     for (std::size_t i = 0; i < constraints.size(); ++i) {
         Constraints& c = constraints[i];
         RectTransform* e = c.rect != nullptr ? c.rect->transform().AsRect() : nullptr;

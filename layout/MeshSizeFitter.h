@@ -30,6 +30,13 @@ public:
 
     void Initialize();
 
+    // How the screen's proportions (height / width) place the surface: the base height, the factor of
+    // the base in the surface's place, and the ratio that rescales the column's heights.
+    struct Placement {
+        float base, k, r;
+    };
+    static Placement PlacementFor(float ratio);
+
     // x / y cut to one decimal by reading the digits of its text form: the first character is the
     // units, the third (when a digit) the tenths. 1920/1080 gives 1.7, 12.5 gives 1.0 (the third
     // character is the point). A text that does not start with a digit (negative, infinite) fails.

@@ -20,6 +20,7 @@ RESULT_BAR_HEIGHT = 200   # layout units of the bar above the result view
 # reaches the result card.
 SHARE_SIZE = 1320
 DOCUMENTS = "Canvas/Documents"
+RIBBON = [0.23, 0.16, 0.12, 1]  # the result ribbon's ink colour, opaque
 
 
 def use(builders):
@@ -214,7 +215,7 @@ def result_overlay():
     out."""
     # Scene rectangles as the bars' devices place them, so that the first frame is already right.
     ribbon = _o("FinallyShot", _r((0, 0), (0, 330), (0, 0), (1, 0), pivot=(0.5, 0)), [
-        B["image"]("", [0.23, 0.16, 0.12, 0.92]),
+        B["image"]("", RIBBON),
         {"type": "ConstraintDevice", "align": "Bottom"},
     ], [
         _o("Logo", _r((-300, 20), (300, 112)), [B["image"]("Images/Logo")]),
