@@ -118,7 +118,7 @@ def documents():
             B["image"]("Images/Button", raycast=True),
             B["button"]("Select", i, target=DOCUMENTS, type_="TextSizeFitter")], [
             _o("Caption", _r((0, 0), (360, 80)), [B["text"](caption, 38, bold=True)])]))
-    card = _o("Card", _r((0, 0), (940, 1400)), [
+    card = _o("Card", _r((0, 0), (900, 1400)), [
         B["image"]("Images/Panel"),
         {"type": "ConstraintFitter", "top": "%s/Panel/TopEdge" % DOCUMENTS,
          "bottom": "%s/Panel/BottomEdge" % DOCUMENTS, "resizeY": True},
