@@ -188,7 +188,8 @@ void ScreenshotFrames(benchmark::State& state) {
 BENCHMARK(ScreenshotFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same first frame of the result view without the screenshot routine: what drawing the newly
-// shown view costs by itself.
+// shown view costs by itself (argument 0), the result panel alone (1), the backdrop, ribbon and bar
+// alone (2).
 void ResultViewFrameWithoutScreenshot(benchmark::State& state) {
     SetLogToStderr(false);
     double slowest = 0;
@@ -205,9 +206,12 @@ void ResultViewFrameWithoutScreenshot(benchmark::State& state) {
         for (int i = 0; i < 600 && manager.gameStatus != GameManager::kEnded; ++i) game.Frame();
         for (int i = 0; i < 5; ++i) game.Frame();
         state.ResumeTiming();
+        const int which = static_cast<int>(state.range(0));
         for (GameObject* shown : {manager.gameOverElements[2], manager.finallyShot, manager.blurPanel,
                                   manager.borderFinallyShot}) {
-            shown->SetActive(true);
+            // 0: the whole view; 1: the result panel alone; 2: the backdrop, ribbon and bar alone.
+            const bool panel = shown == manager.gameOverElements[2];
+            if (which == 0 || (which == 1) == panel) shown->SetActive(true);
         }
         manager.gameOverElements[1]->SetActive(false);
         const auto start = SteadyClock::now();
@@ -217,7 +221,7 @@ void ResultViewFrameWithoutScreenshot(benchmark::State& state) {
     state.counters["maxFrameMs"] = slowest;
     SetLogToStderr(true);
 }
-BENCHMARK(ResultViewFrameWithoutScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ResultViewFrameWithoutScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace qb
