@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Program.h"
 #include "gameplay/GameManager.h"
+#include "layout/RegisterLayout.h"
 #include "platform/anim/Anim.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Resources.h"
@@ -116,6 +117,7 @@ std::string ModuleHost::Start() {
     RegisterAnimTypes();
     RegisterGameplayTypes();
     RegisterServiceTypes();
+    RegisterLayoutTypes();
 
     ApplySettings(s.folders, s.probe, s.options->probeUrl);
     engine.Provide<Folders>(&s.folders);

@@ -96,6 +96,12 @@ public:
     void ReportScore(std::int64_t score, const std::string& leaderboardID);
     void ShowLeaderboard();
 
+    // Result screenshot (services/Screenshot.cpp).
+    Text* ssTxtScore = nullptr;     // the score caption inside the result view
+    GameObject* homeBtn = nullptr;  // the way home from the result view
+    std::string screenshotDate;     // time stamp of the latest screenshot's name; empty before the first
+    Routine ScreenshotAction();
+
     // The label of the bot button: whole seconds with no digits under half a second, then " s".
     static std::string FormatBotTime(float seconds);
 

@@ -76,6 +76,7 @@ void GameManager::PressGameOverAdsNo() {
     Hide(Element(gameOverElements, 0));
     Hide(Element(gameOverElements, 1));
     Show(Element(gameOverElements, 2));
+    StartRoutine(ScreenshotAction());
 }
 
 Routine GameManager::LoadAfterAds() {

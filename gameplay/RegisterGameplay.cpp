@@ -62,7 +62,11 @@ void RegisterGameplayTypes() {
         .Op("EnableBodyType", &GameManager::EnableBodyType)
         .Op("ResetAnimateFinallyShow", &GameManager::ResetAnimateFinallyShow)
         .Op("LoadFilesTxt", &GameManager::LoadFilesTxt)
-        .Op("ShowLeaderboard", &GameManager::ShowLeaderboard);
+        .Op("ShowLeaderboard", &GameManager::ShowLeaderboard)
+        // Result screenshot.
+        .Field("ssTxtScore", &GameManager::ssTxtScore)
+        .Field("homeBtn", &GameManager::homeBtn)
+        .Field("screenshotDate", &GameManager::screenshotDate);
     r.Add<Player>("Player")
         .Field("gameManager", &Player::gameManager)
         .Field("updateCount", &Player::updateCount)

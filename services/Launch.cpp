@@ -7,6 +7,7 @@
 #include "platform/net/ProbeSettings.h"
 #include "platform/net/WebClient.h"
 #include "platform/store/PreferenceStore.h"
+#include "services/Share.h"
 
 namespace qb {
 
@@ -50,6 +51,7 @@ void RegisterServiceTypes() {
     Registry& r = Registry::Get();
     r.Add<Launch>("Launch");
     r.Add<Loading>("Loading").Op("Close", &Loading::Close);
+    RegisterShareTypes();
 }
 
 }  // namespace qb

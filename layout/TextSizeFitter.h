@@ -1,0 +1,39 @@
+#pragma once
+// The rich document panel: each document in a rich-text element whose web addresses become links
+// (TextHyperlinks), one shown at a time under a scroll view. The documents are read when the component
+// is created; whenever a document element is shown, RectUpdate keeps the content sized to it for a
+// second, while the text settles.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace qb {
+
+class ScrollRect;
+
+class TextSizeFitter : public Component {
+public:
+    TextSizeFitter();
+
+    GameObject* activator = nullptr;  // the panel around the scroll view
+    ScrollRect* scroll = nullptr;
+    GameObject* content = nullptr;   // the scroll view's content
+    std::vector<GameObject*> texts;  // document i's element (rich text and TextHyperlinks)
+    std::vector<std::string> textName;
+
+    static constexpr float kSettleSeconds = 1;
+
+    void Select(std::int32_t id);
+    void Select2(std::int32_t id);
+    void Close();
+    Routine LoadStreamAssets(std::string name, std::int32_t i);
+    // Runs on the component that starts it (the shown element's TextHyperlinks).
+    Routine RectUpdate();
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace qb

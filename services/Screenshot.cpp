@@ -1,0 +1,56 @@
+// The controller's result screenshot: when a run has ended for good the framed result view is shown,
+// the drawn frame captured and written as a PNG to the cache folder, where the share button finds it.
+#include <filesystem>
+
+#include "gameplay/GameAccess.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Score.h"
+#include "layout/ConstraintDevice.h"
+#include "platform/core/Log.h"
+#include "platform/gfx/ImageWriter.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/store/Folders.h"
+#include "platform/ui/Text.h"
+#include "services/Share.h"
+
+namespace qb {
+
+Routine GameManager::ScreenshotAction() {
+    const std::int32_t runScore = score != nullptr && score->GetComponent<Score>() != nullptr
+                                      ? score->GetComponent<Score>()->currentScore
+                                      : 0;
+    if (ssTxtScore != nullptr) ssTxtScore->text = std::to_string(runScore) + " SAUSAGES";
+    Show(finallyShot);
+    Show(blurPanel);
+    Show(borderFinallyShot);
+    Show(homeBtn);
+    co_await EndOfFrame{};  // the view just shown is in this frame
+
+    Renderer* renderer = engine().Service<Renderer>();
+    if (renderer == nullptr) co_return;
+    const int width = engine().screenWidth(), height = engine().screenHeight();
+    const ConstraintDevice* border = borderFinallyShot != nullptr ? borderFinallyShot->GetComponent<ConstraintDevice>() : nullptr;
+    const int trim = ScreenshotTrim(width, height, border != nullptr ? border->shareSize : 0);
+    // The bottom W x (H - trim) pixels, from the left edge: the strip at the top stays out.
+    Bitmap capture = renderer->CaptureFrame(
+        {0, 0, static_cast<float>(width), static_cast<float>(height - trim)});
+    co_await EndOfFrame{};
+
+    screenshotDate = ScreenshotStamp(engine().clock().Now());
+    const Folders* folders = engine().Service<Folders>();
+    const std::string cache = folders != nullptr ? folders->cache : std::string();
+    const std::string path = JoinPath(cache, ScreenshotFileName(screenshotDate));
+    Log(path);
+    if (capture.empty()) {
+        Log("Screenshot: the frame could not be read; nothing written");
+        co_return;
+    }
+    std::error_code error;
+    if (!cache.empty()) std::filesystem::create_directories(cache, error);
+    // Encoding a full-screen PNG takes longer than a frame; the game goes on while a worker writes it.
+    std::shared_ptr<PngWrite> write = SavePngInBackground(std::move(capture), path);
+    co_await WaitUntilDone{write};
+    if (!write->Succeeded()) Log("Screenshot: " + path + " was not written");
+}
+
+}  // namespace qb

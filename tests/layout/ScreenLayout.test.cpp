@@ -1,0 +1,92 @@
+// The home screen and the result view on the five screen shapes we check by eye: bars on their edges,
+// the start button and its caption between the chain and the bottom bar, nothing cut off or
+// overlapping. Everything is compared in world units, where the canvas and the play field meet.
+#include "platform/core/RectTransform.h"
+#include "tests/gameplay/GameScenario.h"
+
+namespace qb::test {
+namespace {
+
+struct Box {
+    float left, bottom, right, top;  // world units
+};
+
+struct ShapeCase {
+    const char* name;
+    int width, height;
+};
+
+class ScreenLayout : public GameScenario, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    void SetUp() override {
+        Boot("SampleScene", [](Options& options, Folders&) {
+            options.screenWidth = GetParam().width;
+            options.screenHeight = GetParam().height;
+        });
+        Frames(12);  // every layout component has run at least once
+    }
+    Box BoxOf(const std::string& path) {
+        Vec3 c[4];
+        Object(path).rectTransform()->GetWorldCorners(c);
+        return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+    }
+    // The screen in world units: the camera shows 10 units of height around the origin.
+    Box Screen() {
+        const float halfHeight = 5;
+        const float halfWidth = halfHeight * static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+        return {-halfWidth, -halfHeight, halfWidth, halfHeight};
+    }
+    static void ExpectInside(const Box& inner, const Box& outer, const std::string& what) {
+        const float e = 1e-3f;
+        EXPECT_GE(inner.left, outer.left - e) << what;
+        EXPECT_LE(inner.right, outer.right + e) << what;
+        EXPECT_GE(inner.bottom, outer.bottom - e) << what;
+        EXPECT_LE(inner.top, outer.top + e) << what;
+    }
+};
+
+TEST_P(ScreenLayout, TheHomeScreenKeepsItsControlsApartAndOnScreen) {
+    const Box screen = Screen();
+    const Box bar = BoxOf("Canvas/Menu/BottomPanel");
+    EXPECT_NEAR(bar.left, screen.left, 1e-3);
+    EXPECT_NEAR(bar.right, screen.right, 1e-3);
+    EXPECT_GT(bar.bottom, screen.bottom) << "lifted off the bottom edge";
+    for (const char* button : {"SoundButton", "SettingsButton", "LeaderboardButton"})
+        ExpectInside(BoxOf(std::string("Canvas/Menu/BottomPanel/") + button), screen, button);
+    ExpectInside(BoxOf("Canvas/Menu/BottomPanel/LeaderboardButton/Caption"), screen, "the Leaderboard caption");
+
+    float chainBottom = 1e9f;
+    for (int i = 0; i < 3; ++i) chainBottom = std::min(chainBottom, BoxOf("Field/Chain/#" + std::to_string(i)).bottom);
+    const Box start = BoxOf("Canvas/Menu/StartButton");
+    const Box caption = BoxOf("Canvas/Menu/PressPlay");
+    EXPECT_LT(start.top, chainBottom) << "the start button stays clear of the chain";
+    EXPECT_LT(caption.top, start.bottom) << "the caption lies below the start button";
+    EXPECT_GT(caption.bottom, bar.top) << "and above the bottom bar";
+    ExpectInside(start, screen, "start button");
+    ExpectInside(BoxOf("Canvas/Menu/Logo"), screen, "logo");
+}
+
+TEST_P(ScreenLayout, TheResultViewsBarsLieOnTheEdgesClearOfTheCard) {
+    manager().PressStart();
+    FlyOutOfTheTop();
+    Run("press Canvas/ContinuePanel/BtnDecline\nframes 4\n");
+    const Box screen = Screen();
+    const Box top = BoxOf("Canvas/BorderFinallyShot");
+    const Box ribbon = BoxOf("Canvas/FinallyShot");
+    const Box card = BoxOf("Canvas/ResultPanel/Card");
+    EXPECT_NEAR(top.top, screen.top, 1e-3);
+    EXPECT_NEAR(ribbon.bottom, screen.bottom, 1e-3);
+    EXPECT_LT(card.top, top.bottom);
+    EXPECT_GT(card.bottom, ribbon.top);
+    ExpectInside(BoxOf("Canvas/BorderFinallyShot/ShareButton"), screen, "share button");
+    ExpectInside(BoxOf("Canvas/FinallyShot/SsTxtScore"), screen, "score caption");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayout,
+                         ::testing::Values(ShapeCase{"Phone720x1280", 720, 1280}, ShapeCase{"Phone1080x1920", 1080, 1920},
+                                           ShapeCase{"Tall1080x2340", 1080, 2340}, ShapeCase{"Tall1440x3200", 1440, 3200},
+                                           ShapeCase{"Tablet1536x2048", 1536, 2048}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace qb::test
