@@ -47,7 +47,9 @@ void GameManager::LoadData() {
         SkinsSimple[i] = prefs.GetInt(keys::Family(keys::kSkinsSimple, static_cast<int>(i)));
     Show(play);
     Show(menu);
-    if (!SkinsSubscribe.empty() && SkinsSubscribe[0] == 0) {
+    // Set up only when nothing was ever stored. The list comes from the scene with zeros at every start,
+    // so the stored key decides: otherwise every restart would forget the chosen character.
+    if (!SkinsSubscribe.empty() && SkinsSubscribe[0] == 0 && prefs.GetInt(keys::Family(keys::kSkinsSubscribe, 0)) == 0) {
         for (std::size_t i = 0; i < SkinsSubscribe.size(); ++i) {
             SkinsSubscribe[i] = 1;
             prefs.SetInt(keys::Family(keys::kSkinsSubscribe, static_cast<int>(i)), 1);

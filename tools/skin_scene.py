@@ -7,7 +7,7 @@ and the play area (Field/MySkins) at PLAY_SCALE, so that a custom face is as big
 """
 
 READY_COUNT = 24
-PLAY_SCALE = 0.23            # skin units -> field layout units: a 400-unit face is 92 field units
+PLAY_SCALE = 0.18            # skin units -> field layout units: a round face is 72 field units
 FACE_PLAY = 400 * PLAY_SCALE
 CATEGORIES = ["Faces", "Hairs", "Eyes", "Eyesbrow", "Accessories"]
 TAB_CAPTIONS = ["Face", "Hair", "Eyes", "Brows", "Extras"]
@@ -141,7 +141,7 @@ def store_list(m):
         {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"},
     ], [m.obj("End", m.rect((0, 0), (20, 300)), [{"type": "LayoutElement", "preferredWidth": 20,
                                                    "preferredHeight": 300}], active=False)])
-    return m.obj("StoreView", m.rect((0, 150), (900, 420)), [
+    return m.obj("StoreView", m.rect((0, 220), (900, 380)), [
         m.image("Images/Skin/Strip", raycast=True), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": "./List", "horizontal": True, "vertical": False},
     ], [content])
@@ -150,7 +150,7 @@ def store_list(m):
 def my_page(m):
     return m.obj("MyPage", m.rect((0, 0), (900, 1000)), children=[
         store_list(m),
-        m.obj("NoSkins", m.rect((0, 150), (820, 220)), [m.text("No characters of your own yet.\nMake one!", 52)],
+        m.obj("NoSkins", m.rect((0, 220), (820, 220)), [m.text("No characters of your own yet.\nMake one!", 52)],
               active=False),
         m.obj("NewSkin", m.rect((-170, -240), (420, 150)), [m.image("Images/Button", raycast=True),
                                                            bindings(cs("NewSkin"))], [
@@ -283,7 +283,7 @@ def face_template(m, i):
         {"type": "PolygonCollider2D", "paths": [m.octagon(30 * k)]},
         {"type": "AudioSource", "clip": "Sound/jump", "playOnAwake": False},
     ], [
-        m.obj("Wings", m.rect((0, 26 * k), (110 * k, 60 * k)), [m.image("Images/Character/Wings")]),
+        m.obj("Wings", m.rect((0, h * 0.3), (w * 1.2, h * 0.65)), [m.image("Images/Character/Wings")]),
         m.obj("Body", m.rect((0, 0), (w, h)), [m.image(part_art("Faces", i)), {"type": "Animator", "controller": "Face"}]),
         m.obj("Sensor", m.rect((110 * k, -20 * k), (150 * k, 150 * k)), [
             {"type": "AI"}, {"type": "BoxCollider2D", "size": [150 * k, 150 * k], "isTrigger": True}], active=False),
@@ -293,7 +293,7 @@ def face_template(m, i):
 def hair_template(m, i):
     w, h = (420, 300) if i >= 10 else (440, 280)
     return m.obj("Hair%d" % i, m.rect((0, 0), (w, h)), [
-        m.image(part_art("Hairs", i)), {"type": "SelfSkin", "id": i, "category": "Hairs", "position": v3(0, 115),
+        m.image(part_art("Hairs", i)), {"type": "SelfSkin", "id": i, "category": "Hairs", "position": v3(0, 140),
                                         "sizeDeltaX": w}])
 
 
@@ -333,10 +333,10 @@ def skin_root(m):
 
 def store_entry(m):
     """A store entry: its own image is the highlight, child 0 holds the preview."""
-    return m.obj("StoreEntry", m.rect((0, 0), (250, 330)), [
+    return m.obj("StoreEntry", m.rect((0, 0), (210, 260)), [
         m.image("Images/Skin/TileGlow"), {"type": "Button"},
-        {"type": "LayoutElement", "preferredWidth": 250, "preferredHeight": 330}], [
-        m.obj("Preview", m.rect((0, 0), (0, 0))),
+        {"type": "LayoutElement", "preferredWidth": 210, "preferredHeight": 260}], [
+        m.obj("Preview", m.rect((0, 0), (184, 234)), [m.image("Images/Skin/Tile", raycast=True)]),
     ])
 
 
