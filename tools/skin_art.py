@@ -333,7 +333,8 @@ def ui(a):
     a.save("Skin/Open", s)
     # tab icons
     s = a.Svg(100, 100)
-    s.add(a.circle(50, 54, 40, a.YELLOW, sw=5))
+    s.add(a.circle(50, 54, 40, a.PINK, sw=5))
+    s.add(a.path(["M", (36, 66), "Q", (50, 78, 64, 66)], "none", "#2b1d14", 5))
     a.save("Skin/Icon/Faces", s)
     s = a.Svg(100, 100)
     s.add(a.path(["M", (10, 80), "Q", (10, 10, 50, 12), "Q", (90, 10, 90, 80), "Q", (50, 50, 10, 80), "Z"], "#5a3a1e", sw=5))

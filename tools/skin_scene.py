@@ -153,8 +153,6 @@ def store_list(m):
 def my_page(m):
     return m.obj("MyPage", m.rect((0, 0), (900, 1000)), children=[
         store_list(m),
-        m.obj("NoSkins", m.rect((0, 220), (820, 220)), [m.text("No characters of your own yet.\nMake one!", 52)],
-              active=False),
         m.obj("NewSkin", m.rect((-170, -130), (360, 130)), [m.image("Images/Button", raycast=True),
                                                            bindings(cs("NewSkin"))], [
             m.obj("Caption", m.rect((0, 0), (400, 110)), [m.text("+ New", 56, bold=True)])]),
@@ -192,6 +190,18 @@ def card(m, size):
     ])
 
 
+def no_skins(m):
+    """The custom tab before any custom character exists: it covers the ready-made grid, which stays
+    in place underneath, and offers the editor."""
+    return m.obj("NoSkins", m.rect((0, -30), (900, 960)), [m.image("", hex_colour("#fff6e3"), raycast=True)], [
+        m.obj("Face", m.rect((0, 200), (260, 260)), [m.image("Images/Skin/Open", preserveAspect=True)]),
+        m.obj("Notice", m.rect((0, -20), (820, 160)), [m.text("No characters of your own yet.\nMake one!", 56)]),
+        m.obj("NewSkin", m.rect((0, -220), (360, 130)), [m.image("Images/Button", raycast=True),
+                                                        bindings(cs("NewSkin"))], [
+            m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("+ New", 56, bold=True)])]),
+    ], active=False)
+
+
 def picker(m):
     return m.obj("OpenSkin", m.stretch(), [{"type": "SkinPanel"}], [
         m.obj("Dim", m.stretch(), [m.image("", [0.16, 0.12, 0.2, 0.55], raycast=True)]),
@@ -202,6 +212,7 @@ def picker(m):
         ready_grid(m),
         m.obj("ReadyHint", m.rect((0, -560), (860, 70)), [m.text("Tap a character to fly with it", 44)]),
         my_page(m),
+        no_skins(m),
         m.obj("Done", m.rect((200, -680), (360, 130)), [m.image("Images/Skin/Ok", raycast=True),
                                                        bindings(gm("DoneSkinAction"), panel("Canvas/OpenSkin", "Close"))],
               [m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("Fly!", 56, bold=True, color="#ffffff")])]),
@@ -404,7 +415,7 @@ def manager_fields():
         "skinTypeObjs": ["Canvas/OpenSkin/ReadyGrid", "Canvas/OpenSkin/ReadyHint", "Canvas/OpenSkin/MyPage"],
         "buttonSwitchImages": ["Canvas/OpenSkin/TabMine/Glow", "Canvas/OpenSkin/TabReady/Glow"],
         "skinStoreDelete": "Canvas/OpenSkin/MyPage/Delete",
-        "noSkinsFound": ["Canvas/OpenSkin/MyPage/NoSkins"],
+        "noSkinsFound": ["Canvas/OpenSkin/NoSkins"],
         "player": "Field/StandartSkins/Player0",
     }
 

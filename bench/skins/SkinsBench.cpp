@@ -157,9 +157,12 @@ void OpenEditor(benchmark::State& state) {
         game.Frames(300);
         game.Press("Canvas/Menu/SkinsButton");
         game.Frames(10);
+        game.Press("Canvas/OpenSkin/TabMine");
+        game.Frames(10);
         state.ResumeTiming();
-        game.Press("Canvas/OpenSkin/MyPage/NewSkin");
+        game.Press("Canvas/OpenSkin/NoSkins/NewSkin");
         longest = std::max(longest, game.Frames(40));
+        if (!game.skins().IsEditorOpen()) state.SkipWithError("the editor did not open");
         for (int c = 1; c < 5; ++c) {  // every page once
             game.Press(("Canvas/Editor/Tab" + std::to_string(c)).c_str());
             longest = std::max(longest, game.Frames(10));

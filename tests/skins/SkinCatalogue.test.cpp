@@ -83,6 +83,18 @@ TEST_F(SkinScenario, TheCustomTabWithoutCustomSkinsShowsTheNoticeAndKeepsTheProm
     EXPECT_FALSE(manager().skinStoreDelete->activeSelf());
 }
 
+TEST_F(SkinScenario, TheEmptyCustomTabCoversTheGridAndOpensTheEditor) {
+    Boot();
+    Frames(2);
+    Run("call Canvas/Menu/SkinsButton Button.Press\nframes 1\n"
+        "call Canvas/OpenSkin/TabMine Button.Press\nframes 1\n"
+        "expect Canvas/OpenSkin/NoSkins .active == true\n"
+        "call Canvas/OpenSkin/NoSkins/NewSkin Button.Press\nseconds 0.1\n");
+    EXPECT_TRUE(skins().IsEditorOpen());
+    EXPECT_FALSE(Shown("Canvas/OpenSkin"));
+    EXPECT_NE(skins().currentSkinStructure.face, nullptr);
+}
+
 TEST_F(SkinScenario, ATabSwitchCancelsEveryPendingCallOfTheController) {
     Boot();
     Frames(2);
