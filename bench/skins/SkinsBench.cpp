@@ -5,8 +5,9 @@
 //                                  counter longest_frame_ms; the first action of a fresh game, five
 //                                  seconds after it started
 //   FileSave100, FileLoad100       Data.dat with 100 custom characters (counter file_bytes)
-//   StartWith100, SaveWith100      the game scene starting with 100 custom characters in Data.dat, and
-//                                  one save of all of them from the game
+//   StartWith100, SaveWith100      the game scene starting with 100 custom characters in Data.dat (its
+//                                  first frame rebuilds them: first_frame_ms), and one save of all of
+//                                  them from the game
 // Every benchmark reports the process's peak resident memory as peak_rss_mb; run one alone
 // (--benchmark_filter=OpenPicker) for the memory of the game scene with the picker's pictures loaded.
 #include <benchmark/benchmark.h>
@@ -202,13 +203,14 @@ void FileLoad100(benchmark::State& state) {
 
 void StartWith100(benchmark::State& state) {
     const auto skins = HundredSkins();
-    double longest = 0;
+    double first = 0;
     for (auto _ : state) {
         Game game(&skins);  // two scene starts: the first without a count, the second with 100 skins
+        first = std::max(first, game.Frame());  // the custom skins are rebuilt in the scene's first frame
         if (!game.error.empty() || game.skins().skins.size() != 100) state.SkipWithError("the skins were not rebuilt");
-        longest = std::max(longest, game.Frames(5));
     }
-    Report(state, longest);
+    state.counters["first_frame_ms"] = first;
+    state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
 void SaveWith100(benchmark::State& state) {
@@ -216,7 +218,7 @@ void SaveWith100(benchmark::State& state) {
     Game game(&skins);
     game.Frames(5);
     for (auto _ : state) game.skins().SaveSkin("destroy");
-    Report(state, 0);
+    state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
 BENCHMARK(Warmup)->Unit(benchmark::kMillisecond)->Iterations(1);
