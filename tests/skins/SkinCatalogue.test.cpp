@@ -101,9 +101,10 @@ TEST_F(SkinScenario, ATabSwitchCancelsEveryPendingCallOfTheController) {
     manager().PressStart();
     ASSERT_TRUE(manager().IsInvoking());
     manager().SwitchSkins(1);
+    EXPECT_FALSE(Object("Canvas/Menu/PressPlay").activeSelf()) << "hidden while the switch settles";
     Seconds(3.5);
     EXPECT_FALSE(manager().dezactivateBotDistance) << "EnableBotPlay was cancelled";
-    EXPECT_TRUE(Shown("Canvas/Menu/PressPlay") || !Shown("Canvas/Menu"));
+    EXPECT_TRUE(Object("Canvas/Menu/PressPlay").activeSelf()) << "SwitchSkinsHelp ran";
 }
 
 TEST_F(SkinScenario, CancellingThePickerReturnsToTheSkinItOpenedWith) {
