@@ -32,6 +32,7 @@
 #include "platform/os/Permissions.h"
 #include "platform/os/ProcessLauncher.h"
 #include "platform/os/System.h"
+#include "skins/CreateSkin.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
@@ -116,6 +117,7 @@ std::string ModuleHost::Start() {
     RegisterUiTypes();
     RegisterAnimTypes();
     RegisterGameplayTypes();
+    RegisterSkinTypes();
     RegisterServiceTypes();
     RegisterLayoutTypes();
 
