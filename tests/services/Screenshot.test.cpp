@@ -36,6 +36,7 @@ protected:
     }
     // Ends a run for good through the continue offer's decline button, then waits for the file.
     std::string EndTheRunAndWaitForTheScreenshot() {
+        Frames(2);  // the home screen is up, as it is before a player can press start
         manager().PressStart();
         FlyOutOfTheTop();
         Run("press Canvas/ContinuePanel/BtnDecline\nframes 3\n");
