@@ -32,6 +32,7 @@
 #include "platform/os/ProcessLauncher.h"
 #include "platform/os/System.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/store/Files.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
 #include "services/Launch.h"
@@ -53,8 +54,9 @@ private:
 // optionally, "streamingAssets" (where the text assets are read from: a path or a URL).
 void ApplySettings(Folders& folders, ProbeSettings& probe, const std::string& probeOverride) {
     const std::string file = folders.assets + "/settings.json";
-    std::ifstream in(file);
-    const auto settings = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
+    const auto text = ReadText(file);
+    if (!text && FileExists(file)) Log(file + ": " + text.ErrorText());
+    const auto settings = text ? nlohmann::json::parse(text.Value(), nullptr, false) : nlohmann::json::object();
     if (settings.is_discarded() || !settings.is_object()) {
         Log(file + ": not a JSON object; the game runs offline with its defaults");
     } else {

@@ -3,13 +3,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/Console.h"
 #include "app/Session.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 
 namespace qb {
 namespace fs = std::filesystem;
@@ -68,17 +69,14 @@ int RunProgram(const Options& options, const std::string& executable) {
     if (!options.script.empty()) {
         Console console(engine, runFrame, std::cout);
         session.AddConsoleCommands(console);
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (options.script != "-") {
-            file.open(options.script);
-            if (!file) {
-                std::cerr << "quillabee: cannot open the script " << options.script << "\n";
-                return 2;
-            }
-            in = &file;
+        if (options.script == "-") return console.Run(std::cin, std::cerr);
+        auto text = ReadText(options.script);
+        if (!text) {
+            std::cerr << "quillabee: cannot read the script: " << text.ErrorText() << "\n";
+            return 2;
         }
-        return console.Run(*in, std::cerr);
+        std::istringstream file(std::move(text.Value()));
+        return console.Run(file, std::cerr);
     }
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (engine.quitRequested()) break;

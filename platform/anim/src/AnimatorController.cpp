@@ -1,10 +1,11 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/core/DataPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/Scene.h"
 
 namespace qb {
@@ -228,13 +229,17 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Load(const 
     for (const auto& [n, c] : loaded_) {
         if (n == name) return c;
     }
-    const std::string file = folder_ + "/" + name + ".json";
-    std::ifstream in(file);
-    if (!in) {
-        error = "no controller file " + file;
+    if (auto why = CheckDataPath(name); !why.empty()) {
+        error = "refused controller name: " + why;
         return nullptr;
     }
-    Json data = Json::parse(in, nullptr, false);
+    const std::string file = folder_ + "/" + name + ".json";
+    auto text = ReadText(file);
+    if (!text) {
+        error = "cannot read the controller: " + text.ErrorText();
+        return nullptr;
+    }
+    Json data = Json::parse(text.Value(), nullptr, false);
     if (data.is_discarded()) {
         error = file + ": not valid JSON";
         return nullptr;

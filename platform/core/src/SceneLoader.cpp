@@ -1,9 +1,9 @@
 #include "platform/core/SceneLoader.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 
@@ -312,12 +312,10 @@ private:
 }  // namespace
 
 std::string ReadSceneJson(const std::string& path, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open the scene file";
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    auto text = ReadText(path);
+    if (!text) return path + ": cannot read the scene file: " + text.ErrorText();
     try {
-        out = nlohmann::json::parse(buffer.str());
+        out = nlohmann::json::parse(text.Value());
     } catch (const nlohmann::json::parse_error& e) {
         return path + ": not valid JSON: " + e.what();
     }
