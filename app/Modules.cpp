@@ -18,6 +18,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Value.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Gfx.h"
 #include "platform/gfx/RenderTarget.h"
@@ -214,7 +215,7 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     using W = const std::vector<std::string>&;
     using R = const std::string&;
     console.AddCommand("prefs", [&s, &console](W, R) {
-        console.out() << s.prefs->All().dump() << "\n";
+        console.out() << PrintJson(s.prefs->All()) << "\n";
         return std::string();
     });
     console.AddCommand("pref", [&s, &console](W w, R r) -> std::string {
@@ -222,7 +223,7 @@ void ModuleHost::AddConsoleCommands(Console& console) {
             const auto value = s.prefs->Find(w[2]);
             nlohmann::json j = nullptr;
             if (value) std::visit([&j](const auto& v) { j = v; }, *value);
-            console.out() << w[2] << " = " << j.dump() << "\n";
+            console.out() << w[2] << " = " << PrintJson(j) << "\n";
             return {};
         }
         if (w.size() >= 4 && w[1] == "set" && w[3] == "int") {

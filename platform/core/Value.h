@@ -51,10 +51,16 @@ template <class T, class Enable = void>
 struct ValueTraits;  // specialised below and by other modules
 
 std::string DescribeJson(const Json& j);  // short rendering for error messages
+// JSON text for people to read. Strings may hold any bytes (preferences, texts from files): bytes that
+// are not UTF-8 come out as U+FFFD instead of stopping the program.
+std::string PrintJson(const Json& j);
 
 namespace detail {
 std::string ReadNumber(const Json& j, double& out);
+// `count` numbers from an array described as `what`; with a count of 0, one plain number.
 std::string ReadFloats(const Json& j, float* out, std::size_t count, const char* what);
+// The range is checked before any conversion: a double past an integer's range has no integer value.
+std::string ReadInt32(const Json& j, std::int32_t& out);
 std::string ObjectPath(const GameObject* o);  // "" for null
 std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out);
 Component* FindComponentByType(GameObject& o, const std::type_info& type, bool (*matches)(Component*));
@@ -66,12 +72,7 @@ struct ValueTraits<std::int32_t> {
     static constexpr const char* Name() { return "int"; }
     static Json ToJson(std::int32_t v) { return v; }
     static std::string FromJson(const Json& j, std::int32_t& out, const ValueContext&) {
-        double d = 0;
-        if (auto err = detail::ReadNumber(j, d); !err.empty()) return err;
-        if (d != static_cast<double>(static_cast<std::int64_t>(d)) || d < -2147483648.0 || d > 2147483647.0)
-            return "expected a 32-bit integer, got " + DescribeJson(j);
-        out = static_cast<std::int32_t>(d);
-        return {};
+        return detail::ReadInt32(j, out);
     }
     static void Remap(std::int32_t&, const CloneMap&) {}
 };
@@ -81,10 +82,7 @@ struct ValueTraits<float> {
     static constexpr const char* Name() { return "float"; }
     static Json ToJson(float v) { return v; }
     static std::string FromJson(const Json& j, float& out, const ValueContext&) {
-        double d = 0;
-        if (auto err = detail::ReadNumber(j, d); !err.empty()) return err;
-        out = static_cast<float>(d);
-        return {};
+        return detail::ReadFloats(j, &out, 0, nullptr);
     }
     static void Remap(float&, const CloneMap&) {}
 };

@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: A: Canvas.renderMode: unknown value \"Sideways\""},
         BadCase{"unknownTemplate", R"({"objects":[{"template":"Ghost"}]})", "unknown template \"Ghost\""},
         BadCase{"typoInObjectKey", R"({"objects":[{"name":"A","postion":[1,2]}]})", "bad.json: A: unknown key \"postion\""},
+        BadCase{"integerPastRange", R"({"objects":[{"name":"A","components":[{"type":"Recorder","counter":1e30}]}]})",
+                "bad.json: A: Recorder.counter: expected a 32-bit integer, got 1e+30"},
+        BadCase{"floatPastRange", R"({"objects":[{"name":"A","position":[1e300,0,0]}]})",
+                "bad.json: A: position: expected [x, y, z]: expected a number within the range of a float"},
         BadCase{"badVector", R"({"objects":[{"name":"A","position":[1]}]})", "bad.json: A: position: expected [x, y, z]"}),
     [](const auto& param) { return std::string(param.param.name); });
 
