@@ -97,6 +97,17 @@ public:
         return *this;
     }
 
+    // Bounds the number that the field added last accepts from data, for counts and sizes that the
+    // game allocates or draws by: `min` to `max` inclusive, checked before the value is stored.
+    TypeBuilder& Range(double min, double max) {
+        FieldInfo& f = info_->fields.back();
+        f.set = [set = std::move(f.set), min, max](Component& c, const Json& j, const ValueContext& ctx) {
+            if (auto err = detail::CheckRange(j, min, max); !err.empty()) return err;
+            return set(c, j, ctx);
+        };
+        return *this;
+    }
+
     TypeBuilder& Op(std::string name, void (T::*fn)()) {
         return AddOp(std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
     }

@@ -50,6 +50,13 @@ struct ValueContext {
 template <class T, class Enable = void>
 struct ValueTraits;  // specialised below and by other modules
 
+// Upper bounds for what scene data and the console may set, past which a value is an error rather than
+// an allocation: the longest text of a field in bytes and the most entries of a list field. The game's
+// own scenes stay far below both (texts of a few hundred bytes, lists of a few dozen entries). Fields
+// with a bound of their own (counts, sizes) declare it with TypeBuilder::Range beside their registration.
+constexpr std::size_t kMaxFieldTextBytes = std::size_t{64} << 10;
+constexpr std::size_t kMaxFieldListLength = 4096;
+
 std::string DescribeJson(const Json& j);  // short rendering for error messages
 // JSON text for people to read. Strings may hold any bytes (preferences, texts from files): bytes that
 // are not UTF-8 come out as U+FFFD instead of stopping the program.
@@ -65,6 +72,8 @@ std::string ObjectPath(const GameObject* o);  // "" for null
 std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out);
 Component* FindComponentByType(GameObject& o, const std::type_info& type, bool (*matches)(Component*));
 std::string IndexedError(std::size_t index, const std::string& error);  // "[3]: expected ..."
+// "" when `j` is not a number or lies in [min, max]; every number of an array is checked.
+std::string CheckRange(const Json& j, double min, double max);
 }  // namespace detail
 
 template <>
@@ -105,6 +114,9 @@ struct ValueTraits<std::string> {
     static Json ToJson(const std::string& v) { return v; }
     static std::string FromJson(const Json& j, std::string& out, const ValueContext&) {
         if (!j.is_string()) return "expected a string, got " + DescribeJson(j);
+        if (j.get_ref<const std::string&>().size() > kMaxFieldTextBytes)
+            return "a text of at most " + std::to_string(kMaxFieldTextBytes) + " bytes, got " +
+                   std::to_string(j.get_ref<const std::string&>().size());
         out = j.get<std::string>();
         return {};
     }
@@ -226,6 +238,8 @@ struct ValueTraits<std::vector<T>> {
     }
     static std::string FromJson(const Json& j, std::vector<T>& out, const ValueContext& ctx) {
         if (!j.is_array()) return "expected a list, got " + DescribeJson(j);
+        if (j.size() > kMaxFieldListLength)
+            return "a list of at most " + std::to_string(kMaxFieldListLength) + " entries, got " + std::to_string(j.size());
         std::vector<T> items(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             using detail::IndexedError;

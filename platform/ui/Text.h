@@ -33,7 +33,8 @@ public:
 
     std::string text;
     std::string font = "Quicksand";  // family under the font folder, or a .ttf file name
-    float fontSize = 36;             // layout units
+    float fontSize = 36;             // layout units, at most kMaxFontSize from data
+    static constexpr float kMaxFontSize = 1000;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = true;
     float lineSpacing = 1;  // times the font's line height
@@ -87,6 +88,7 @@ private:
     std::vector<std::uint64_t> stripIds_;
     std::int64_t layoutCount_ = 0;
     bool warnedNoFonts_ = false;
+    bool warnedClipped_ = false;
 };
 
 }  // namespace qb

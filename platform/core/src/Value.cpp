@@ -53,6 +53,22 @@ std::string ReadFloats(const Json& j, float* out, std::size_t count, const char*
     return {};
 }
 
+std::string CheckRange(const Json& j, double min, double max) {
+    if (j.is_array()) {
+        for (const Json& item : j) {
+            if (auto err = CheckRange(item, min, max); !err.empty()) return err;
+        }
+        return {};
+    }
+    if (!j.is_number()) return {};
+    const double d = j.get<double>();
+    if (d >= min && d <= max) return {};
+    const auto bound = [](double v) {
+        return std::trunc(v) == v && std::fabs(v) < 1e15 ? std::to_string(static_cast<std::int64_t>(v)) : DescribeJson(v);
+    };
+    return "expected a value from " + bound(min) + " to " + bound(max) + ", got " + DescribeJson(j);
+}
+
 std::string IndexedError(std::size_t index, const std::string& error) {
     std::string out = "[";
     out.append(std::to_string(index)).append("]: ").append(error);

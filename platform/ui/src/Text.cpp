@@ -89,8 +89,14 @@ Rect Text::LocalRectOf(const Rect& pixels) const {
 void Text::Render(RenderContext& context) {
     if (rectTransform() == nullptr || text.empty() || !EnsureLayout()) return;
     if (rasterDirty_) {
-        raster_ = RasteriseText(*layout_);
+        bool clipped = false;
+        raster_ = RasteriseText(*layout_, &clipped);
         rasterDirty_ = false;
+        if (clipped && !warnedClipped_) {
+            Log("Text: too large to draw whole, clipped to " + std::to_string(raster_.width) + "x" +
+                std::to_string(raster_.height) + " pixels: " + gameObject().Path());
+            warnedClipped_ = true;
+        }
     }
     if (raster_.empty()) return;
     const int strips = (raster_.height + kStripRows - 1) / kStripRows;

@@ -54,6 +54,22 @@ float Measure(const RunFont& f, const std::string& s) {
     return static_cast<float>(w);
 }
 
+// Font sizes in pixels, from 1 to kMaxGlyphPixels (a size from data may be anything).
+int PixelSize(float pixels) {
+    if (!(pixels >= 1)) return 1;
+    return static_cast<int>(std::lround(std::min(pixels, static_cast<float>(kMaxGlyphPixels))));
+}
+
+// The first bytes of `text` that draw about `width` pixels of a run `runWidth` wide, cut between
+// characters, with a few characters to spare for uneven glyphs.
+std::string CutToWidth(const std::string& text, float width, float runWidth) {
+    if (runWidth <= width) return text;
+    const double share = std::max(0.0, static_cast<double>(width) / static_cast<double>(runWidth));
+    std::size_t keep = std::min(text.size(), static_cast<std::size_t>(static_cast<double>(text.size()) * share) + 16);
+    while (keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) ++keep;
+    return text.substr(0, keep);
+}
+
 struct Line {
     std::vector<PlacedRun> items;
     float width = 0;
@@ -73,7 +89,7 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
         float size = in.fontSize;
         if (st.size > 0) size = st.size;
         else if (st.sizePercent > 0) size = in.fontSize * st.sizePercent / 100;
-        const int px = std::max(1, static_cast<int>(std::lround(size * in.scale)));
+        const int px = PixelSize(size * in.scale);
         bool synthetic = false;
         RunFont& f = runFonts[r];
         f.font = fonts.Get(in.family, in.bold || st.bold, px, &synthetic);
@@ -83,7 +99,7 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
         f.color = st.hasColor ? st.color : in.color;
         f.color.a *= st.hasColor ? in.color.a : 1;
     }
-    const int basePx = std::max(1, static_cast<int>(std::lround(in.fontSize * in.scale)));
+    const int basePx = PixelSize(in.fontSize * in.scale);
     TTF_Font* baseFont = fonts.Get(in.family, in.bold, basePx);
     if (baseFont == nullptr) return out;
 
@@ -181,16 +197,25 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
     return out;
 }
 
-Bitmap RasteriseText(const TextLayout& layout) {
-    const int w = static_cast<int>(std::ceil(layout.right - layout.left));
-    const int h = static_cast<int>(std::ceil(layout.bottom - layout.top));
-    if (!layout.ok || w <= 0 || h <= 0 || layout.runs.empty()) return {};
+Bitmap RasteriseText(const TextLayout& layout, bool* clipped) {
+    if (clipped != nullptr) *clipped = false;
+    // Measured in double: the bounds of a huge text are past the range of int.
+    const double fullW = std::ceil(static_cast<double>(layout.right) - layout.left);
+    const double fullH = std::ceil(static_cast<double>(layout.bottom) - layout.top);
+    if (!layout.ok || !(fullW >= 1) || !(fullH >= 1) || layout.runs.empty()) return {};
+    const int w = static_cast<int>(std::min(fullW, static_cast<double>(kMaxTextRasterWidth)));
+    const int h = static_cast<int>(std::min(fullH, static_cast<double>(kMaxTextRasterPixels / w)));
+    if (clipped != nullptr) *clipped = w < fullW || h < fullH;
     Bitmap out(w, h);
     for (const PlacedRun& p : layout.runs) {
         if (p.text.find_first_not_of(" \t") == std::string::npos && (p.style & TTF_STYLE_UNDERLINE) == 0) continue;
+        // Runs outside the raster are not drawn, and a run that crosses its right edge only up to it.
+        const float room = static_cast<float>(w) - (p.x - layout.left);
+        if (room <= 0 || p.y - layout.top >= static_cast<float>(h) || p.y + p.height <= layout.top) continue;
+        const std::string drawn = CutToWidth(p.text, room, p.width);
         TTF_SetFontStyle(p.font, p.style);
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), white);
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, drawn.c_str(), white);
         if (glyphs == nullptr) continue;
         SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? glyphs

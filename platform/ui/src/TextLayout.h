@@ -1,6 +1,7 @@
 #pragma once
 // Lays out styled runs in lines inside a box and rasterises the result. All measures here are pixels
 // at the scale the text is drawn at, with y running down from the top of the element's rectangle.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,15 @@ struct TextLayout {
 
 TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in);
 
-// The drawn bounds as a bitmap (its top-left pixel is (layout.left, layout.top)).
-Bitmap RasteriseText(const TextLayout& layout);
+// A text raster is at most kMaxTextRasterWidth pixels wide (the smallest maximum texture side of the
+// renderers we draw with) and kMaxTextRasterPixels in all (64 MB; tall texts are uploaded in strips).
+// Past that the text is clipped at its right and bottom edges. Glyphs are at most kMaxGlyphPixels high.
+constexpr int kMaxTextRasterWidth = 8192;
+constexpr std::int64_t kMaxTextRasterPixels = std::int64_t{16} << 20;
+constexpr int kMaxGlyphPixels = 2048;
+
+// The drawn bounds as a bitmap (its top-left pixel is (layout.left, layout.top)); `clipped` tells
+// whether the bounds were larger than a raster may be.
+Bitmap RasteriseText(const TextLayout& layout, bool* clipped = nullptr);
 
 }  // namespace qb

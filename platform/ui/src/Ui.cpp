@@ -54,6 +54,7 @@ void RegisterUiTypes() {
         .Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
+        .Range(0, Text::kMaxFontSize)
         .Field("color", Own<Text>(&Text::color))
         .Field("alignment", &Text::alignment)
         .Field("wordWrap", &Text::wordWrap)
