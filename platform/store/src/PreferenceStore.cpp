@@ -124,8 +124,8 @@ bool PreferenceStore::Store(std::string_view key, const PreferenceValue& value) 
 // What the game reads, unsaved values included.
 nlohmann::json PreferenceStore::All() const {
     nlohmann::json all = nlohmann::json::object();
-    for (const auto& [key, value] : cache)
-        std::visit([&](const auto& v) { all[key] = v; }, value);
+    for (const auto& entry : cache)
+        std::visit([&](const auto& v) { all[entry.first] = v; }, entry.second);
     return all;
 }
 
