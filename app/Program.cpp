@@ -66,23 +66,30 @@ int RunProgram(const Options& options, const std::string& executable) {
     Engine& engine = session.engine();
     auto runFrame = [&] { session.RunFrame(); };
 
+    // A scene that fails to load later (the game scene, loaded by the launch scene) stops the run as a
+    // broken first scene does, with status 2 and the loader's message.
+    auto finish = [&](int status) {
+        if (session.failure().empty()) return status;
+        std::cerr << session.failure() << "\n";
+        return 2;
+    };
     if (!options.script.empty()) {
         Console console(engine, runFrame, std::cout);
         session.AddConsoleCommands(console);
-        if (options.script == "-") return console.Run(std::cin, std::cerr);
+        if (options.script == "-") return finish(console.Run(std::cin, std::cerr));
         auto text = ReadText(options.script);
         if (!text) {
             std::cerr << "quillabee: cannot read the script: " << text.ErrorText() << "\n";
             return 2;
         }
         std::istringstream file(std::move(text.Value()));
-        return console.Run(file, std::cerr);
+        return finish(console.Run(file, std::cerr));
     }
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (engine.quitRequested()) break;
         runFrame();
     }
-    return 0;
+    return finish(0);
 }
 
 }  // namespace qb
