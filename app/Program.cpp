@@ -64,15 +64,18 @@ int RunProgram(const Options& options, const std::string& executable) {
         return 2;
     }
     Engine& engine = session.engine();
-    auto runFrame = [&] { session.RunFrame(); };
-
     // A scene that fails to load later (the game scene, loaded by the launch scene) stops the run as a
     // broken first scene does, with status 2 and the loader's message.
+    auto runFrame = [&] {
+        session.RunFrame();
+        if (!session.scenes().failure().empty()) engine.RequestQuit();
+    };
     auto finish = [&](int status) {
-        if (session.failure().empty()) return status;
-        std::cerr << session.failure() << "\n";
+        if (session.scenes().failure().empty()) return status;
+        std::cerr << session.scenes().failure() << "\n";
         return 2;
     };
+
     if (!options.script.empty()) {
         Console console(engine, runFrame, std::cout);
         session.AddConsoleCommands(console);

@@ -34,12 +34,6 @@ std::string Session::Start() {
     return scenes_.LoadScene(options_.scene);
 }
 
-void Session::RunFrame() {
-    modules_.RunFrame(static_cast<float>(options_.dt));
-    if (failure_.empty() && !scenes_.failure().empty()) {
-        failure_ = scenes_.failure();
-        engine_.RequestQuit();
-    }
-}
+void Session::RunFrame() { modules_.RunFrame(static_cast<float>(options_.dt)); }
 
 }  // namespace qb

@@ -23,10 +23,7 @@ public:
 
     // Opens the modules and loads the first scene; "" or the message to print (exit status 2).
     [[nodiscard]] std::string Start();
-    // One frame; a scene that fails to load in the background ends the run (see failure()).
     void RunFrame();
-    // Why the run had to stop (a scene file that did not load), or "".
-    const std::string& failure() const { return failure_; }
     void AddConsoleCommands(Console& console) { modules_.AddConsoleCommands(console); }
 
     Engine& engine() { return engine_; }
@@ -39,7 +36,6 @@ private:
     Engine engine_;
     ModuleHost modules_;
     SceneManager scenes_;
-    std::string failure_;
 };
 
 }  // namespace qb
