@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -80,6 +81,12 @@ int RunProgram(const Options& options, const std::string& executable) {
         Console console(engine, runFrame, std::cout);
         session.AddConsoleCommands(console);
         if (options.script == "-") return finish(console.Run(std::cin, std::cerr));
+        // A pipe (a shell's <(...)) is read as it comes; everything else goes through the file reader,
+        // which refuses folders and names with a NUL byte.
+        if (fs::status(options.script, ec).type() == fs::file_type::fifo) {
+            std::ifstream pipe(options.script);
+            return finish(console.Run(pipe, std::cerr));
+        }
         auto text = ReadText(options.script);
         if (!text) {
             std::cerr << "quillabee: cannot read the script: " << text.ErrorText() << "\n";
