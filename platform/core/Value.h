@@ -168,7 +168,13 @@ struct EnumNames;  // static constexpr std::array<const char*, N> names
 template <class E>
 struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* Name() { return "enum"; }
-    static Json ToJson(E v) { return static_cast<std::int64_t>(v); }
+    // By name, as scene data writes it; a value outside the names (a bit set) as its number.
+    static Json ToJson(E v) {
+        const auto index = static_cast<std::int64_t>(v);
+        const auto& names = EnumNames<E>::names;
+        if (index >= 0 && index < static_cast<std::int64_t>(names.size())) return names[static_cast<std::size_t>(index)];
+        return index;
+    }
     static std::string FromJson(const Json& j, E& out, const ValueContext&) {
         const auto& names = EnumNames<E>::names;
         if (j.is_string()) {

@@ -126,6 +126,14 @@ TEST_F(ConsoleTest, BytesThatAreNotUtf8ArePrintedReplacedNotFatal) {
     EXPECT_NE(out.str().find("FAIL: Holder Recorder.label"), std::string::npos) << out.str();
 }
 
+TEST_F(ConsoleTest, StateKeysAreTheRegistryFieldsThatGetReads) {
+    recorder->counter = 5;
+    EXPECT_EQ(Run("expect Holder .Recorder.counter == 5\nexpect Holder Recorder.counter == 5\n"
+                  "expect Holder .Recorder.label == \"rec\"\nexpect Holder .Recorder.enabled == true\n"),
+              0)
+        << out.str();
+}
+
 TEST_F(ConsoleTest, ClockAndQuit) {
     EXPECT_EQ(Run("clock = 2026-05-07T09:05:03\nclock +2h\nclock +90s\nquit\nbogus\n"), 0);
     EXPECT_EQ(Clock::Format(engine.clock().Now()), "2026-05-07T11:06:33");

@@ -221,7 +221,9 @@ TEST_F(AnimatorTest, SceneDataNamesAControllerFileAndTheConsoleShowsTheState) {
     const auto* stom = engine.scene().Find("Stom")->GetComponent<Animator>();
     const auto* button = engine.scene().Find("Button")->GetComponent<Animator>();
     EXPECT_EQ(stom->controller.controller, button->controller.controller) << "read once, shared";
-    EXPECT_EQ(DescribeObject(stom->gameObject())["animator"], Json::parse(R"({"state": "Idle", "enabled": true})"));
+    const Json state = DescribeObject(stom->gameObject())["Animator"];
+    EXPECT_EQ(state["currentState"], "Idle");
+    EXPECT_EQ(state["enabled"], true);
 }
 
 TEST(AnimatorControllerLibraryTest, AControllerThatCannotBeReadIsAnErrorNotAnAbort) {

@@ -180,8 +180,10 @@ TEST_F(ParticleSystemTest, SceneDataSetsTheSystemAndAComponentCanHoldItsMaterial
     EXPECT_EQ(ps->material.mainTexture, "Images/Fortuna/Particle3");
     EXPECT_EQ(ps->poolCapacity(), 20u);
     Frames(1);
-    EXPECT_EQ(DescribeObject(ps->gameObject())["particles"],
-              Json::parse(R"({"playing": true, "stopped": false, "count": 10})"));
+    const Json state = DescribeObject(ps->gameObject())["ParticleSystem"];
+    EXPECT_EQ(state["isPlaying"], true);
+    EXPECT_EQ(state["isStopped"], false);
+    EXPECT_EQ(state["particleCount"], 10);
 }
 
 TEST_F(ParticleSystemTest, SceneDataBoundsThePool) {
