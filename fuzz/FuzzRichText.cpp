@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the rich-text parser, then lays the runs out and rasterises them with the
-// game's font. The first byte picks a font size (1 to 1000 layout units, squared towards the small end).
-// Every input must parse, and the raster must stay within its bounds.
+// game's font. The first byte picks the element's font size (12, 36 or 400 layout units; <size> tags in
+// the text pick any other). Every input must parse, and the raster must stay within its bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static qb::FontLibrary fonts(QB_FONTS_DIR);
     if (size == 0) return 0;
-    const float pick = static_cast<float>(data[0]) / 255.0f;
+    static constexpr float kSizes[] = {12, 36, 400};
+    const float fontSize = kSizes[data[0] % 3];
     const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
     const qb::RichText text = qb::ParseRichText(source);
     for (const qb::RichRun& run : text.runs) {
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qb::TextLayoutInput in;
     in.text = &text;
     in.family = "Quicksand";
-    in.fontSize = 1 + 999 * pick * pick;
+    in.fontSize = fontSize;
     in.boxWidth = 300;
     in.boxHeight = 200;
     in.color = {1, 1, 1, 1};
