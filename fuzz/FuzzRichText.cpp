@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.family = "Quicksand";
     in.fontSize = fontSize;
     in.boxWidth = 300;
+    in.alignment = static_cast<qb::TextAnchor>(data[0] % 9);
     in.boxHeight = 200;
     in.color = {1, 1, 1, 1};
     const qb::TextLayout layout = qb::LayOutText(fonts, in);

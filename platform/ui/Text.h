@@ -83,6 +83,7 @@ private:
     bool hasKey_ = false;
     RichText parsed_;
     Bitmap raster_;
+    float rasterLeft_ = 0, rasterTop_ = 0;  // the raster's top-left pixel in the layout (pixels, y down)
     bool rasterDirty_ = true;
     std::uint64_t version_ = 0;
     std::vector<std::uint64_t> stripIds_;

@@ -73,6 +73,16 @@ TEST_F(TextBoundsTest, TheStartOfAnOverlongLineIsStillThere) {
     EXPECT_TRUE(AnyInk({0, 80, 40, 40})) << "the line begins at the left edge of its rectangle";
 }
 
+TEST_F(TextBoundsTest, ACentredOverlongLineShowsItsMiddle) {
+    Text& t = scene.Element("Caption", {0, 0}, {200, 40}).AddComponent<Text>();
+    t.text = std::string(60000, 'W');
+    t.wordWrap = false;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = {1, 1, 1, 1};
+    scene.Frame();
+    EXPECT_TRUE(AnyInk({80, 80, 40, 40})) << "the part of the line over its rectangle is drawn";
+}
+
 TEST_F(TextBoundsTest, SceneDataBoundsTheFontSize) {
     const auto data = nlohmann::json::parse(R"({"objects": [{"name": "Label", "rect": {},
         "components": [{"type": "Text", "text": "x", "fontSize": 100000}]}]})");
