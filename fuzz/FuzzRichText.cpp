@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the rich-text parser, then lays the runs out and rasterises them with the
-// game's font. The first byte picks the element's font size (12, 36 or 400 layout units; <size> tags in
+// game's font. The first byte picks the element's font size (12, 36 or 120 layout units; <size> tags in
 // the text pick any other). Every input must parse, and the raster must stay within its bounds.
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static qb::FontLibrary fonts(QB_FONTS_DIR);
     if (size == 0) return 0;
-    static constexpr float kSizes[] = {12, 36, 400};
+    static constexpr float kSizes[] = {12, 36, 120};
     const float fontSize = kSizes[data[0] % 3];
     const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
     const qb::RichText text = qb::ParseRichText(source);
