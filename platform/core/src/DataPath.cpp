@@ -1,5 +1,7 @@
 #include "platform/core/DataPath.h"
 
+#include <algorithm>
+
 namespace qb {
 
 std::string CheckDataPath(std::string_view relative) {
