@@ -250,7 +250,8 @@ std::string Console::Seconds(const std::vector<std::string>& w) {
     // or frame time still stops at the frame bound.
     for (long frames = 0; !quit_ && !engine_->quitRequested() && engine_->time().time - start < s - 1e-9; ++frames) {
         if (engine_->time().timeScale <= 0 && engine_->time().unscaledTime - startUnscaled >= s) break;
-        if (frames >= kMaxScriptFrames) return "seconds: " + w[1] + " s did not pass in " + std::to_string(kMaxScriptFrames) + " frames";
+        if (frames >= kMaxScriptFrames)
+            return "seconds: " + w[1] + " s did not pass in " + std::to_string(kMaxScriptFrames) + " frames";
         runFrame_();
     }
     return {};
