@@ -70,6 +70,11 @@ std::string StripComment(const std::string& line) {
     return line;
 }
 
+// One command runs at most this much: a script that asks for more is wrong, not patient. Ten million
+// frames are about 46 hours of play at 60 frames a second; a day of game time is longer than any run.
+constexpr long kMaxScriptFrames = 10'000'000;
+constexpr double kMaxScriptSeconds = 86400;
+
 bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
@@ -229,6 +234,8 @@ void Console::RunFrames(long count) {
 std::string Console::Frames(const std::vector<std::string>& w) {
     double n = 0;
     if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0 || n != std::floor(n)) return "usage: frames N";
+    if (n > static_cast<double>(kMaxScriptFrames))
+        return "frames: at most " + std::to_string(kMaxScriptFrames) + " at a time, got " + w[1];
     RunFrames(static_cast<long>(n));
     return {};
 }
@@ -236,10 +243,15 @@ std::string Console::Frames(const std::vector<std::string>& w) {
 std::string Console::Seconds(const std::vector<std::string>& w) {
     double s = 0;
     if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0) return "usage: seconds S";
+    if (s > kMaxScriptSeconds)
+        return "seconds: at most " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " at a time, got " + w[1];
     const double start = engine_->time().time, startUnscaled = engine_->time().unscaledTime;
-    // With the game paused by a time scale of 0, real time bounds the wait instead.
-    while (!quit_ && !engine_->quitRequested() && engine_->time().time - start < s - 1e-9) {
+    // With the game paused by a time scale of 0, real time bounds the wait instead; a tiny time scale
+    // or frame time still stops at the frame bound.
+    for (long frames = 0; !quit_ && !engine_->quitRequested() && engine_->time().time - start < s - 1e-9; ++frames) {
         if (engine_->time().timeScale <= 0 && engine_->time().unscaledTime - startUnscaled >= s) break;
+        if (frames >= kMaxScriptFrames)
+            return "seconds: " + w[1] + " s did not pass in " + std::to_string(kMaxScriptFrames) + " frames";
         runFrame_();
     }
     return {};
@@ -312,7 +324,7 @@ std::string Console::Get(const std::vector<std::string>& w) {
     json value;
     std::string label;
     if (auto err = ReadField(w, 1, value, label); !err.empty()) return err;
-    *out_ << label << " = " << value.dump() << "\n";
+    *out_ << label << " = " << PrintJson(value) << "\n";
     return {};
 }
 
@@ -349,7 +361,7 @@ std::string Console::State(const std::vector<std::string>& w) {
     if (w.size() != 2) return "usage: state PATH";
     GameObject* o = FindObject(w[1]);
     if (o == nullptr) return "no object \"" + w[1] + "\"";
-    *out_ << DescribeObject(*o).dump() << "\n";
+    *out_ << PrintJson(DescribeObject(*o)) << "\n";
     return {};
 }
 
@@ -364,12 +376,12 @@ std::string Console::Expect(const std::vector<std::string>& w, const std::string
     std::string opError;
     const bool held = CompareJson(got, w[3], want, opError);
     if (!opError.empty()) return opError;
-    const std::string what = label + " " + w[3] + " " + want.dump();
+    const std::string what = label + " " + w[3] + " " + PrintJson(want);
     if (held) {
         *out_ << "ok: " << what << "\n";
     } else {
         ++failed_;
-        *out_ << "FAIL: " << what << " (got " << got.dump() << ")\n";
+        *out_ << "FAIL: " << what << " (got " << PrintJson(got) << ")\n";
     }
     return {};
 }

@@ -19,6 +19,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Value.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Gfx.h"
 #include "platform/gfx/RenderTarget.h"
@@ -34,6 +35,7 @@
 #include "platform/os/System.h"
 #include "skins/CreateSkin.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/store/Files.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
 #include "services/Launch.h"
@@ -55,8 +57,9 @@ private:
 // optionally, "streamingAssets" (where the text assets are read from: a path or a URL).
 void ApplySettings(Folders& folders, ProbeSettings& probe, const std::string& probeOverride) {
     const std::string file = folders.assets + "/settings.json";
-    std::ifstream in(file);
-    const auto settings = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
+    const auto text = ReadText(file);
+    if (!text && FileExists(file)) Log(file + ": " + text.ErrorText());
+    const auto settings = text ? nlohmann::json::parse(text.Value(), nullptr, false) : nlohmann::json::object();
     if (settings.is_discarded() || !settings.is_object()) {
         Log(file + ": not a JSON object; the game runs offline with its defaults");
     } else {
@@ -216,7 +219,7 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     using W = const std::vector<std::string>&;
     using R = const std::string&;
     console.AddCommand("prefs", [&s, &console](W, R) {
-        console.out() << s.prefs->All().dump() << "\n";
+        console.out() << PrintJson(s.prefs->All()) << "\n";
         return std::string();
     });
     console.AddCommand("pref", [&s, &console](W w, R r) -> std::string {
@@ -224,7 +227,7 @@ void ModuleHost::AddConsoleCommands(Console& console) {
             const auto value = s.prefs->Find(w[2]);
             nlohmann::json j = nullptr;
             if (value) std::visit([&j](const auto& v) { j = v; }, *value);
-            console.out() << w[2] << " = " << j.dump() << "\n";
+            console.out() << w[2] << " = " << PrintJson(j) << "\n";
             return {};
         }
         if (w.size() >= 4 && w[1] == "set" && w[3] == "int") {

@@ -1,12 +1,34 @@
 #include "app/Options.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/Clock.h"
 
 namespace qb {
+namespace {
+
+// About six months of frames at 60 a second: far past any run, still a plain long.
+constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+
+// Decimal digits only (no sign, no blanks, no exponent), at most `max`.
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t max) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (n > (max - digit) / 10) return std::nullopt;
+        n = n * 10 + digit;
+    }
+    return n;
+}
+
+}  // namespace
 
 std::string Usage() {
     return "usage: quillabee [options]\n"
@@ -59,13 +81,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             if (!value(o.probeUrl)) return result;
         } else if (arg == "--seed") {
             if (!value(v)) return result;
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || v[0] == '-') {
-                result.error = "--seed expects a non-negative integer, got \"" + v + "\"";
+            const auto n = ParseCount(v, std::numeric_limits<std::uint64_t>::max());
+            if (!n) {
+                result.error = "--seed expects an integer from 0 to 18446744073709551615, got \"" + v + "\"";
                 return result;
             }
-            o.seed = n;
+            o.seed = *n;
         } else if (arg == "--clock") {
             if (!value(o.clock)) return result;
             if (!Clock::Parse(o.clock)) {
@@ -92,12 +113,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             }
         } else if (arg == "--frames") {
             if (!value(v)) return result;
-            char* end = nullptr;
-            o.frames = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || o.frames < 0) {
-                result.error = "--frames expects a non-negative integer, got \"" + v + "\"";
+            const auto n = ParseCount(v, kMaxFrames);
+            if (!n) {
+                result.error = "--frames expects an integer from 0 to " + std::to_string(kMaxFrames) + ", got \"" + v + "\"";
                 return result;
             }
+            o.frames = static_cast<long>(*n);
         } else {
             result.error = "unknown option \"" + std::string(arg) + "\"";
             return result;

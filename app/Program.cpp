@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/Console.h"
 #include "app/Session.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 
 namespace qb {
 namespace fs = std::filesystem;
@@ -63,28 +65,41 @@ int RunProgram(const Options& options, const std::string& executable) {
         return 2;
     }
     Engine& engine = session.engine();
-    auto runFrame = [&] { session.RunFrame(); };
+    // A scene that fails to load later (the game scene, loaded by the launch scene) stops the run as a
+    // broken first scene does, with status 2 and the loader's message.
+    auto runFrame = [&] {
+        session.RunFrame();
+        if (!session.scenes().failure().empty()) engine.RequestQuit();
+    };
+    auto finish = [&](int status) {
+        if (session.scenes().failure().empty()) return status;
+        std::cerr << session.scenes().failure() << "\n";
+        return 2;
+    };
 
     if (!options.script.empty()) {
         Console console(engine, runFrame, std::cout);
         session.AddConsoleCommands(console);
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (options.script != "-") {
-            file.open(options.script);
-            if (!file) {
-                std::cerr << "quillabee: cannot open the script " << options.script << "\n";
-                return 2;
-            }
-            in = &file;
+        if (options.script == "-") return finish(console.Run(std::cin, std::cerr));
+        // A pipe (a shell's <(...)) is read as it comes; everything else goes through the file reader,
+        // which refuses folders and names with a NUL byte.
+        if (fs::status(options.script, ec).type() == fs::file_type::fifo) {
+            std::ifstream pipe(options.script);
+            return finish(console.Run(pipe, std::cerr));
         }
-        return console.Run(*in, std::cerr);
+        auto text = ReadText(options.script);
+        if (!text) {
+            std::cerr << "quillabee: cannot read the script: " << text.ErrorText() << "\n";
+            return 2;
+        }
+        std::istringstream file(std::move(text.Value()));
+        return finish(console.Run(file, std::cerr));
     }
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (engine.quitRequested()) break;
         runFrame();
     }
-    return 0;
+    return finish(0);
 }
 
 }  // namespace qb

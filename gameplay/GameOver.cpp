@@ -8,7 +8,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace qb {
@@ -56,7 +55,6 @@ void GameManager::GameOver() {
     } else {
         PressGameOverAds(1);
     }
-    Log("dsa: " + std::to_string(gameOverCount));
 }
 
 void GameManager::PressGameOverAds(std::int32_t id) {

@@ -83,6 +83,7 @@ void RegisterGameplayTypes() {
         .Field("timer", &Generator::timer)
         .Field("speed", &Generator::speed)
         .Field("sausageCount", &Generator::sausageCount)
+        .Range(0, 1e9)  // counted up by every item; data past this would overflow it
         .Field("minY", &Generator::minY)
         .Field("maxY", &Generator::maxY)
         .Field("_rand", &Generator::_rand)

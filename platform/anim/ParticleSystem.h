@@ -35,7 +35,8 @@ public:
     bool looping = true;
     bool playOnAwake = true;
     float duration = 5;                 // seconds of one emission cycle
-    std::int32_t maxParticles = 1000;
+    std::int32_t maxParticles = 1000;  // at most kMaxParticles
+    static constexpr std::int32_t kMaxParticles = 100000;  // about 5 MB of pool
     float rateOverTime = 10;            // particles per second
     Vec2 startLifetime{5, 5};           // seconds
     Vec2 startSpeed{5, 5};              // units per second (world units, or local in Local space)

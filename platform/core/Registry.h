@@ -1,6 +1,7 @@
 #pragma once
 // The one registry of component types. Each type describes itself once, with its name, its fields and
-// its operations; scene data, button bindings, delayed calls and the automation console all use it.
+// its operations; scene data, button bindings, delayed calls and the automation console (`get`, `set`,
+// `call` and every component key of `state`) all use it.
 //
 //   Registry::Get().Add<Score>("Score")
 //       .Field("currentScore", &Score::currentScore)
@@ -94,6 +95,33 @@ public:
             ValueTraits<V>::Remap(value, map);
             setter(static_cast<T&>(dst), value);
         };
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Bounds the number that the field added last accepts from data, for counts and sizes that the
+    // game allocates or draws by: `min` to `max` inclusive, checked before the value is stored.
+    TypeBuilder& Range(double min, double max) {
+        FieldInfo& f = info_->fields.back();
+        f.set = [set = std::move(f.set), min, max](Component& c, const Json& j, const ValueContext& ctx) {
+            if (auto err = detail::CheckRange(j, min, max); !err.empty()) return err;
+            return set(c, j, ctx);
+        };
+        return *this;
+    }
+
+    // A value of the component's own state (is it playing, how many particles) that the console's
+    // `state` and `get` show and that data cannot set.
+    template <class V, class Getter>
+    TypeBuilder& Status(std::string name, Getter getter) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = ValueTraits<V>::Name();
+        f.get = [getter](const Component& c) { return ValueTraits<V>::ToJson(getter(static_cast<const T&>(c))); };
+        f.set = [field = f.name](Component&, const Json&, const ValueContext&) {
+            return field + " is the component's own state and cannot be set";
+        };
+        f.copy = [](Component&, const Component&, const CloneMap&) {};
         info_->fields.push_back(std::move(f));
         return *this;
     }

@@ -16,6 +16,12 @@
 // the object that carries the component ("./Label", "../Sibling"); "#N" steps to the child at index N
 // where siblings share a name ("Chain/#3"); a component reference names the
 // object that carries it. Every mistake is reported with the file, the object path and the field.
+//
+// Bounds: a file holds at most kMaxSceneObjects objects (counting every copy of a template) nested at
+// most kMaxSceneDepth deep; a text field holds at most kMaxFieldTextBytes, a list field at most
+// kMaxFieldListLength entries (Value.h); counts and sizes have their own bounds at their registration
+// (ParticleSystem.maxParticles, Text.fontSize). The file itself is at most kMaxReadBytes (ReadFile.h).
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +31,10 @@ namespace qb {
 
 class Engine;
 class Scene;
+
+// The game's scenes hold a few hundred objects, five or six levels deep.
+constexpr std::size_t kMaxSceneObjects = 50000;
+constexpr int kMaxSceneDepth = 64;
 
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;

@@ -48,12 +48,17 @@ public:
 
     void OnInput(Engine& engine) override;
 
+    // The message of the first background load that failed, or "". A scene file that does not load is
+    // a broken install, and the program stops on it as it does on a broken first scene.
+    const std::string& failure() const { return failure_; }
+
 private:
     void Poll(SceneLoadOperation& op);
 
     Engine* engine_;
     std::string folder_;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
+    std::string failure_;
 };
 
 }  // namespace qb

@@ -50,15 +50,30 @@ struct ValueContext {
 template <class T, class Enable = void>
 struct ValueTraits;  // specialised below and by other modules
 
+// Upper bounds for what scene data and the console may set, past which a value is an error rather than
+// an allocation: the longest text of a field in bytes and the most entries of a list field. The game's
+// own scenes stay far below both (texts of a few hundred bytes, lists of a few dozen entries). Fields
+// with a bound of their own (counts, sizes) declare it with TypeBuilder::Range beside their registration.
+constexpr std::size_t kMaxFieldTextBytes = std::size_t{64} << 10;
+constexpr std::size_t kMaxFieldListLength = 4096;
+
 std::string DescribeJson(const Json& j);  // short rendering for error messages
+// JSON text for people to read. Strings may hold any bytes (preferences, texts from files): bytes that
+// are not UTF-8 come out as U+FFFD instead of stopping the program.
+std::string PrintJson(const Json& j);
 
 namespace detail {
 std::string ReadNumber(const Json& j, double& out);
+// `count` numbers from an array described as `what`; with a count of 0, one plain number.
 std::string ReadFloats(const Json& j, float* out, std::size_t count, const char* what);
+// The range is checked before any conversion: a double past an integer's range has no integer value.
+std::string ReadInt32(const Json& j, std::int32_t& out);
 std::string ObjectPath(const GameObject* o);  // "" for null
 std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out);
 Component* FindComponentByType(GameObject& o, const std::type_info& type, bool (*matches)(Component*));
 std::string IndexedError(std::size_t index, const std::string& error);  // "[3]: expected ..."
+// "" when `j` is not a number or lies in [min, max]; every number of an array is checked.
+std::string CheckRange(const Json& j, double min, double max);
 }  // namespace detail
 
 template <>
@@ -66,12 +81,7 @@ struct ValueTraits<std::int32_t> {
     static constexpr const char* Name() { return "int"; }
     static Json ToJson(std::int32_t v) { return v; }
     static std::string FromJson(const Json& j, std::int32_t& out, const ValueContext&) {
-        double d = 0;
-        if (auto err = detail::ReadNumber(j, d); !err.empty()) return err;
-        if (d != static_cast<double>(static_cast<std::int64_t>(d)) || d < -2147483648.0 || d > 2147483647.0)
-            return "expected a 32-bit integer, got " + DescribeJson(j);
-        out = static_cast<std::int32_t>(d);
-        return {};
+        return detail::ReadInt32(j, out);
     }
     static void Remap(std::int32_t&, const CloneMap&) {}
 };
@@ -81,10 +91,7 @@ struct ValueTraits<float> {
     static constexpr const char* Name() { return "float"; }
     static Json ToJson(float v) { return v; }
     static std::string FromJson(const Json& j, float& out, const ValueContext&) {
-        double d = 0;
-        if (auto err = detail::ReadNumber(j, d); !err.empty()) return err;
-        out = static_cast<float>(d);
-        return {};
+        return detail::ReadFloats(j, &out, 0, nullptr);
     }
     static void Remap(float&, const CloneMap&) {}
 };
@@ -107,6 +114,9 @@ struct ValueTraits<std::string> {
     static Json ToJson(const std::string& v) { return v; }
     static std::string FromJson(const Json& j, std::string& out, const ValueContext&) {
         if (!j.is_string()) return "expected a string, got " + DescribeJson(j);
+        if (j.get_ref<const std::string&>().size() > kMaxFieldTextBytes)
+            return "a text of at most " + std::to_string(kMaxFieldTextBytes) + " bytes, got " +
+                   std::to_string(j.get_ref<const std::string&>().size());
         out = j.get<std::string>();
         return {};
     }
@@ -158,7 +168,13 @@ struct EnumNames;  // static constexpr std::array<const char*, N> names
 template <class E>
 struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* Name() { return "enum"; }
-    static Json ToJson(E v) { return static_cast<std::int64_t>(v); }
+    // By name, as scene data writes it; a value outside the names (a bit set) as its number.
+    static Json ToJson(E v) {
+        const auto index = static_cast<std::int64_t>(v);
+        const auto& names = EnumNames<E>::names;
+        if (index >= 0 && index < static_cast<std::int64_t>(names.size())) return names[static_cast<std::size_t>(index)];
+        return index;
+    }
     static std::string FromJson(const Json& j, E& out, const ValueContext&) {
         const auto& names = EnumNames<E>::names;
         if (j.is_string()) {
@@ -228,6 +244,8 @@ struct ValueTraits<std::vector<T>> {
     }
     static std::string FromJson(const Json& j, std::vector<T>& out, const ValueContext& ctx) {
         if (!j.is_array()) return "expected a list, got " + DescribeJson(j);
+        if (j.size() > kMaxFieldListLength)
+            return "a list of at most " + std::to_string(kMaxFieldListLength) + " entries, got " + std::to_string(j.size());
         std::vector<T> items(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             using detail::IndexedError;

@@ -1,10 +1,12 @@
 #pragma once
 // Web requests for the game: HTTP and HTTPS GET (certificates verified) and file:// reads, run by libcurl
-// without blocking the frame. The engine calls Poll() once per frame; it moves transfers on and marks the
-// finished ones done, and never waits. Name lookups run on libcurl's resolver thread, so even a slow DNS
-// server does not stall a frame.
+// on a worker thread of their own, so that name lookups, TLS set-up and large bodies never cost the
+// frame. The engine calls Poll() once per frame; it hands the answers that finished since the last call
+// to their requests (a move of each body, no waiting). Quitting never waits for the network: the
+// destructor abandons what is still running, even a name lookup in flight.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,21 +31,21 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // Starts a GET. Other schemes than http, https and file fail at the first Poll.
+    // Starts a GET. Other schemes than http, https and file fail.
     std::shared_ptr<WebRequest> Get(const std::string& url);
 
-    // Moves every transfer on without waiting; call once per frame.
+    // Hands finished answers to their requests; call once per frame, on the game-loop thread.
     void Poll();
 
     std::size_t RunningCount() const { return running.size(); }
 
-    struct Transfer;  // libcurl's view of one request
+    struct Worker;  // the thread and its libcurl handles
 
 private:
-    void Finish(void* easy, int code);
     WebClientDef def;
-    void* multi;  // CURLM*, kept opaque so that game code does not see libcurl
-    std::map<void*, std::unique_ptr<Transfer>> running;
+    std::unique_ptr<Worker> worker;
+    std::uint64_t nextId = 1;
+    std::map<std::uint64_t, std::shared_ptr<WebRequest>> running;  // game-loop thread only
 };
 
 }  // namespace qb

@@ -5,6 +5,9 @@
 // OpenOrReplace never leaves the game without a database: a file that cannot be opened or is not a valid
 // database is renamed aside (its name + ".broken-" + a time stamp), logged, and replaced by a fresh one. When
 // even that fails (no folder, no space) the database lives in memory for this run and the log says so.
+// An intact file that cannot be opened for writing (a read-only folder, a full disk that leaves no room
+// for the journal's side files) is opened read-only instead, so that its values are there; the log says
+// that changes will not be kept.
 //
 // Durability: WAL journal with synchronous=FULL, so a write call that returned is on disk.
 #include <cstdint>
@@ -34,12 +37,14 @@ public:
 
     const std::string& Path() const { return path; }
     bool IsInMemory() const { return inMemory; }
+    bool IsReadOnly() const { return readOnly; }
 
 private:
-    Database(sqlite3* handle, std::string path, bool inMemory);
+    Database(sqlite3* handle, std::string path, bool inMemory, bool readOnly = false);
     sqlite3* db;
     std::string path;
     bool inMemory;
+    bool readOnly;
     struct Cache;
     std::unique_ptr<Cache> cache;
     friend class Statement;

@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes.
+// Crash-safe whole-file writes (the readers are in platform/core/ReadFile.h).
 //
 // WriteFileAtomic writes a temporary file in the same folder, flushes it to disk and renames it over the
 // target, then flushes the folder: after a crash the target holds the old bytes or the new ones, never a
@@ -11,16 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ReadFile.h"
 #include "platform/store/Result.h"
 
 namespace qb {
-
-// Files larger than this are refused by the readers: nothing the game reads comes near it.
-constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
-
-[[nodiscard]] Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
-// The file as UTF-8 text; a leading byte order mark is dropped. Bytes are not otherwise checked.
-[[nodiscard]] Result<std::string> ReadText(const std::string& path);
 
 [[nodiscard]] Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 [[nodiscard]] Status WriteTextAtomic(const std::string& path, std::string_view text);

@@ -9,6 +9,8 @@
 // - a key holds one type: writing the other type replaces the value, and reading it as the type it does not
 //   hold gives the default (0 or "").
 // A damaged store file is set aside and replaced by an empty store (see Database.h); the game always starts.
+// A write that fails (full disk, read-only file) still changes the value the game reads, is logged, and
+// is written again with the next write that succeeds; a store opened read-only keeps changes in memory.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,16 +42,21 @@ public:
     // Every key and value as one JSON object: integers as numbers, strings as strings.
     nlohmann::json All() const;
 
-    // False when the file could not be used at all and the values last only for this run.
+    // False when changes last only for this run: the file could not be used at all, or only read.
     bool IsPersistent() const;
+    // Keys whose last write did not reach the file yet.
+    std::size_t UnsavedCount() const { return unsaved.size(); }
 
 private:
     explicit PreferenceStore(std::unique_ptr<Database> database);
     void Write(std::string_view key, const PreferenceValue& value);
+    bool Store(std::string_view key, const PreferenceValue& value);
     std::unique_ptr<Database> db;
     // Every stored value, read once at open and kept in step with each write: the game reads keys
     // such as "winIndex" on every tap and point, and a read must not cost a query or an allocation.
     std::map<std::string, PreferenceValue, std::less<>> cache;
+    // Values that failed to reach the file, by key, written again after the next write that succeeds.
+    std::map<std::string, PreferenceValue, std::less<>> unsaved;
 };
 
 }  // namespace qb

@@ -33,7 +33,8 @@ public:
 
     std::string text;
     std::string font = "Quicksand";  // family under the font folder, or a .ttf file name
-    float fontSize = 36;             // layout units
+    float fontSize = 36;             // layout units, at most kMaxFontSize from data
+    static constexpr float kMaxFontSize = 1000;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = true;
     float lineSpacing = 1;  // times the font's line height
@@ -82,11 +83,13 @@ private:
     bool hasKey_ = false;
     RichText parsed_;
     Bitmap raster_;
+    float rasterLeft_ = 0, rasterTop_ = 0;  // the raster's top-left pixel in the layout (pixels, y down)
     bool rasterDirty_ = true;
     std::uint64_t version_ = 0;
     std::vector<std::uint64_t> stripIds_;
     std::int64_t layoutCount_ = 0;
     bool warnedNoFonts_ = false;
+    bool warnedClipped_ = false;
 };
 
 }  // namespace qb

@@ -109,10 +109,29 @@ TEST_F(ConsoleTest, ScriptErrorsStopWithTheLineNumber) {
                           Case{"set Holder Recorder.counter \"x\"\n", "script:1: Recorder.counter: expected a number"},
                           Case{"expect Holder Recorder.counter ~ 1\n", "script:1: unknown comparison"},
                           Case{"frames -1\n", "script:1: usage: frames N"},
+                          Case{"frames 1e18\n", "script:1: frames: at most 10000000"},
+                          Case{"seconds 1e300\n", "script:1: seconds: at most 86400"},
+                          Case{"set Holder Recorder.counter 1e30\n", "expected a 32-bit integer, got 1e+30"},
+                          Case{"set Holder Recorder.counter -2147483649\n", "expected a 32-bit integer"},
                           Case{"clock = 2026-02-30T00:00:00\n", "script:1: bad time"}}) {
         EXPECT_EQ(Run(c.script), 2) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+}
+
+TEST_F(ConsoleTest, BytesThatAreNotUtf8ArePrintedReplacedNotFatal) {
+    recorder->label = "caf\xE9 \xFF";  // Latin-1 bytes, as a hand-edited text file may hold
+    EXPECT_EQ(Run("get Holder Recorder.label\nstate Holder\nexpect Holder Recorder.label == \"x\"\n"), 1);
+    EXPECT_NE(out.str().find("Holder Recorder.label = \"caf\xEF\xBF\xBD \xEF\xBF\xBD\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("FAIL: Holder Recorder.label"), std::string::npos) << out.str();
+}
+
+TEST_F(ConsoleTest, StateKeysAreTheRegistryFieldsThatGetReads) {
+    recorder->counter = 5;
+    EXPECT_EQ(Run("expect Holder .Recorder.counter == 5\nexpect Holder Recorder.counter == 5\n"
+                  "expect Holder .Recorder.label == \"rec\"\nexpect Holder .Recorder.enabled == true\n"),
+              0)
+        << out.str();
 }
 
 TEST_F(ConsoleTest, ClockAndQuit) {

@@ -110,7 +110,7 @@ TEST_F(GameOverScenario, DecliningShowsTheResultPanelOneDelayedCallCycleLater) {
     EXPECT_TRUE(Shown("Canvas/ResultPanel"));
     EXPECT_FALSE(Shown("Canvas/ContinuePanel"));
     // The result shows the score written at the game over.
-    Run("expect Canvas/ResultPanel/FinishScore .text == \"" + std::to_string(atGameOver) + "\"\n");
+    Run("expect Canvas/ResultPanel/FinishScore .Text.text == \"" + std::to_string(atGameOver) + "\"\n");
 }
 
 TEST_F(GameOverScenario, TheHomeButtonReturnsHomeWithTheItemsNearTheCharacterCleared) {
@@ -127,7 +127,7 @@ TEST_F(GameOverScenario, TheHomeButtonReturnsHomeWithTheItemsNearTheCharacterCle
         "expect Canvas/ResultPanel .active == false\n"
         "expect Field/Score Score.currentScore == 0\n"
         "expect Field/StandartSkins/Player0 .localPosition[1] == 30\n"
-        "expect Field/StandartSkins/Player0 .body.simulated == false\n"
+        "expect Field/StandartSkins/Player0 .Rigidbody2D.simulated == false\n"
         "expect Back/Background Image.sprite == \"Images/Background/0\"\n");
     std::vector<GameObject*> items;
     engine().scene().FindWithTag("Sausage", items);
@@ -201,8 +201,8 @@ TEST_F(GameOverScenario, TheBestScoreIsStoredOnlyWhenBeatenAndTheTotalCountsEach
     score().currentScore = 14;
     manager().GameOver();
     EXPECT_EQ(prefs().GetInt("score"), 14);
-    Run("expect Canvas/Menu/BestScore .text == \"14\"\n"
-        "expect Canvas/ResultPanel/FinishScore .text == \"14\"\n");
+    Run("expect Canvas/Menu/BestScore .Text.text == \"14\"\n"
+        "expect Canvas/ResultPanel/FinishScore .Text.text == \"14\"\n");
     EXPECT_EQ(prefs().GetInt("sausageCount"), 114) << "the stored base plus the whole run, not both partial scores";
 }
 

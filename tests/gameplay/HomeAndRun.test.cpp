@@ -14,8 +14,8 @@ TEST_F(GameScenario, AFreshStoreShowsTheHomeScreenWithSoundOnAndNoBestScore) {
         "expect GameManager GameManager.soundStatus == 0\n"
         "expect Canvas/Menu/BottomPanel/SoundButton Image.sprite == \"Images/MusicOn\"\n"
         "expect Field/Score Score.bestScore == 0\n"
-        "expect Canvas/Menu/BestScore .text == \"0\"\n"
-        "expect Field/StandartSkins/Player0 .body.simulated == false\n"
+        "expect Canvas/Menu/BestScore .Text.text == \"0\"\n"
+        "expect Field/StandartSkins/Player0 .Rigidbody2D.simulated == false\n"
         "expect Field/StandartSkins/Player0 .localPosition[1] == 30\n"
         "expect Canvas/Menu .active == true\n"
         "pref get soundStatus\n");
@@ -28,9 +28,9 @@ TEST_F(GameScenario, TheStartControlStartsARunAndTheCharacterHangsUntilTheFirstT
     Run("press Canvas/Menu/StartButton\nframes 2\n"
         "expect GameManager GameManager.gameStatus == 1\n"
         "expect Canvas/Menu .active == false\n"
-        "expect Field/StandartSkins/Player0 .body.simulated == true\n"
-        "expect Field/StandartSkins/Player0 .body.type == \"static\"\n"
-        "expect Field/StandartSkins/Player0 .body.constraints == [\"freezePositionX\", \"freezeRotation\"]\n"
+        "expect Field/StandartSkins/Player0 .Rigidbody2D.simulated == true\n"
+        "expect Field/StandartSkins/Player0 .Rigidbody2D.bodyType == \"Static\"\n"
+        "expect Field/StandartSkins/Player0 .Rigidbody2D.constraints == [\"freezePositionX\", \"freezeRotation\"]\n"
         "frames 30\n"
         "expect Field/StandartSkins/Player0 .localPosition[1] == 30\n");
     // Every tap sets the upward speed to exactly 3 world units per second; it never adds up.
@@ -78,17 +78,17 @@ TEST_F(GameScenario, TheSoundSwitchIsRememberedAcrossARestart) {
     Frames(2);
     Run("press Canvas/Menu/BottomPanel/SoundButton\nframes 2\n"
         "expect Canvas/Menu/BottomPanel/SoundButton Image.sprite == \"Images/MusicOff\"\n"
-        "expect BackgroundMusic .audio.volume == 0\n"
-        "expect Field/StandartSkins/Player0 .audio.volume == 0\n"
+        "expect BackgroundMusic .AudioSource.volume == 0\n"
+        "expect Field/StandartSkins/Player0 .AudioSource.volume == 0\n"
         "pref get soundStatus\n");
     EXPECT_NE(out.str().find("soundStatus = 1"), std::string::npos);
     ReloadScene();
     Frames(2);
     Run("expect Canvas/Menu/BottomPanel/SoundButton Image.sprite == \"Images/MusicOff\"\n"
-        "expect GameManager .audio.volume == 0\n"
-        "expect BackgroundMusic .audio.volume == 0\n"
+        "expect GameManager .AudioSource.volume == 0\n"
+        "expect BackgroundMusic .AudioSource.volume == 0\n"
         "press Canvas/Menu/BottomPanel/SoundButton\nframes 2\n"
-        "expect BackgroundMusic .audio.volume == 1\n");
+        "expect BackgroundMusic .AudioSource.volume == 1\n");
 }
 
 TEST_F(GameScenario, AStoredSoundStatusOtherThanOneCountsAsOn) {
@@ -97,7 +97,7 @@ TEST_F(GameScenario, AStoredSoundStatusOtherThanOneCountsAsOn) {
     ReloadScene();
     Frames(2);
     Run("expect Canvas/Menu/BottomPanel/SoundButton Image.sprite == \"Images/MusicOn\"\n"
-        "expect Field/StandartSkins/Player0 .audio.volume == 1\n"
+        "expect Field/StandartSkins/Player0 .AudioSource.volume == 1\n"
         "call GameManager GameManager.Sound\n"
         "pref get soundStatus\n");
     EXPECT_NE(out.str().find("soundStatus = 0"), std::string::npos) << "the first switch stores 0 and the sound stays on";

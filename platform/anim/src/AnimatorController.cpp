@@ -1,10 +1,11 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/core/DataPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/Scene.h"
 
 namespace qb {
@@ -21,6 +22,9 @@ constexpr PropertyName kProperties[] = {
     {"alpha", AnimProperty::Alpha, 1, 1},                 {"active", AnimProperty::Active, 1, 1},
 };
 
+// A number within the range of a float (no conversion of a value that has none).
+std::string Number(const Json& j, float& out) { return ValueTraits<float>::FromJson(j, out, {}); }
+
 // Optional members: absent keeps `out`; a value of the wrong kind is an error (never an exception).
 std::string Opt(const Json& o, const char* key, std::string& out) {
     if (!o.contains(key)) return {};
@@ -30,8 +34,7 @@ std::string Opt(const Json& o, const char* key, std::string& out) {
 }
 std::string Opt(const Json& o, const char* key, float& out) {
     if (!o.contains(key)) return {};
-    if (!o[key].is_number()) return std::string(key) + " must be a number";
-    out = o[key].get<float>();
+    if (auto err = Number(o[key], out); !err.empty()) return std::string(key) + " must be a number: " + err;
     return {};
 }
 std::string Opt(const Json& o, const char* key, bool& out) {
@@ -49,14 +52,14 @@ std::string ReadValue(const Json& v, const PropertyName& p, AnimCurve& curve, Ke
         key.value[0] = v.get<bool>() ? 1.0f : 0.0f;
         width = 1;
     } else if (v.is_number()) {
-        key.value[0] = v.get<float>();
+        if (auto err = Number(v, key.value[0]); !err.empty()) return err;
         width = 1;
     } else if (v.is_array()) {
         width = static_cast<int>(v.size());
         if (width > 4) return "too many numbers in " + DescribeJson(v);
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) return "expected numbers, got " + DescribeJson(v);
-            key.value[i] = v[i].get<float>();
+            if (auto err = Number(v[i], key.value[i]); !err.empty()) return err;
         }
     } else {
         return "expected a number or a list of numbers, got " + DescribeJson(v);
@@ -89,7 +92,7 @@ std::string ReadCurve(const Json& c, AnimCurve& curve) {
         const std::string where = "keys[" + std::to_string(i) + "]: ";
         if (!k.is_array() || k.size() != 2 || !k[0].is_number()) return where + "expected [time, value]";
         Keyframe key;
-        key.time = k[0].get<float>();
+        if (auto err = Number(k[0], key.time); !err.empty()) return where + err;
         if (!curve.keys.empty() && key.time < curve.keys.back().time) return where + "keys must be in time order";
         if (auto err = ReadValue(k[1], *p, curve, key, i == 0); !err.empty()) return where + err;
         curve.keys.push_back(key);
@@ -119,8 +122,9 @@ std::string ReadState(const Json& s, AnimatorController& c, AnimatorState& state
         state.curves.push_back(std::move(curve));
     }
     if (s.contains("length")) {
-        if (!s["length"].is_number() || s["length"].get<float>() < 0) return "length must be seconds, not below 0";
-        state.length = s["length"].get<float>();
+        float length = 0;
+        if (!Number(s["length"], length).empty() || length < 0) return "length must be seconds, not below 0";
+        state.length = length;
     }
     return {};
 }
@@ -143,8 +147,9 @@ std::string ReadTransition(const Json& t, AnimatorController& c, AnimatorTransit
         }
     }
     if (t.contains("exitTime")) {
-        if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0) return "exitTime must be a number, not below 0";
-        tr.exitTime = t["exitTime"].get<float>();
+        float exitTime = 0;
+        if (!Number(t["exitTime"], exitTime).empty() || exitTime < 0) return "exitTime must be a number, not below 0";
+        tr.exitTime = exitTime;
     }
     if (tr.trigger < 0 && tr.exitTime < 0) return "a transition needs a trigger, an exitTime or both";
     return {};
@@ -228,13 +233,17 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Load(const 
     for (const auto& [n, c] : loaded_) {
         if (n == name) return c;
     }
-    const std::string file = folder_ + "/" + name + ".json";
-    std::ifstream in(file);
-    if (!in) {
-        error = "no controller file " + file;
+    if (auto why = CheckDataPath(name); !why.empty()) {
+        error = "refused controller name: " + why;
         return nullptr;
     }
-    Json data = Json::parse(in, nullptr, false);
+    const std::string file = folder_ + "/" + name + ".json";
+    auto text = ReadText(file);
+    if (!text) {
+        error = "cannot read the controller: " + text.ErrorText();
+        return nullptr;
+    }
+    Json data = Json::parse(text.Value(), nullptr, false);
     if (data.is_discarded()) {
         error = file + ": not valid JSON";
         return nullptr;

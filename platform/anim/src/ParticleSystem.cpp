@@ -20,7 +20,7 @@ Color Mix(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g,
 }  // namespace
 
 void ParticleSystem::Allocate() {
-    const auto capacity = static_cast<std::size_t>(std::max(maxParticles, 0));
+    const auto capacity = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMaxParticles));
     if (pool_.capacity() == capacity) return;
     std::vector<Particle> fresh;
     fresh.reserve(capacity);

@@ -1,6 +1,5 @@
 #include "platform/anim/Anim.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
 #include "platform/core/Registry.h"
 
 namespace qb {
@@ -9,6 +8,7 @@ void RegisterAnimTypes() {
     Registry& r = Registry::Get();
     r.Add<Animator>("Animator")
         .Field("controller", &Animator::controller)
+        .Status<std::string>("currentState", [](const Animator& a) { return a.CurrentStateName(); })
         .Op("SetTrigger", &Animator::SetTrigger)
         .Op("ResetTrigger", &Animator::ResetTrigger)
         .Op("Play", &Animator::Play);
@@ -17,7 +17,9 @@ void RegisterAnimTypes() {
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("duration", &ParticleSystem::duration)
         .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Range(0, ParticleSystem::kMaxParticles)
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Range(0, ParticleSystem::kMaxParticles)
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)
         .Field("startSize", &ParticleSystem::startSize)
@@ -33,22 +35,13 @@ void RegisterAnimTypes() {
         .Field("colorOverLifetimeEnd", &ParticleSystem::colorOverLifetimeEnd)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
         .Field("material", &ParticleSystem::material)
+        .Status<bool>("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
+        .Status<bool>("isStopped", [](const ParticleSystem& p) { return p.isStopped(); })
+        .Status<std::int32_t>("particleCount", [](const ParticleSystem& p) { return static_cast<std::int32_t>(p.particleCount()); })
         .Op("Play", &ParticleSystem::Play)
         .Op("Stop", &ParticleSystem::Stop)
         .Op("Clear", &ParticleSystem::Clear)
         .Op("Emit", &ParticleSystem::Emit);
-
-    // Registration may run more than once (tests); the console keys are added once.
-    static const bool contributed = [] {
-        AddStateContributor([](const GameObject& o, nlohmann::json& state) {
-            if (const Animator* a = o.GetComponent<Animator>())
-                state["animator"] = {{"state", a->CurrentStateName()}, {"enabled", a->enabled()}};
-            if (const ParticleSystem* p = o.GetComponent<ParticleSystem>())
-                state["particles"] = {{"playing", p->isPlaying()}, {"stopped", p->isStopped()}, {"count", p->particleCount()}};
-        });
-        return true;
-    }();
-    (void)contributed;
 }
 
 }  // namespace qb

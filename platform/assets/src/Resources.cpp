@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/core/DataPath.h"
 #include "platform/core/Log.h"
 
 namespace qb {
@@ -42,6 +43,12 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     if (loader == loaders_.end()) {
         ReportMissing(key, "no loader for this kind of resource");
         return nullptr;
+    }
+    if (!path.empty()) {
+        if (auto why = CheckDataPath(path); !why.empty()) {
+            ReportMissing(key, "refused " + why);
+            return nullptr;
+        }
     }
     const std::filesystem::path file = path.empty() ? std::filesystem::path{} : Locate(path, loader->second.extensions);
     if (file.empty()) {

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/core/ReadFile.h"
 
 namespace qb::audio {
 namespace {
@@ -68,9 +69,9 @@ std::optional<ClipInfo> Vorbis(const Bytes& b) {
 }  // namespace
 
 std::optional<ClipInfo> ReadClipInfo(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = ReadBytes(file);
+    if (!bytes) return std::nullopt;
+    const Bytes b(bytes.Value().begin(), bytes.Value().end());
     if (Tag(b, 0, "RIFF") && Tag(b, 8, "WAVE")) return Wave(b);
     if (Tag(b, 0, "OggS")) return Vorbis(b);
     return std::nullopt;

@@ -1,6 +1,5 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
 #include "platform/core/Registry.h"
 
 namespace qb {
@@ -15,22 +14,10 @@ void RegisterAudioTypes() {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Property<bool>("mute", [](const AudioSource& s) { return s.mute(); },
                         [](AudioSource& s, bool m) { s.SetMute(m); })
+        .Status<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
         .Op("Play", &AudioSource::Play)
         .Op("Stop", &AudioSource::Stop)
         .Op("PlayOneShot", static_cast<void (AudioSource::*)(const std::string&)>(&AudioSource::PlayOneShot));
-
-    // Registration may run more than once (tests); the console key is added once.
-    static const bool contributed = [] {
-        AddStateContributor([](const GameObject& o, nlohmann::json& state) {
-            const AudioSource* s = o.GetComponent<AudioSource>();
-            if (s == nullptr) return;
-            state["audio"] = {{"clip", ValueTraits<AudioClip>::ToJson(s->clip)},
-                              {"volume", s->volume()},
-                              {"playing", s->isPlaying()}};
-        });
-        return true;
-    }();
-    (void)contributed;
 }
 
 }  // namespace qb

@@ -7,15 +7,9 @@
 
 namespace qb {
 namespace {
-std::vector<StateContributor>& Contributors() {
-    static std::vector<StateContributor> list;
-    return list;
-}
 Json V2(Vec2 v) { return Json::array({v.x, v.y}); }
 Json V3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 }  // namespace
-
-void AddStateContributor(StateContributor contributor) { Contributors().push_back(std::move(contributor)); }
 
 nlohmann::json DescribeObject(const GameObject& o) {
     Json s = Json::object();
@@ -42,7 +36,16 @@ nlohmann::json DescribeObject(const GameObject& o) {
                      {"anchoredPosition", V2(r->anchoredPosition())},
                      {"sizeDelta", V2(r->sizeDelta())}};
     }
-    for (const auto& contribute : Contributors()) contribute(o, s);
+    for (const auto& c : o.components()) {
+        const TypeInfo* type = c->destroyed() ? nullptr : c->type();
+        if (type == nullptr) continue;
+        Json fields = Json::object();
+        fields["enabled"] = c->enabled();
+        for (const FieldInfo& f : type->fields) fields[f.name] = f.get(*c);
+        std::string key = type->name;
+        for (int n = 2; s.contains(key); ++n) key = type->name + "#" + std::to_string(n);
+        s[key] = std::move(fields);
+    }
     return s;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/core/SceneLoader.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 
@@ -65,7 +65,8 @@ public:
         }
         if (data_.contains("templates") && !data_["templates"].is_object()) Error("", "templates must be an object");
         if (!data_.contains("objects") || !data_["objects"].is_array()) return Fail("", "objects must be a list");
-        for (const auto& o : data_["objects"]) BuildObject(o, nullptr, 0);
+        std::size_t index = 0;
+        for (const auto& o : data_["objects"]) BuildObject(o, nullptr, index++, 0);
 
         const PathResolver resolver(*scene_);
         for (const PendingField& p : pending_) {
@@ -139,9 +140,19 @@ private:
         return true;
     }
 
-    void BuildObject(const json& raw, GameObject* parent, std::size_t index) {
+    void BuildObject(const json& raw, GameObject* parent, std::size_t index, int depth) {
         const std::string parentPath = parent == nullptr ? std::string() : parent->Path() + "/";
         std::string where = parentPath + "[" + std::to_string(index) + "]";
+        if (depth >= kMaxSceneDepth) {
+            Error(where, "objects nest more than " + std::to_string(kMaxSceneDepth) + " deep");
+            return;
+        }
+        if (objectCount_ >= kMaxSceneObjects) {
+            // Said once: templates that copy templates can ask for millions of objects.
+            if (objectCount_++ == kMaxSceneObjects) Error(where, "more than " + std::to_string(kMaxSceneObjects) + " objects");
+            return;
+        }
+        ++objectCount_;
         if (!raw.is_object()) {
             Error(where, "an object must be a JSON object");
             return;
@@ -178,7 +189,7 @@ private:
                 Error(where, "children must be a list");
             } else {
                 std::size_t i = 0;
-                for (const auto& c : o["children"]) BuildObject(c, &object, i++);
+                for (const auto& c : o["children"]) BuildObject(c, &object, i++, depth + 1);
             }
         }
         if (o.contains("active")) {
@@ -198,8 +209,9 @@ private:
             for (auto it = rj.begin(); it != rj.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "z") {
-                    if (!it.value().is_number()) Error(where, "rect.z: expected a number");
-                    else r->SetLocalPosition({r->localPosition().xy(), it.value().get<float>()});
+                    float z = 0;
+                    if (auto err = ValueTraits<float>::FromJson(it.value(), z, {}); !err.empty()) Error(where, "rect.z: " + err);
+                    else r->SetLocalPosition({r->localPosition().xy(), z});
                     continue;
                 }
                 Vec2 v;
@@ -220,14 +232,17 @@ private:
             if (ReadVec(o["position"], where, "position", p)) t.SetLocalPosition(p);
         }
         if (o.contains("rotation")) {
-            if (!o["rotation"].is_number()) Error(where, "rotation: expected degrees as a number");
-            else t.SetLocalRotation(o["rotation"].get<float>());
+            float degrees = 0;
+            if (auto err = ValueTraits<float>::FromJson(o["rotation"], degrees, {}); !err.empty())
+                Error(where, "rotation: expected degrees: " + err);
+            else t.SetLocalRotation(degrees);
         }
         if (o.contains("scale")) {
             Vec3 s{1, 1, 1};
             if (o["scale"].is_number()) {
-                const float f = o["scale"].get<float>();
-                t.SetLocalScale({f, f, f});
+                float f = 1;
+                if (auto err = ValueTraits<float>::FromJson(o["scale"], f, {}); !err.empty()) Error(where, "scale: " + err);
+                else t.SetLocalScale({f, f, f});
             } else if (o["scale"].is_array() && o["scale"].size() == 2) {
                 Vec2 v;
                 if (auto err = ValueTraits<Vec2>::FromJson(o["scale"], v, {}); err.empty()) t.SetLocalScale({v.x, v.y, 1});
@@ -307,17 +322,16 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<PendingField> pending_;
     std::string errors_;
+    std::size_t objectCount_ = 0;
 };
 
 }  // namespace
 
 std::string ReadSceneJson(const std::string& path, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open the scene file";
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    auto text = ReadText(path);
+    if (!text) return path + ": cannot read the scene file: " + text.ErrorText();
     try {
-        out = nlohmann::json::parse(buffer.str());
+        out = nlohmann::json::parse(text.Value());
     } catch (const nlohmann::json::parse_error& e) {
         return path + ": not valid JSON: " + e.what();
     }

@@ -59,6 +59,7 @@ void SceneManager::Poll(SceneLoadOperation& op) {
             Log("scene " + op.name_ + " failed to load: " + error);
             op.error_ = error;
             op.failed_ = true;
+            if (failure_.empty()) failure_ = error;
             return;
         }
         op.progress_ = 0.9f;

@@ -1,13 +1,16 @@
 #include "platform/core/Value.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 
 namespace qb {
 
+std::string PrintJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 std::string DescribeJson(const Json& j) {
-    std::string text = j.dump();
+    std::string text = PrintJson(j);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }
@@ -21,14 +24,49 @@ std::string ReadNumber(const Json& j, double& out) {
     return {};
 }
 
+namespace {
+std::string ReadFloat(const Json& j, float& out) {
+    double d = 0;
+    if (auto err = ReadNumber(j, d); !err.empty()) return err;
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "expected a number within the range of a float, got " + DescribeJson(j);
+    out = static_cast<float>(d);
+    return {};
+}
+}  // namespace
+
+std::string ReadInt32(const Json& j, std::int32_t& out) {
+    double d = 0;
+    if (auto err = ReadNumber(j, d); !err.empty()) return err;
+    if (d < -2147483648.0 || d > 2147483647.0 || std::trunc(d) != d)
+        return "expected a 32-bit integer, got " + DescribeJson(j);
+    out = static_cast<std::int32_t>(d);
+    return {};
+}
+
 std::string ReadFloats(const Json& j, float* out, std::size_t count, const char* what) {
+    if (count == 0) return ReadFloat(j, *out);
     if (!j.is_array() || j.size() != count) return std::string("expected ") + what + ", got " + DescribeJson(j);
     for (std::size_t i = 0; i < count; ++i) {
-        double d = 0;
-        if (auto err = ReadNumber(j[i], d); !err.empty()) return std::string("expected ") + what + ": " + err;
-        out[i] = static_cast<float>(d);
+        if (auto err = ReadFloat(j[i], out[i]); !err.empty()) return std::string("expected ") + what + ": " + err;
     }
     return {};
+}
+
+std::string CheckRange(const Json& j, double min, double max) {
+    if (j.is_array()) {
+        for (const Json& item : j) {
+            if (auto err = CheckRange(item, min, max); !err.empty()) return err;
+        }
+        return {};
+    }
+    if (!j.is_number()) return {};
+    const double d = j.get<double>();
+    if (d >= min && d <= max) return {};
+    const auto bound = [](double v) {
+        return std::trunc(v) == v && std::fabs(v) < 1e15 ? std::to_string(static_cast<std::int64_t>(v)) : DescribeJson(v);
+    };
+    return "expected a value from " + bound(min) + " to " + bound(max) + ", got " + DescribeJson(j);
 }
 
 std::string IndexedError(std::size_t index, const std::string& error) {

@@ -10,7 +10,9 @@
 
 namespace qb {
 
-Bitmap::Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w > 0 && h > 0 ? w * h * 4 : 0), 0) {}
+Bitmap::Bitmap(int w, int h)
+    : width(w), height(h),
+      rgba(w > 0 && h > 0 ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 : 0, 0) {}
 
 Color32 Bitmap::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};

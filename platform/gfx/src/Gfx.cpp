@@ -1,7 +1,6 @@
 #include "platform/gfx/Gfx.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
 #include "platform/core/Registry.h"
 #include "platform/gfx/SpriteRenderer.h"
 
@@ -15,13 +14,6 @@ void RegisterGfxTypes() {
         .Field("size", &SpriteRenderer::size)
         .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder);
-    static const bool contributed = [] {
-        AddStateContributor([](const GameObject& o, nlohmann::json& state) {
-            if (const auto* s = o.GetComponent<SpriteRenderer>()) state["sprite"] = s->sprite;
-        });
-        return true;
-    }();
-    (void)contributed;
 }
 
 }  // namespace qb

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/ReadFile.h"
 #include "platform/gfx/src/SdlSupport.h"
 
 namespace qb {
@@ -17,11 +16,9 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
     auto sprite = std::make_shared<Sprite>();
     sprite->path_ = std::string(path);
     if (file.extension() == ".svg") {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return nullptr;
-        std::ostringstream text;
-        text << in.rdbuf();
-        sprite->svg_ = text.str();
+        auto text = ReadText(file.string());
+        if (!text) return nullptr;
+        sprite->svg_ = std::move(text.Value());
         sprite->kind_ = SpriteKind::Vector;
         // One raster at the declared size tells us that size (and that the file parses).
         SDL_RWops* rw = SDL_RWFromConstMem(sprite->svg_.data(), static_cast<int>(sprite->svg_.size()));

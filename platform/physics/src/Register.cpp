@@ -1,7 +1,6 @@
-// Scene data and the console: the registered component types, the state keys, the scene check.
+// Scene data and the console: the registered component types and the scene check.
 #include <vector>
 
-#include "platform/core/Inspect.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,28 +16,6 @@ TypeBuilder<T>& ColliderFields(TypeBuilder<T>& t) {
         .template Property<Vec2>("offset", [](const T& c) { return c.offset(); }, [](T& c, Vec2 v) { c.SetOffset(v); })
         .template Property<std::int32_t>("layer", [](const T& c) { return c.layer(); },
                                          [](T& c, std::int32_t v) { c.SetLayer(v); });
-}
-
-Json V2(Vec2 v) { return Json::array({v.x, v.y}); }
-
-void DescribePhysics(const GameObject& o, Json& s) {
-    if (const auto* b = o.GetComponent<Rigidbody2D>()) {
-        s["body"] = {{"simulated", b->simulated()},
-                     {"type", TypeName(b->bodyType())},
-                     {"velocity", V2(b->velocity())},
-                     {"constraints", ValueTraits<BodyConstraints>::ToJson(b->constraints())},
-                     {"gravityScale", b->gravityScale()}};
-    }
-    Json colliders = Json::array();
-    for (const auto& comp : o.components()) {
-        const auto* c = dynamic_cast<const Collider2D*>(comp.get());
-        if (c == nullptr || c->destroyed()) continue;
-        colliders.push_back({{"type", KindName(c->kind())},
-                             {"enabled", c->enabled()},
-                             {"isTrigger", c->isTrigger()},
-                             {"offset", V2(c->offset())}});
-    }
-    if (!colliders.empty()) s["colliders"] = colliders;
 }
 
 }  // namespace
@@ -91,7 +68,6 @@ void RegisterPhysicsTypes() {
         .Property<float>("distance", [](const DistanceJoint2D& j) { return j.distance(); },
                          [](DistanceJoint2D& j, float v) { j.SetDistance(v); });
 
-    AddStateContributor(DescribePhysics);
 }
 
 std::string ValidatePhysics(const Scene& scene) {

@@ -70,6 +70,38 @@ Outcome TryOpen(const std::string& path, std::string_view schema, sqlite3*& out,
     return Outcome::Open;
 }
 
+// "file:" URI of a path, for the query parameters below.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* const hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Opens an existing file for reading only, without touching its journal: first as usual (which reads a
+// journal left by a crash), then as immutable, which needs no side files at all.
+sqlite3* TryOpenReadOnly(const std::string& path) {
+    for (const std::string& name : {FileUri(path), FileUri(path) + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA quick_check;", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            return db;
+        }
+        sqlite3_close(db);
+    }
+    return nullptr;
+}
+
 void SetAside(const std::string& path) {
     const std::string aside = path + ".broken-" + TimeStamp();
     std::error_code ec;
@@ -103,13 +135,21 @@ std::unique_ptr<Database> Database::OpenOrReplace(const std::string& path, std::
     }
     if (outcome == Outcome::Open)
         return std::unique_ptr<Database>(new Database(db, path, false));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        if (sqlite3* readable = TryOpenReadOnly(path)) {
+            Log("store: cannot write " + path + " (" + reason +
+                "); opened it read-only: its values are there, but changes made in this run will not be kept");
+            return std::unique_ptr<Database>(new Database(readable, path, false, true));
+        }
+    }
     Log("store: cannot use " + path + " (" + reason + "); keeping its values in memory for this run");
     TryOpen(":memory:", schema, db, reason);
     return std::unique_ptr<Database>(new Database(db, path, true));
 }
 
-Database::Database(sqlite3* handle, std::string filePath, bool memory)
-    : db(handle), path(std::move(filePath)), inMemory(memory), cache(std::make_unique<Cache>()) {}
+Database::Database(sqlite3* handle, std::string filePath, bool memory, bool readOnlyFile)
+    : db(handle), path(std::move(filePath)), inMemory(memory), readOnly(readOnlyFile), cache(std::make_unique<Cache>()) {}
 
 Database::~Database() {
     cache.reset();  // statements first: sqlite3_close refuses while any is alive

@@ -70,47 +70,6 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen())
-        return SystemError("cannot open", path);
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
-        return SystemError("cannot inspect", path);
-    if (!S_ISREG(info.st_mode))
-        return Error{"not a regular file: " + path};
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) {
-        return Error{"file too large (" + std::to_string(info.st_size) + " bytes): " + path};
-    }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return SystemError("cannot read", path);
-        }
-        if (n == 0)
-            break;
-        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes)
-            return Error{"file too large: " + path};
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
-}
-
-Result<std::string> ReadText(const std::string& path) {
-    auto bytes = ReadBytes(path);
-    if (!bytes)
-        return bytes.GetError();
-    std::string text(bytes.Value().begin(), bytes.Value().end());
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
-    return text;
-}
-
 Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::string temporary = TemporaryName(path);
     FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));

@@ -52,7 +52,7 @@ PreferenceStore::PreferenceStore(std::unique_ptr<Database> database) : db(std::m
 PreferenceStore::~PreferenceStore() = default;
 
 bool PreferenceStore::IsPersistent() const {
-    return !db->IsInMemory();
+    return !db->IsInMemory() && !db->IsReadOnly();
 }
 
 std::optional<PreferenceValue> PreferenceStore::Find(std::string_view key) const {
@@ -84,39 +84,48 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Write(key, PreferenceValue(std::string(value)));
 }
 
+// The game goes on with the new value whatever the disk says: a best score stays the best score.
 void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) {
+    if (auto it = cache.find(key); it != cache.end()) {
+        it->second = value;
+    } else {
+        cache.emplace(std::string(key), value);
+    }
+    if (db->IsReadOnly())
+        return;  // said once, at open
+    if (!Store(key, value)) {
+        unsaved.insert_or_assign(std::string(key), value);
+        Log("store: preference \"" + std::string(key) + "\" was not saved; the game keeps it and tries again " +
+            "with the next write");
+        return;
+    }
+    unsaved.erase(std::string(key));
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        if (!Store(it->first, it->second))
+            break;
+        Log("store: preference \"" + it->first + "\" saved after all");
+        it = unsaved.erase(it);
+    }
+}
+
+bool PreferenceStore::Store(std::string_view key, const PreferenceValue& value) {
     Statement* upsert = db->Prepare(kUpsert);
     if (upsert == nullptr)
-        return;
+        return false;
     upsert->Bind(1, key);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
         upsert->Bind(2, std::int64_t{*number});
     } else {
         upsert->Bind(2, std::get<std::string>(value));
     }
-    if (!upsert->Run()) {
-        Log("store: preference \"" + std::string(key) + "\" was not saved");
-        return;
-    }
-    if (auto it = cache.find(key); it != cache.end()) {
-        it->second = value;
-    } else {
-        cache.emplace(std::string(key), value);
-    }
+    return upsert->Run();
 }
 
+// What the game reads, unsaved values included.
 nlohmann::json PreferenceStore::All() const {
     nlohmann::json all = nlohmann::json::object();
-    Statement* select = db->Prepare(kSelectAll);
-    if (select == nullptr)
-        return all;
-    while (select->Step()) {
-        const auto value = ColumnValue(*select, 1);
-        if (!value)
-            continue;
-        std::visit([&](const auto& v) { all[select->Text(0)] = v; }, *value);
-    }
-    select->Reset();
+    for (const auto& entry : cache)
+        std::visit([&](const auto& v) { all[entry.first] = v; }, entry.second);
     return all;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include "platform/core/DataPath.h"
 #include "platform/core/Log.h"
 
 namespace qb {
@@ -33,6 +34,10 @@ TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize, 
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         if (syntheticBold != nullptr) *syntheticBold = it->second.syntheticBold;
         return it->second.font;
+    }
+    if (auto why = CheckDataPath(family); !why.empty()) {
+        if (missing_.insert(family).second) Log("Fonts: refused " + why);
+        return nullptr;
     }
     std::error_code ec;
     std::filesystem::path file = FileFor(family, bold);

@@ -89,8 +89,16 @@ Rect Text::LocalRectOf(const Rect& pixels) const {
 void Text::Render(RenderContext& context) {
     if (rectTransform() == nullptr || text.empty() || !EnsureLayout()) return;
     if (rasterDirty_) {
-        raster_ = RasteriseText(*layout_);
+        RasterWindow window;
+        raster_ = RasteriseText(*layout_, &window);
+        rasterLeft_ = window.left;
+        rasterTop_ = window.top;
         rasterDirty_ = false;
+        if (window.clipped && !warnedClipped_) {
+            Log("Text: too large to draw whole, clipped to " + std::to_string(raster_.width) + "x" +
+                std::to_string(raster_.height) + " pixels: " + gameObject().Path());
+            warnedClipped_ = true;
+        }
     }
     if (raster_.empty()) return;
     const int strips = (raster_.height + kStripRows - 1) / kStripRows;
@@ -110,9 +118,9 @@ void Text::Render(RenderContext& context) {
             return strip;
         });
         if (texture == nullptr) continue;
-        const float top = layout_->top + static_cast<float>(row0);
+        const float top = rasterTop_ + static_cast<float>(row0);
         const float height = static_cast<float>(rows);
-        const Rect local = LocalRectOf({layout_->left, top, static_cast<float>(raster_.width), height});
+        const Rect local = LocalRectOf({rasterLeft_, top, static_cast<float>(raster_.width), height});
         Quad quad;
         quad.texture = texture;
         quad.color = {tint.r, tint.g, tint.b, tint.a};  // the raster carries the text's own colours

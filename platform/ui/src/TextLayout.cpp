@@ -54,6 +54,22 @@ float Measure(const RunFont& f, const std::string& s) {
     return static_cast<float>(w);
 }
 
+// Font sizes in pixels, from 1 to kMaxGlyphPixels (a size from data may be anything).
+int PixelSize(float pixels) {
+    if (!(pixels >= 1)) return 1;
+    return static_cast<int>(std::lround(std::min(pixels, static_cast<float>(kMaxGlyphPixels))));
+}
+
+// The first bytes of `text` that draw about `width` pixels of a run `runWidth` wide, cut between
+// characters, with a few characters to spare for uneven glyphs.
+std::string CutToWidth(const std::string& text, float width, float runWidth) {
+    if (runWidth <= width) return text;
+    const double share = std::max(0.0, static_cast<double>(width) / static_cast<double>(runWidth));
+    std::size_t keep = std::min(text.size(), static_cast<std::size_t>(static_cast<double>(text.size()) * share) + 16);
+    while (keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) ++keep;
+    return text.substr(0, keep);
+}
+
 struct Line {
     std::vector<PlacedRun> items;
     float width = 0;
@@ -73,7 +89,7 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
         float size = in.fontSize;
         if (st.size > 0) size = st.size;
         else if (st.sizePercent > 0) size = in.fontSize * st.sizePercent / 100;
-        const int px = std::max(1, static_cast<int>(std::lround(size * in.scale)));
+        const int px = PixelSize(size * in.scale);
         bool synthetic = false;
         RunFont& f = runFonts[r];
         f.font = fonts.Get(in.family, in.bold || st.bold, px, &synthetic);
@@ -83,7 +99,7 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
         f.color = st.hasColor ? st.color : in.color;
         f.color.a *= st.hasColor ? in.color.a : 1;
     }
-    const int basePx = std::max(1, static_cast<int>(std::lround(in.fontSize * in.scale)));
+    const int basePx = PixelSize(in.fontSize * in.scale);
     TTF_Font* baseFont = fonts.Get(in.family, in.bold, basePx);
     if (baseFont == nullptr) return out;
 
@@ -170,6 +186,9 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
         y += height;
     }
     out.contentHeight = y;
+    out.boxWidth = in.boxWidth;
+    out.boxHeight = in.boxHeight;
+    out.align = align;
     const float shift = (in.boxHeight - y) * align.y;
     for (PlacedRun& p : out.runs) p.y += shift;
     for (LinkBox& l : out.links) l.rect.y += shift;
@@ -181,23 +200,52 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
     return out;
 }
 
-Bitmap RasteriseText(const TextLayout& layout) {
-    const int w = static_cast<int>(std::ceil(layout.right - layout.left));
-    const int h = static_cast<int>(std::ceil(layout.bottom - layout.top));
-    if (!layout.ok || w <= 0 || h <= 0 || layout.runs.empty()) return {};
+Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
+    RasterWindow unused;
+    RasterWindow& view = window != nullptr ? *window : unused;
+    view = {layout.left, layout.top, false};
+    // Measured in double: the bounds of a huge text are past the range of int.
+    const double fullW = std::ceil(static_cast<double>(layout.right) - layout.left);
+    const double fullH = std::ceil(static_cast<double>(layout.bottom) - layout.top);
+    if (!layout.ok || !(fullW >= 1) || !(fullH >= 1) || layout.runs.empty()) return {};
+    const int w = static_cast<int>(std::min(fullW, static_cast<double>(kMaxTextRasterWidth)));
+    const int h = static_cast<int>(std::min(fullH, static_cast<double>(kMaxTextRasterPixels / w)));
+    // A window of w x h at the text's anchor in its rectangle, kept inside the drawn bounds.
+    const auto place = [](float anchor, float box, float first, float last, int size) {
+        const float want = anchor * box - anchor * static_cast<float>(size);
+        return std::clamp(want, first, std::max(first, last - static_cast<float>(size)));
+    };
+    if (w < fullW) view.left = place(layout.align.x, layout.boxWidth, layout.left, layout.right, w);
+    if (h < fullH) view.top = place(layout.align.y, layout.boxHeight, layout.top, layout.bottom, h);
+    view.clipped = w < fullW || h < fullH;
     Bitmap out(w, h);
     for (const PlacedRun& p : layout.runs) {
         if (p.text.find_first_not_of(" \t") == std::string::npos && (p.style & TTF_STYLE_UNDERLINE) == 0) continue;
+        // Runs outside the window are not drawn, and a run that crosses it only as far as it needs.
+        const float room = static_cast<float>(w) - (p.x - view.left);
+        if (room <= 0 || p.x + p.width <= view.left || p.y - view.top >= static_cast<float>(h) || p.y + p.height <= view.top)
+            continue;
+        // A run that begins left of the window starts a little before it, between two characters.
+        std::size_t start = 0;
+        float before = 0;  // pixels of the run left of where drawing starts
+        if (p.x < view.left) {
+            const double share = static_cast<double>(view.left - p.x) / static_cast<double>(p.width);
+            start = static_cast<std::size_t>(static_cast<double>(p.text.size()) * share);
+            start = start > 32 ? start - 32 : 0;
+            while (start > 0 && (static_cast<unsigned char>(p.text[start]) & 0xC0) == 0x80) --start;
+            if (start > 0) before = Measure({p.font, p.style & ~TTF_STYLE_UNDERLINE, false, {}}, p.text.substr(0, start));
+        }
+        const std::string drawn = CutToWidth(p.text.substr(start), room - before, p.width - before);
         TTF_SetFontStyle(p.font, p.style);
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), white);
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, drawn.c_str(), white);
         if (glyphs == nullptr) continue;
         SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? glyphs
                                 : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb != nullptr) {
-            const int ox = static_cast<int>(std::lround(p.x - layout.left));
-            const int oy = static_cast<int>(std::lround(p.y - layout.top));
+            const int ox = static_cast<int>(std::lround(p.x + before - view.left));
+            const int oy = static_cast<int>(std::lround(p.y - view.top));
             const float cr = Clamp01(p.color.r), cg = Clamp01(p.color.g), cb = Clamp01(p.color.b), ca = Clamp01(p.color.a);
             for (int gy = 0; gy < argb->h; ++gy) {
                 const int ty = oy + gy;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays out styled runs in lines inside a box and rasterises the result. All measures here are pixels
 // at the scale the text is drawn at, with y running down from the top of the element's rectangle.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,29 @@ struct TextLayout {
     float left = 0, top = 0, right = 0, bottom = 0;  // bounds of what is drawn (pixels, y down)
     float contentHeight = 0;                         // the lines' total height
     float widestLine = 0;
+    float boxWidth = 0, boxHeight = 0;  // the rectangle laid out in (pixels)
+    Vec2 align{};                       // the alignment as fractions of the rectangle (0 left/top, 1 right/bottom)
     bool ok = false;  // false when a font is missing
 };
 
 TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in);
 
-// The drawn bounds as a bitmap (its top-left pixel is (layout.left, layout.top)).
-Bitmap RasteriseText(const TextLayout& layout);
+// A text raster is at most kMaxTextRasterWidth pixels wide (the smallest maximum texture side of the
+// renderers we draw with) and kMaxTextRasterPixels in all (64 MB; tall texts are uploaded in strips).
+// Past that the text is clipped at its right and bottom edges. Glyphs are at most kMaxGlyphPixels high.
+constexpr int kMaxTextRasterWidth = 8192;
+constexpr std::int64_t kMaxTextRasterPixels = std::int64_t{16} << 20;
+constexpr int kMaxGlyphPixels = 2048;
+
+// The part of the drawn bounds that a raster holds: all of them, or, for a text larger than a raster may
+// be, the window at the place where the text is anchored in its rectangle (the start of a left-aligned
+// line, the middle of a centred one, the top of a tall text that hangs from the top).
+struct RasterWindow {
+    float left = 0, top = 0;  // the raster's top-left pixel (pixels, y down)
+    bool clipped = false;
+};
+
+// The drawn bounds (or the window of them) as a bitmap.
+Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window = nullptr);
 
 }  // namespace qb

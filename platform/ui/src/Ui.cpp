@@ -2,7 +2,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Renderer.h"
@@ -31,16 +30,6 @@ void AddSelectableFields(TypeBuilder<T>& b) {
         .Field("disabledColor", Own<T>(&T::disabledColor));
 }
 
-void AddStateKeys(const GameObject& o, nlohmann::json& state) {
-    if (const Text* t = o.GetComponent<Text>()) state["text"] = t->text;
-    if (const Image* i = o.GetComponent<Image>()) {
-        state["sprite"] = i->sprite;
-        state["image"] = {{"enabled", i->enabled()}, {"color", ValueTraits<Color>::ToJson(i->color)}};
-    }
-    if (const Button* b = o.GetComponent<Button>()) state["button"] = {{"interactable", b->interactable}};
-    if (const Slider* s = o.GetComponent<Slider>()) state["slider"] = {{"value", s->value()}};
-}
-
 }  // namespace
 
 void RegisterUiTypes() {
@@ -54,6 +43,7 @@ void RegisterUiTypes() {
         .Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
+        .Range(0, Text::kMaxFontSize)
         .Field("color", Own<Text>(&Text::color))
         .Field("alignment", &Text::alignment)
         .Field("wordWrap", &Text::wordWrap)
@@ -106,11 +96,6 @@ void RegisterUiTypes() {
     r.Add<ContentSizeFitter>("ContentSizeFitter")
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
-    static const bool contributed = [] {
-        AddStateContributor(AddStateKeys);
-        return true;
-    }();
-    (void)contributed;
 }
 
 UiRuntime::UiRuntime(Engine& engine, std::filesystem::path fontRoot) : engine_(&engine), fonts_(std::move(fontRoot)) {

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb::test {
 namespace {
@@ -220,7 +221,29 @@ TEST_F(AnimatorTest, SceneDataNamesAControllerFileAndTheConsoleShowsTheState) {
     const auto* stom = engine.scene().Find("Stom")->GetComponent<Animator>();
     const auto* button = engine.scene().Find("Button")->GetComponent<Animator>();
     EXPECT_EQ(stom->controller.controller, button->controller.controller) << "read once, shared";
-    EXPECT_EQ(DescribeObject(stom->gameObject())["animator"], Json::parse(R"({"state": "Idle", "enabled": true})"));
+    const Json state = DescribeObject(stom->gameObject())["Animator"];
+    EXPECT_EQ(state["currentState"], "Idle");
+    EXPECT_EQ(state["enabled"], true);
+}
+
+TEST(AnimatorControllerLibraryTest, AControllerThatCannotBeReadIsAnErrorNotAnAbort) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("Stom.json"));
+    AnimatorControllerLibrary library(folder.path);
+    const struct {
+        std::string name;
+        const char* message;
+    } cases[] = {
+        {"Stom", "a folder, not a file"},
+        {std::string("Stom\0x", 6), "NUL byte"},
+        {"../Stom", "leaves the game's folders"},
+        {"/etc/Stom", "absolute path"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(library.Load(c.name, error), nullptr) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 struct BadController {

@@ -180,8 +180,24 @@ TEST_F(ParticleSystemTest, SceneDataSetsTheSystemAndAComponentCanHoldItsMaterial
     EXPECT_EQ(ps->material.mainTexture, "Images/Fortuna/Particle3");
     EXPECT_EQ(ps->poolCapacity(), 20u);
     Frames(1);
-    EXPECT_EQ(DescribeObject(ps->gameObject())["particles"],
-              Json::parse(R"({"playing": true, "stopped": false, "count": 10})"));
+    const Json state = DescribeObject(ps->gameObject())["ParticleSystem"];
+    EXPECT_EQ(state["isPlaying"], true);
+    EXPECT_EQ(state["isStopped"], false);
+    EXPECT_EQ(state["particleCount"], 10);
+}
+
+TEST_F(ParticleSystemTest, SceneDataBoundsThePool) {
+    const Json data = Json::parse(R"({ "objects": [
+        { "name": "Sparks", "components": [ { "type": "ParticleSystem", "maxParticles": 2147483647 } ] },
+        { "name": "Rain", "components": [ { "type": "ParticleSystem", "rateOverTime": 1e9 } ] } ] })");
+    const SceneLoadResult loaded = BuildScene(engine, "particles.json", data);
+    EXPECT_NE(loaded.error.find("particles.json: Sparks: ParticleSystem.maxParticles: expected a value from 0 to 100000, "
+                                "got 2147483647"),
+              std::string::npos)
+        << loaded.error;
+    EXPECT_NE(loaded.error.find("particles.json: Rain: ParticleSystem.rateOverTime: expected a value from 0 to 100000"),
+              std::string::npos)
+        << loaded.error;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb {
 namespace {
@@ -26,15 +27,13 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resources.SetLoader<Blob>({".json", ".txt"}, ReadBlob);
-        logFile = std::filesystem::temp_directory_path() / ("qb-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
-        std::filesystem::remove(logFile);
+        logFile = std::filesystem::path(temp.File("resources.log"));
         SetLogToStderr(false);
         ASSERT_TRUE(SetLogFile(logFile.string()));
     }
     void TearDown() override {
         SetLogFile("");
         SetLogToStderr(true);
-        std::filesystem::remove(logFile);
     }
     int LogLinesContaining(const std::string& needle) const {
         std::ifstream in(logFile);
@@ -42,6 +41,8 @@ protected:
         for (std::string line; std::getline(in, line);) n += line.find(needle) != std::string::npos ? 1 : 0;
         return n;
     }
+    // Each test process logs into its own folder, so parallel runs never share a log.
+    test::TempFolder temp;
     Resources resources{std::filesystem::path(QB_TEST_DATA) / "fixtures"};
     std::filesystem::path logFile;
 };
@@ -88,6 +89,14 @@ TEST_F(ResourcesTest, MissingResourceIsNullAndLoggedOnceWithItsPath) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(resources.Load<Blob>("Data/Nowhere"), nullptr);
     EXPECT_EQ(LogLinesContaining("Data/Nowhere"), 1);
     EXPECT_EQ(resources.Load<Blob>(""), nullptr);
+}
+
+TEST_F(ResourcesTest, PathsLeavingTheAssetFolderAreRefused) {
+    // Data/Alpha.txt is there, reached the long way round or from outside the root.
+    const std::string fixtures = (std::filesystem::path(QB_TEST_DATA) / "fixtures").string();
+    const std::string paths[] = {"../fixtures/Data/Alpha", "Data/../Data/Alpha", fixtures + "/Data/Alpha"};
+    for (const std::string& path : paths) EXPECT_EQ(resources.Load<Blob>(path), nullptr) << path;
+    EXPECT_EQ(LogLinesContaining("refused"), 3);
 }
 
 TEST_F(ResourcesTest, KindWithoutLoaderIsNull) {

@@ -172,7 +172,9 @@ TEST_F(AudioSourceTest, SceneDataNamesTheClipByResourcePathAndTheConsoleShowsIt)
     GameObject* o = engine.scene().Find("BackgroundMusic");
     ASSERT_NE(o, nullptr);
     const Json state = DescribeObject(*o);
-    EXPECT_EQ(state["audio"], Json::parse(R"({"clip": "Sound/music", "volume": 0.5, "playing": true})"));
+    EXPECT_EQ(state["AudioSource"]["clip"], "Sound/music");
+    EXPECT_EQ(state["AudioSource"]["volume"], 0.5);
+    EXPECT_EQ(state["AudioSource"]["isPlaying"], true);
     ASSERT_EQ(backend->records().size(), 1u);
     EXPECT_TRUE(backend->records()[0].loop);
 }

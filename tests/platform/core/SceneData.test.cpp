@@ -74,8 +74,42 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: A: Canvas.renderMode: unknown value \"Sideways\""},
         BadCase{"unknownTemplate", R"({"objects":[{"template":"Ghost"}]})", "unknown template \"Ghost\""},
         BadCase{"typoInObjectKey", R"({"objects":[{"name":"A","postion":[1,2]}]})", "bad.json: A: unknown key \"postion\""},
+        BadCase{"integerPastRange", R"({"objects":[{"name":"A","components":[{"type":"Recorder","counter":1e30}]}]})",
+                "bad.json: A: Recorder.counter: expected a 32-bit integer, got 1e+30"},
+        BadCase{"floatPastRange", R"({"objects":[{"name":"A","position":[1e300,0,0]}]})",
+                "bad.json: A: position: expected [x, y, z]: expected a number within the range of a float"},
         BadCase{"badVector", R"({"objects":[{"name":"A","position":[1]}]})", "bad.json: A: position: expected [x, y, z]"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneDataTest, ObjectCountAndDepthAreBounded) {
+    // Ten copies of ten copies ... of a template: 10^6 objects asked for by a file of a few lines.
+    nlohmann::json templates = {{"T0", {{"name", "Leaf"}}}};
+    for (int level = 1; level <= 6; ++level) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; i < 10; ++i) children.push_back({{"template", "T" + std::to_string(level - 1)}});
+        templates["T" + std::to_string(level)] = {{"name", "Node"}, {"children", children}};
+    }
+    const SceneLoadResult wide = Load({{"templates", templates}, {"objects", {{{"template", "T6"}}}}});
+    EXPECT_NE(wide.error.find("more than 50000 objects"), std::string::npos) << wide.error.substr(0, 300);
+
+    nlohmann::json deep = {{"name", "Bottom"}};
+    for (int i = 0; i < 100; ++i) deep = {{"name", "Level"}, {"children", {deep}}};
+    const SceneLoadResult tall = Load({{"objects", {deep}}});
+    EXPECT_NE(tall.error.find("objects nest more than 64 deep"), std::string::npos) << tall.error.substr(0, 300);
+}
+
+TEST_F(SceneDataTest, TextsAndListsAreBounded) {
+    const ValueContext none;
+    std::string text;
+    EXPECT_EQ(ValueTraits<std::string>::FromJson(std::string(kMaxFieldTextBytes, 'x'), text, none), "");
+    EXPECT_NE(ValueTraits<std::string>::FromJson(std::string(kMaxFieldTextBytes + 1, 'x'), text, none)
+                  .find("a text of at most 65536 bytes"),
+              std::string::npos);
+    std::vector<std::int32_t> list;
+    EXPECT_NE(ValueTraits<std::vector<std::int32_t>>::FromJson(nlohmann::json(std::vector<int>(kMaxFieldListLength + 1)), list, none)
+                  .find("a list of at most 4096 entries"),
+              std::string::npos);
+}
 
 }  // namespace
 }  // namespace qb::test

@@ -52,7 +52,7 @@ TEST_F(SceneLoadingTest, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
 TEST_F(SceneLoadingTest, ABrokenSceneIsNeverActivated) {
     auto op = scenes.LoadSceneAsync("NoSuchScene");
     FramesUntil(*op, 0.9f);
-    EXPECT_NE(op->error().find("NoSuchScene.json: cannot open the scene file"), std::string::npos) << op->error();
+    EXPECT_NE(op->error().find("NoSuchScene.json: cannot read the scene file"), std::string::npos) << op->error();
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(engine.scene().name(), "Empty");
 }

@@ -46,6 +46,7 @@ TEST(WebClientTest, AnHttpErrorStatusCountsAsFailure) {
     EXPECT_TRUE(request->Failed());
     EXPECT_EQ(request->Status(), 404);
     EXPECT_EQ(request->Error(), "HTTP 404");
+    EXPECT_EQ(request->Text(), "") << "an error page is not content";
 }
 
 TEST(WebClientTest, ARefusedConnectionFails) {

@@ -51,10 +51,10 @@ TEST_F(BodiesTest, StaticUnderFrozenAxisHoldsStillAndFallsOnceDynamic) {
     EXPECT_EQ(o.transform().rotation(), 0.0f);
 
     const Json state = DescribeObject(o);
-    EXPECT_EQ(state["body"]["type"], "dynamic");
-    EXPECT_EQ(state["body"]["constraints"], Json::parse(R"(["freezePositionX", "freezeRotation"])"));
-    EXPECT_EQ(state["colliders"][0]["type"], "polygon");
-    EXPECT_EQ(state["colliders"][0]["isTrigger"], false);
+    EXPECT_EQ(state["Rigidbody2D"]["bodyType"], "Dynamic");
+    EXPECT_EQ(state["Rigidbody2D"]["constraints"], Json::parse(R"(["freezePositionX", "freezeRotation"])"));
+    EXPECT_EQ(state["PolygonCollider2D"]["isTrigger"], false);
+    EXPECT_EQ(state["PolygonCollider2D"]["enabled"], true);
 }
 
 TEST_F(BodiesTest, OutOfTheSimulationABodyStaysPutAndKeepsItsSettings) {
@@ -71,7 +71,7 @@ TEST_F(BodiesTest, OutOfTheSimulationABodyStaysPutAndKeepsItsSettings) {
     EXPECT_TRUE(journal.empty()) << journal.front();
     EXPECT_EQ(body.bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_EQ(body.gravityScale(), 2.0f);
-    EXPECT_EQ(DescribeObject(o)["body"]["simulated"], false);
+    EXPECT_EQ(DescribeObject(o)["Rigidbody2D"]["simulated"], false);
 
     body.SetSimulated(true);
     Steps(1);

@@ -97,7 +97,7 @@ TEST_F(ContactsTest, HandlersMayRearrangeBodiesAndColliders) {
     Steps(10);
     EXPECT_EQ(player.transform().position(), held);
     EXPECT_FALSE(capsule.IsSimulated());
-    EXPECT_EQ(DescribeObject(player)["colliders"][0]["isTrigger"], true);
+    EXPECT_EQ(DescribeObject(player)["PolygonCollider2D"]["isTrigger"], true);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -152,6 +155,75 @@ TEST_F(PreferenceStoreTest, AnUnusablePathStillGivesAWorkingStoreForThisRun) {
     EXPECT_FALSE(store->IsPersistent());
     store->SetInt("score", 4);
     EXPECT_EQ(store->GetInt("score"), 4);
+}
+
+// Runs `work` with writes past `bytes` of any file failing, as on a full disk.
+template <class F>
+void WithFullDisk(rlim_t bytes, F work) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    work();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenAtStartIsStillRead) {
+    {
+        auto store = PreferenceStore::Open(path);
+        store->SetInt("bestScore", 42);
+        store->SetString("openTime", "7/9/5/3");
+    }
+    // A full disk leaves no room for the journal's side files; folders in their place do the same.
+    const struct {
+        const char* name;
+        std::function<void(std::function<void()>)> machine;
+    } machines[] = {
+        {"full disk", [](std::function<void()> work) { WithFullDisk(0, work); }},
+        {"side files blocked",
+         [&](std::function<void()> work) {
+             std::filesystem::create_directory(path + "-wal");
+             std::filesystem::create_directory(path + "-shm");
+             work();
+             std::filesystem::remove(path + "-wal");
+             std::filesystem::remove(path + "-shm");
+         }},
+    };
+    for (const auto& m : machines) {
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+        m.machine([&] {
+            auto store = PreferenceStore::Open(path);
+            EXPECT_EQ(store->GetInt("bestScore"), 42) << m.name;
+            EXPECT_EQ(store->GetString("openTime"), "7/9/5/3") << m.name;
+            EXPECT_FALSE(store->IsPersistent()) << m.name;
+            store->SetInt("bestScore", 50);
+            EXPECT_EQ(store->GetInt("bestScore"), 50) << m.name << ": kept for this run";
+        });
+        EXPECT_EQ(PreferenceStore::Open(path)->GetInt("bestScore"), 42) << m.name << ": the file is as it was";
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteIsKeptAndWrittenWithTheNextOne) {
+    auto store = PreferenceStore::Open(path);
+    store->SetInt("bestScore", 10);
+    WithFullDisk(0, [&] {
+        store->SetInt("bestScore", 77);
+        store->SetString("winTime", "1/2/3/4");
+    });
+    EXPECT_EQ(store->GetInt("bestScore"), 77) << "the new best score is kept in memory";
+    EXPECT_EQ(store->All()["bestScore"], 77);
+    EXPECT_EQ(store->UnsavedCount(), 2u);
+    store->SetInt("soundStatus", 1);  // the disk has room again
+    EXPECT_EQ(store->UnsavedCount(), 0u);
+    store.reset();
+    auto again = PreferenceStore::Open(path);
+    EXPECT_EQ(again->GetInt("bestScore"), 77);
+    EXPECT_EQ(again->GetString("winTime"), "1/2/3/4");
+    EXPECT_EQ(again->GetInt("soundStatus"), 1);
 }
 
 }  // namespace

@@ -148,9 +148,9 @@ TEST_F(ButtonTest, ConsolePressClicksAtTheCentreLikeAPlayer) {
 TEST_F(ButtonTest, ConsoleStateShowsWidgetKeys) {
     a->interactable = false;
     const nlohmann::json state = DescribeObject(a->gameObject());
-    EXPECT_EQ(state["button"]["interactable"], false);
-    EXPECT_EQ(state["image"]["enabled"], true);
-    EXPECT_EQ(state["sprite"], "");
+    EXPECT_EQ(state["Button"]["interactable"], false);
+    EXPECT_EQ(state["Image"]["enabled"], true);
+    EXPECT_EQ(state["Image"]["sprite"], "");
 }
 
 class ButtonBindingTest : public ::testing::Test {
