@@ -34,6 +34,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
+#include "rewards/RegisterRewards.h"
 #include "services/Launch.h"
 
 namespace qb {
@@ -115,6 +116,7 @@ std::string ModuleHost::Start() {
     RegisterUiTypes();
     RegisterAnimTypes();
     RegisterGameplayTypes();
+    RegisterRewardsTypes();
     RegisterServiceTypes();
 
     ApplySettings(s.folders, s.probe, s.options->probeUrl);

@@ -61,10 +61,6 @@ public:
     bool dezactivateBotDistance = false;
     std::vector<std::string> strokes2;
     std::string leaderbordId;
-    // The collected total as it stood when the scene started or the player last came home; every game
-    // over of a run stores this base plus the run's score, so no point counts twice. The collection
-    // progress bar will own this count once it exists.
-    std::int32_t collectionBase = 0;
 
     // The home screen and the run.
     void PressStart();
@@ -96,6 +92,10 @@ public:
     void ReportScore(std::int64_t score, const std::string& leaderboardID);
     void ShowLeaderboard();
 
+    // The bot of prize 4 (gameplay/Bot.cpp).
+    void BotPress();
+    void CalculateDistance();
+
     // The label of the bot button: whole seconds with no digits under half a second, then " s".
     static std::string FormatBotTime(float seconds);
 
@@ -107,6 +107,7 @@ protected:
 private:
     void PlayClick();
     void ApplyVolume(float volume);
+    void BotStep();  // one frame of a running bot: label, budget, the distance rule
 };
 
 void RegisterGameplayTypes();

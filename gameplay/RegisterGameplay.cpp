@@ -62,7 +62,10 @@ void RegisterGameplayTypes() {
         .Op("EnableBodyType", &GameManager::EnableBodyType)
         .Op("ResetAnimateFinallyShow", &GameManager::ResetAnimateFinallyShow)
         .Op("LoadFilesTxt", &GameManager::LoadFilesTxt)
-        .Op("ShowLeaderboard", &GameManager::ShowLeaderboard);
+        .Op("ShowLeaderboard", &GameManager::ShowLeaderboard)
+        // The bot of prize 4.
+        .Op("BotPress", &GameManager::BotPress)
+        .Op("CalculateDistance", &GameManager::CalculateDistance);
     r.Add<Player>("Player")
         .Field("gameManager", &Player::gameManager)
         .Field("updateCount", &Player::updateCount)
