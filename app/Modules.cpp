@@ -31,6 +31,7 @@
 #include "platform/os/Permissions.h"
 #include "platform/os/ProcessLauncher.h"
 #include "platform/os/System.h"
+#include "skins/CreateSkin.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
@@ -117,6 +118,7 @@ std::string ModuleHost::Start() {
     RegisterAnimTypes();
     RegisterGameplayTypes();
     RegisterRewardsTypes();
+    RegisterSkinTypes();
     RegisterServiceTypes();
 
     ApplySettings(s.folders, s.probe, s.options->probeUrl);

@@ -7,6 +7,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/PreferenceKeys.h"
 #include "gameplay/Score.h"
+#include "skins/CreateSkin.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -62,7 +63,9 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     generatorInstance = GetComponent<Generator>();
+    createSkin = GetComponent<CreateSkin>();
     skinType = PrefInt(*this, keys::kSkinType);
+    LoadData();
     if (IsPlatform(*this, Platform::IOS)) {
         if (auto* service = engine().Service<GameService>())
             service->SignIn([this](bool success) { ProcessAuthentication(success); });
@@ -72,6 +75,7 @@ void GameManager::Start() {
     soundStatus = PrefInt(*this, keys::kSoundStatus);
     ApplyVolume(soundStatus == 1 ? 0.0f : 1.0f);
     if (soundImage != nullptr) soundImage->sprite = soundStatus == 1 ? kMusicOff : kMusicOn;
+    Invoke("InvokeOpenCloseSelectFacesAction", 1);
 }
 
 // The controller's own source, the current character's and the music's.
@@ -155,6 +159,7 @@ void GameManager::Refresh() {
     gameOverCount = 0;
     gameStatus = kHome;
     ResetAnimateFinallyShow();
+    if (PrefInt(*this, keys::kSkinType) == 0) LoadData();
     Show(menu);
     if (player != nullptr) player->transform().SetLocalRotation(0);
     for (GameObject* element : gameOverElements) {

@@ -12,6 +12,7 @@
 namespace qb {
 
 class Generator;
+class CreateSkin;
 class AudioSource;
 class Image;
 class Text;
@@ -61,6 +62,31 @@ public:
     bool dezactivateBotDistance = false;
     std::vector<std::string> strokes2;
     std::string leaderbordId;
+
+    // Skins (skins/): the ready-made characters, the picker and which character is `player`.
+    std::vector<GameObject*> Skins;              // the ready-made characters, one per skin
+    std::vector<GameObject*> SkinsElements;      // the picker's entries; own image = highlight, child 2 = marker
+    std::vector<GameObject*> SkinsElementsHome;  // the same entries in the home screen's strip
+    std::vector<std::int32_t> SkinsSubscribe;    // 0 never stored, 1 available, 2 selected
+    std::vector<std::int32_t> SkinsSimple;       // 1 unlocked by the collection; a stored 2 marks a choice
+    std::int32_t oldId = 0;                      // the ready-made skin when the picker was opened
+    std::int32_t doneId = 0;                     // the ready-made skin selected now
+    GameObject* standartSkins = nullptr;
+    GameObject* mySkins = nullptr;
+    std::vector<GameObject*> skinTypeObjs;       // 0, 1 on the ready-made tab; 2 on the custom tab
+    std::vector<Image*> buttonSwitchImages;      // tab highlights: 0 custom, 1 ready-made
+    GameObject* skinStoreDelete = nullptr;
+    std::vector<GameObject*> noSkinsFound;
+    CreateSkin* createSkin = nullptr;            // looked up on the controller's own object
+
+    void LoadData();
+    void SkinAction(std::int32_t id);
+    void SwitchSkins(std::int32_t id);
+    void SwitchSkinsHelp();
+    void OpenCloseSelectFacesAction(std::int32_t id);
+    void DoneSkinAction();
+    void OpenCloseAddon();
+    void InvokeOpenCloseSelectFacesAction();
 
     // The home screen and the run.
     void PressStart();

@@ -6,6 +6,7 @@
 //       .Field("currentScore", &Score::currentScore)
 //       .Field("txtBestScore", &Score::txtBestScore)
 //       .Op("Refresh", &Score::Refresh);
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,6 +141,15 @@ public:
         return TypeBuilder<T>(info);
     }
 
+    // More fields and operations for a type registered elsewhere: a class written in several folders
+    // (GameManager) describes each folder's part beside that part's code. The type must be registered.
+    template <class T>
+    TypeBuilder<T> Extend() {
+        TypeInfo* info = FindMutable(typeid(T));
+        assert(info != nullptr && "Extend: the type is not registered yet");
+        return TypeBuilder<T>(*info);
+    }
+
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(const std::type_info& type) const;
     template <class T>
@@ -150,6 +160,7 @@ public:
 
 private:
     TypeInfo& AddType(std::string name, const std::type_info& type);
+    TypeInfo* FindMutable(const std::type_info& type);
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 

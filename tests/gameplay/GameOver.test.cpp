@@ -32,7 +32,7 @@ TEST_F(GameOverScenario, AcceptingTheContinueResumesTheRunWithTheScoreKept) {
     AcceptContinue();
     const double pressedAt = Now();
     Frames(1);
-    EXPECT_FLOAT_EQ(Object("Field/Player0").transform().localPosition().y, 30);
+    EXPECT_FLOAT_EQ(Object("Field/StandartSkins/Player0").transform().localPosition().y, 30);
     EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static);
     EXPECT_EQ(manager().gameStatus, GameManager::kEnded) << "the run resumes about half a second later";
 
@@ -46,7 +46,7 @@ TEST_F(GameOverScenario, AcceptingTheContinueResumesTheRunWithTheScoreKept) {
 
     while (body().bodyType() != RigidbodyType2D::Dynamic && Now() - pressedAt < 3) Frames(1);
     EXPECT_NEAR(Now() - pressedAt, 1.5, 0.05);
-    EXPECT_FALSE(Object("Field/Player0").GetComponent<PolygonCollider2D>()->isTrigger());
+    EXPECT_FALSE(Object("Field/StandartSkins/Player0").GetComponent<PolygonCollider2D>()->isTrigger());
     EXPECT_EQ(score().currentScore, 7);
 }
 
@@ -126,8 +126,8 @@ TEST_F(GameOverScenario, TheHomeButtonReturnsHomeWithTheItemsNearTheCharacterCle
         "expect Canvas/Menu .active == true\n"
         "expect Canvas/ResultPanel .active == false\n"
         "expect Field/Score Score.currentScore == 0\n"
-        "expect Field/Player0 .localPosition[1] == 30\n"
-        "expect Field/Player0 .body.simulated == false\n"
+        "expect Field/StandartSkins/Player0 .localPosition[1] == 30\n"
+        "expect Field/StandartSkins/Player0 .body.simulated == false\n"
         "expect Back/Background Image.sprite == \"Images/Background/0\"\n");
     std::vector<GameObject*> items;
     engine().scene().FindWithTag("Sausage", items);

@@ -74,8 +74,8 @@ protected:
     }
     GameManager& manager() { return *Object("GameManager").GetComponent<GameManager>(); }
     Generator& generator() { return *Object("GameManager").GetComponent<Generator>(); }
-    Player& player() { return *Object("Field/Player0").GetComponent<Player>(); }
-    Rigidbody2D& body() { return *Object("Field/Player0").GetComponent<Rigidbody2D>(); }
+    Player& player() { return *Object("Field/StandartSkins/Player0").GetComponent<Player>(); }
+    Rigidbody2D& body() { return *Object("Field/StandartSkins/Player0").GetComponent<Rigidbody2D>(); }
     Score& score() { return *Object("Field/Score").GetComponent<Score>(); }
     bool Shown(const std::string& path) { return Object(path).activeInHierarchy(); }
     void ReloadScene() { ASSERT_EQ(session->scenes().LoadScene("SampleScene"), ""); }

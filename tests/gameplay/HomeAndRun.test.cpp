@@ -15,8 +15,8 @@ TEST_F(GameScenario, AFreshStoreShowsTheHomeScreenWithSoundOnAndNoBestScore) {
         "expect Canvas/Menu/BottomPanel/SoundButton Image.sprite == \"Images/MusicOn\"\n"
         "expect Field/Score Score.bestScore == 0\n"
         "expect Canvas/Menu/BestScore .text == \"0\"\n"
-        "expect Field/Player0 .body.simulated == false\n"
-        "expect Field/Player0 .localPosition[1] == 30\n"
+        "expect Field/StandartSkins/Player0 .body.simulated == false\n"
+        "expect Field/StandartSkins/Player0 .localPosition[1] == 30\n"
         "expect Canvas/Menu .active == true\n"
         "pref get soundStatus\n");
     EXPECT_NE(out.str().find("soundStatus = null"), std::string::npos) << "nothing written at start";
@@ -28,11 +28,11 @@ TEST_F(GameScenario, TheStartControlStartsARunAndTheCharacterHangsUntilTheFirstT
     Run("press Canvas/Menu/StartButton\nframes 2\n"
         "expect GameManager GameManager.gameStatus == 1\n"
         "expect Canvas/Menu .active == false\n"
-        "expect Field/Player0 .body.simulated == true\n"
-        "expect Field/Player0 .body.type == \"static\"\n"
-        "expect Field/Player0 .body.constraints == [\"freezePositionX\", \"freezeRotation\"]\n"
+        "expect Field/StandartSkins/Player0 .body.simulated == true\n"
+        "expect Field/StandartSkins/Player0 .body.type == \"static\"\n"
+        "expect Field/StandartSkins/Player0 .body.constraints == [\"freezePositionX\", \"freezeRotation\"]\n"
         "frames 30\n"
-        "expect Field/Player0 .localPosition[1] == 30\n");
+        "expect Field/StandartSkins/Player0 .localPosition[1] == 30\n");
     // Every tap sets the upward speed to exactly 3 world units per second; it never adds up.
     for (int i = 0; i < 5; ++i) {
         Run("tap 135 240\nframes 1\n");
@@ -48,7 +48,7 @@ TEST_F(GameScenario, LeavingTheHeightBandEndsTheRunWithTheContinueOffer) {
     Frames(2);
     manager().PressStart();
     FlyOutOfTheTop();
-    EXPECT_GT(Object("Field/Player0").transform().position().y, Player::kBandTop);
+    EXPECT_GT(Object("Field/StandartSkins/Player0").transform().position().y, Player::kBandTop);
     EXPECT_EQ(player().updateCount, 1);
     EXPECT_FALSE(body().simulated());
     Frames(2);
@@ -67,7 +67,7 @@ TEST_F(GameScenario, TouchingTheChainEndsTheRun) {
     for (int i = 0; i < 300 && manager().gameStatus == GameManager::kPlaying; ++i) Frames(1);
     ASSERT_EQ(manager().gameStatus, GameManager::kEnded);
     EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static);
-    EXPECT_TRUE(Object("Field/Player0").GetComponent<PolygonCollider2D>()->isTrigger());
+    EXPECT_TRUE(Object("Field/StandartSkins/Player0").GetComponent<PolygonCollider2D>()->isTrigger());
     std::vector<GameObject*> items;
     engine().scene().FindWithTag("Sausage", items);
     for (GameObject* item : items) EXPECT_FALSE(item->GetComponent<CapsuleCollider2D>()->enabled()) << item->Path();
@@ -79,7 +79,7 @@ TEST_F(GameScenario, TheSoundSwitchIsRememberedAcrossARestart) {
     Run("press Canvas/Menu/BottomPanel/SoundButton\nframes 2\n"
         "expect Canvas/Menu/BottomPanel/SoundButton Image.sprite == \"Images/MusicOff\"\n"
         "expect BackgroundMusic .audio.volume == 0\n"
-        "expect Field/Player0 .audio.volume == 0\n"
+        "expect Field/StandartSkins/Player0 .audio.volume == 0\n"
         "pref get soundStatus\n");
     EXPECT_NE(out.str().find("soundStatus = 1"), std::string::npos);
     ReloadScene();
@@ -97,7 +97,7 @@ TEST_F(GameScenario, AStoredSoundStatusOtherThanOneCountsAsOn) {
     ReloadScene();
     Frames(2);
     Run("expect Canvas/Menu/BottomPanel/SoundButton Image.sprite == \"Images/MusicOn\"\n"
-        "expect Field/Player0 .audio.volume == 1\n"
+        "expect Field/StandartSkins/Player0 .audio.volume == 1\n"
         "call GameManager GameManager.Sound\n"
         "pref get soundStatus\n");
     EXPECT_NE(out.str().find("soundStatus = 0"), std::string::npos) << "the first switch stores 0 and the sound stays on";

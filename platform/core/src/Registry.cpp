@@ -52,6 +52,13 @@ const TypeInfo* Registry::Find(const std::type_info& type) const {
     return nullptr;
 }
 
+TypeInfo* Registry::FindMutable(const std::type_info& type) {
+    for (const auto& t : types_) {
+        if (t->type == std::type_index(type)) return t.get();
+    }
+    return nullptr;
+}
+
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> names;
     for (const auto& t : types_) names.push_back(t->name);

@@ -1,0 +1,145 @@
+// The ready-made characters and the picker on the real scene.
+#include "tests/skins/SkinScenario.h"
+
+#include "platform/ui/Image.h"
+
+namespace qb::test {
+namespace {
+
+std::string Key(const char* family, int i) { return std::string(family) + std::to_string(i); }
+
+bool Highlighted(GameObject* entry) { return entry->GetComponent<Image>()->enabled(); }
+
+TEST_F(SkinScenario, FirstStartMarksEverySkinAvailableThenSelectsSkinZero) {
+    Boot();
+    Frames(2);
+    const std::size_t n = manager().Skins.size();
+    ASSERT_GE(n, 24u);
+    EXPECT_EQ(Pref("SkinsSubscribe0"), 2);
+    for (std::size_t i = 1; i < n; ++i) EXPECT_EQ(Pref(Key("SkinsSubscribe", static_cast<int>(i))), 1) << i;
+    EXPECT_EQ(manager().player, manager().Skins[0]);
+    EXPECT_EQ(manager().playerSource, manager().Skins[0]->GetComponent<AudioSource>());
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(manager().Skins[i]->activeSelf(), i == 0) << i;
+        EXPECT_EQ(Highlighted(manager().SkinsElements[i]), i == 0) << i;
+        EXPECT_EQ(Highlighted(manager().SkinsElementsHome[i]), i == 0) << i;
+    }
+    EXPECT_EQ(Object("Canvas/Menu/SkinsStrip/Content/Element (5)").GetComponent<Button>() != nullptr, true);
+}
+
+TEST_F(SkinScenario, AStoredChoiceOfTheCollectionIsAdoptedWhenNothingIsSelected) {
+    Boot();
+    for (int i = 0; i < 24; ++i) prefs().SetInt(Key("SkinsSubscribe", i), 1);
+    prefs().SetInt("SkinsSimple3", 2);
+    ReloadScene();
+    Frames(2);
+    EXPECT_EQ(Pref("SkinsSubscribe3"), 2);
+    EXPECT_EQ(manager().player, manager().Skins[3]);
+    EXPECT_TRUE(manager().Skins[3]->activeSelf());
+    EXPECT_FALSE(manager().Skins[0]->activeSelf());
+}
+
+TEST_F(SkinScenario, TwoStoredSelectionsShowBothUntilTheNextSkinActionKeepsOne) {
+    Boot();
+    for (int i = 0; i < 24; ++i) prefs().SetInt(Key("SkinsSubscribe", i), i == 5 || i == 7 ? 2 : 1);
+    ReloadScene();
+    Frames(2);
+    EXPECT_TRUE(manager().Skins[5]->activeSelf());
+    EXPECT_TRUE(manager().Skins[7]->activeSelf());
+    EXPECT_EQ(manager().player, manager().Skins[7]) << "the higher index is the character";
+    Run("call \"Canvas/Menu/SkinsStrip/Content/Element (2)\" Button.Press\nframes 1\n");
+    int selected = 0;
+    for (int i = 0; i < 24; ++i) {
+        selected += Pref(Key("SkinsSubscribe", i)) == 2;
+        EXPECT_EQ(manager().Skins[static_cast<std::size_t>(i)]->activeSelf(), i == 2) << i;
+    }
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(manager().player, manager().Skins[2]);
+    EXPECT_EQ(manager().doneId, 2);
+    EXPECT_EQ(Pref("skinType"), 0);
+    EXPECT_TRUE(Highlighted(manager().SkinsElements[2]));
+}
+
+TEST_F(SkinScenario, TheStripChangesTheCharacterAtOnceAndARunUsesIt) {
+    Boot();
+    Frames(2);
+    Run("call \"Canvas/Menu/SkinsStrip/Content/Element (9)\" Button.Press\n");
+    EXPECT_EQ(manager().player, manager().Skins[9]);
+    manager().PressStart();
+    Frames(2);
+    EXPECT_TRUE(manager().Skins[9]->GetComponent<Rigidbody2D>()->simulated());
+    EXPECT_FALSE(manager().Skins[0]->activeInHierarchy());
+}
+
+TEST_F(SkinScenario, TheCustomTabWithoutCustomSkinsShowsTheNoticeAndKeepsThePromptHidden) {
+    Boot();
+    Frames(2);
+    manager().SwitchSkins(0);
+    Seconds(0.3);
+    EXPECT_FALSE(Shown("Canvas/Menu/PressPlay"));
+    EXPECT_TRUE(manager().noSkinsFound[0]->activeSelf());
+    EXPECT_FALSE(manager().skinStoreDelete->activeSelf());
+}
+
+TEST_F(SkinScenario, ATabSwitchCancelsEveryPendingCallOfTheController) {
+    Boot();
+    Frames(2);
+    manager().PressStart();
+    ASSERT_TRUE(manager().IsInvoking());
+    manager().SwitchSkins(1);
+    Seconds(3.5);
+    EXPECT_FALSE(manager().dezactivateBotDistance) << "EnableBotPlay was cancelled";
+    EXPECT_TRUE(Shown("Canvas/Menu/PressPlay") || !Shown("Canvas/Menu"));
+}
+
+TEST_F(SkinScenario, CancellingThePickerReturnsToTheSkinItOpenedWith) {
+    Boot();
+    Seconds(1.2);  // the start-up call records the return point
+    Run("call Canvas/Menu/SkinsButton Button.Press\nframes 1\n");
+    EXPECT_TRUE(Shown("Canvas/OpenSkin"));
+    manager().SkinAction(6);
+    EXPECT_EQ(manager().player, manager().Skins[6]);
+    Run("call Canvas/OpenSkin/Cancel Button.Press\nframes 1\n");
+    EXPECT_FALSE(Shown("Canvas/OpenSkin"));
+    EXPECT_EQ(manager().player, manager().Skins[0]);
+    EXPECT_EQ(Pref("skinType"), 0);
+}
+
+TEST_F(SkinScenario, ConfirmingTheCustomTabWithoutCustomSkinsConfirmsTheReadyMadeKind) {
+    Boot();
+    Seconds(1.2);
+    manager().SwitchSkins(0);
+    manager().DoneSkinAction();
+    EXPECT_EQ(Pref("skinType"), 0);
+    EXPECT_EQ(Pref("skinTypeRemember"), 0);
+    EXPECT_EQ(manager().player, manager().Skins[0]);
+}
+
+TEST_F(SkinScenario, TheChosenCharacterIsStillChosenAfterARestart) {
+    Boot();
+    Frames(2);
+    manager().SkinAction(11);
+    ReloadScene();
+    Frames(2);
+    EXPECT_EQ(manager().player, manager().Skins[11]);
+    EXPECT_EQ(Pref("SkinsSubscribe11"), 2);
+    EXPECT_EQ(Pref("SkinsSubscribe0"), 1);
+}
+
+TEST_F(SkinScenario, ComingHomeReappliesTheReadyMadeSkin) {
+    Boot();
+    Frames(2);
+    manager().SkinAction(4);
+    manager().PressStart();
+    FlyOutOfTheTop();
+    manager().PressGameOverAds(1);
+    Frames(5);
+    manager().Refresh();
+    Frames(2);
+    EXPECT_EQ(manager().player, manager().Skins[4]);
+    EXPECT_TRUE(manager().Skins[4]->activeSelf());
+    EXPECT_FLOAT_EQ(manager().player->transform().localPosition().y, GameManager::kStartHeight);
+}
+
+}  // namespace
+}  // namespace qb::test
