@@ -59,6 +59,11 @@ public:
     static int ChooseFace(const std::vector<std::int32_t>& skinsSimple, int openCount, Random& random);
     static bool IsRegularFace(int skin);
 
+    // The unlock, bound to the badge's button (rewards/ProbabilityUnlock.cpp).
+    void StomAction();
+    void Close();
+    void SnapTo(RectTransform& element);
+
     Routine StomChangePosition(std::int32_t gameStatus);
     Routine Animate();
 

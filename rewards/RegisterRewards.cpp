@@ -100,7 +100,9 @@ void RegisterRewardsTypes() {
         .Field("level", &Probability::level)
         .Field("percentCount", &Probability::percentCount)
         .Field("percentSize", &Probability::percentSize)
-        .Field("obj", &Probability::obj);
+        .Field("obj", &Probability::obj)
+        .Op("StomAction", &Probability::StomAction)
+        .Op("Close", &Probability::Close);
 }
 
 }  // namespace qb

@@ -128,7 +128,8 @@ def collection_badge(h, home_pos):
     Drawn at 0.55 of its layout size so that the fill keeps its own numbers (263 wide, 289 full)."""
     return h.obj("Stom", h.rect(home_pos, (300, 340), (0.5, 0)), [
         h.image("Images/Ui/JarBack", raycast=True),
-        {"type": "Button", "interactable": False},
+        {"type": "Button", "interactable": False,
+         "onClick": [{"target": "GameManager", "type": "Probability", "op": "StomAction"}]},
         {"type": "Animator", "controller": "Stom"}], [
         h.obj("Window", h.rect((0, -4), (263, 289)), [{"type": "RectMask2D"}], [
             h.obj("Fill", h.rect((0, -144.5), (263, 0), pivot=(0.5, 0)), [h.image("Images/Ui/JarFill")])]),
@@ -148,7 +149,8 @@ def open_panel(h):
 def probability(h):
     return {"type": "Probability", "txtSausageCounts": "Canvas/Stom/Count", "slider": "Canvas/Stom/Window/Fill",
             "btnStom": "Canvas/Stom", "stom": "Canvas/Stom", "settingsBtn": "Canvas/Menu/BottomPanel/SettingsButton",
-            "openPanel": "Canvas/OpenPanel", "openPreview": "Canvas/OpenPanel/Preview"}
+            "openPanel": "Canvas/OpenPanel", "openPreview": "Canvas/OpenPanel/Preview",
+            "scrollRect": "Canvas/Menu/SkinsStrip", "content": "Canvas/Menu/SkinsStrip/Content"}
 
 
 def stom_controller():

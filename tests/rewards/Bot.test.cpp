@@ -14,7 +14,7 @@ protected:
         manager().PressStart();
         Frames(1);
     }
-    bool Triggers() { return Object("Field/Player0").GetComponent<PolygonCollider2D>()->isTrigger(); }
+    bool Triggers() { return Object("Field/StandartSkins/Player0").GetComponent<PolygonCollider2D>()->isTrigger(); }
     std::string Label() { return Text("Canvas/BotPlay/Label"); }
     std::string Sprite() { return Object("Canvas/BotPlay").GetComponent<Image>()->sprite; }
 };
@@ -39,7 +39,7 @@ TEST_F(BotScenario, PrizeFourOffersTheButtonWithAMinuteAndTheSensorHidden) {
     EXPECT_TRUE(Shown("Canvas/BotPlay"));
     EXPECT_EQ(Label(), "60 s");
     EXPECT_EQ(Sprite(), "Images/Fortuna/botBtn");
-    EXPECT_FALSE(Shown("Field/Player0/Sensor"));
+    EXPECT_FALSE(Shown("Field/StandartSkins/Player0/Sensor"));
     EXPECT_FALSE(Triggers());
 }
 
@@ -55,7 +55,7 @@ TEST_F(BotScenario, PressingTheButtonSwitchesTheBotOnAndTheCharacterIntoATrigger
     Run("press Canvas/BotPlay\nframes 3\n");
     EXPECT_TRUE(manager().botPressed);
     EXPECT_EQ(Sprite(), "Images/Fortuna/botBtnOn");
-    EXPECT_TRUE(Shown("Field/Player0/Sensor"));
+    EXPECT_TRUE(Shown("Field/StandartSkins/Player0/Sensor"));
     EXPECT_TRUE(Triggers());
     EXPECT_EQ(manager().gameStatus, GameManager::kPlaying) << "the tap on the button is the button's own";
 }
@@ -69,7 +69,7 @@ TEST_F(BotScenario, PausingKeepsTheRemainingBudgetAndSwitchingOnGoesOnFromThere)
     EXPECT_EQ(Label(), "59 s");
     manager().BotPress();
     EXPECT_FALSE(Triggers());
-    EXPECT_FALSE(Shown("Field/Player0/Sensor"));
+    EXPECT_FALSE(Shown("Field/StandartSkins/Player0/Sensor"));
     body().SetSimulated(false);  // keep the paused character in the air
     Seconds(2);
     EXPECT_FLOAT_EQ(manager().botTime, afterOne);
@@ -89,7 +89,7 @@ TEST_F(BotScenario, AUsedUpBudgetHidesTheButtonAndMakesTheCharacterSolid) {
     EXPECT_EQ(manager().botTime, 0);
     EXPECT_FALSE(manager().botPressed);
     EXPECT_FALSE(Shown("Canvas/BotPlay"));
-    EXPECT_FALSE(Shown("Field/Player0/Sensor"));
+    EXPECT_FALSE(Shown("Field/StandartSkins/Player0/Sensor"));
     EXPECT_FALSE(Triggers());
     manager().BotPress();
     EXPECT_FALSE(manager().botPressed) << "nothing left to switch on";
@@ -124,7 +124,7 @@ TEST_F(BotScenario, AfterTheFirstThreeSecondsFoodEnteringTheSensorMakesItJump) {
     ASSERT_LE(body().velocity().y, 0) << "no distance rule once the first 3 s are over";
     GameObject* item = generator().sausages.front();
     item->SetActive(true);
-    const Vec3 sensor = Object("Field/Player0/Sensor").transform().position();
+    const Vec3 sensor = Object("Field/StandartSkins/Player0/Sensor").transform().position();
     item->transform().SetPosition({sensor.x + 1.2f, sensor.y, 0});  // the right end: the item reaches left
     Frames(3);
     EXPECT_GT(body().velocity().y, 2.5f) << "a fresh jump";

@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace qb::test {
 namespace {
@@ -160,6 +161,99 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"lockedRegularOnly", {0, 1, 3, 4, 5, 6, 9, 12, 13, 15, 16, 18, 20}, 4, {21}},
                       FaceCase{"everyRegularTaken", kRegular, 4, kRegular}),
     [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+class UnlockScenario : public CollectionScenario {
+protected:
+    void BootWith(int count, int level, int opened = 0) {
+        BootAt("2026-05-07T09:00:00");
+        prefs().SetInt("sausageCount", count);
+        prefs().SetInt("levelP", level);
+        prefs().SetInt("openCount", opened);
+        ReloadScene();
+        UntilTheBarRefreshes();
+        ASSERT_TRUE(ButtonReady());
+    }
+    void PressBadge() { Run("press Canvas/Stom\nframes 3\n"); }
+    std::vector<int> Unlocked() {
+        std::vector<int> faces;
+        for (int i = 0; i < 24; ++i) {
+            if (prefs().GetInt("SkinsSimple" + std::to_string(i)) == 1) faces.push_back(i);
+        }
+        return faces;
+    }
+};
+
+TEST_F(UnlockScenario, SpendsAThresholdRaisesTheLevelAndAwardsARegularFace) {
+    BootWith(300, 1);
+    PressBadge();
+    EXPECT_TRUE(Shown("Canvas/OpenPanel"));
+    EXPECT_EQ(probability().sausageCount, 50);
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 50) << "the spent count is stored at once";
+    EXPECT_EQ(prefs().GetInt("openCount"), 1);
+    EXPECT_EQ(prefs().GetInt("levelP"), 2);
+    const std::vector<int> unlocked = Unlocked();
+    ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_TRUE(Probability::IsRegularFace(unlocked[0])) << unlocked[0];
+    EXPECT_EQ(manager().SkinsSimple[static_cast<std::size_t>(unlocked[0])], 1);
+    EXPECT_EQ(Object("Canvas/OpenPanel/Preview").GetComponent<Image>()->sprite,
+              "Images/Faces/" + std::to_string(unlocked[0]));
+    EXPECT_EQ(Text("Canvas/Stom/Count"), "50/500");
+
+    PressBadge();  // while the panel shows nothing more is unlocked
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 50);
+    EXPECT_EQ(Unlocked().size(), 1u);
+
+    Seconds(2.5);
+    EXPECT_FALSE(Shown("Canvas/OpenPanel"));
+    const std::string entry = "Canvas/Menu/SkinsStrip/Content/Element (" + std::to_string(unlocked[0]) + ")";
+    EXPECT_FALSE(Object(entry).GetComponent<Button>()->interactable) << "the entry blinks";
+    Seconds(0.8);
+    EXPECT_TRUE(Object(entry).GetComponent<Button>()->interactable);
+    EXPECT_FALSE(Object(entry).GetComponent<Image>()->enabled()) << "the blink ends with the image off";
+    EXPECT_EQ(probability().id, -1);
+}
+
+TEST_F(UnlockScenario, AQuitRightAfterAnUnlockCannotSpendTheSameSausagesTwice) {
+    BootWith(260, 1);
+    PressBadge();
+    ReloadScene();  // the game closed and opened again
+    Frames(2);
+    EXPECT_EQ(probability().sausageCount, 10);
+    UntilTheBarRefreshes();
+    EXPECT_FALSE(ButtonReady());
+}
+
+TEST_F(UnlockScenario, TheLevelStaysFourAndTheThresholdThousand) {
+    BootWith(1200, 4);
+    PressBadge();
+    EXPECT_EQ(prefs().GetInt("levelP"), 4);
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 200);
+    EXPECT_EQ(Text("Canvas/Stom/Count"), "200/1000");
+}
+
+TEST_F(UnlockScenario, TheTenthUnlockTakesAFaceOfTheTenthUnlockSet) {
+    BootWith(750, 3, 9);
+    PressBadge();
+    EXPECT_EQ(prefs().GetInt("openCount"), 10);
+    const std::vector<int> unlocked = Unlocked();
+    ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_FALSE(Probability::IsRegularFace(unlocked[0])) << unlocked[0];
+}
+
+TEST_F(UnlockScenario, NothingUnlocksDuringARun) {
+    BootWith(300, 1);
+    StartUntouchableRun();
+    probability().StomAction();
+    EXPECT_FALSE(Shown("Canvas/OpenPanel"));
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 300);
+    EXPECT_TRUE(Unlocked().empty());
+}
 
 }  // namespace
 }  // namespace qb::test
