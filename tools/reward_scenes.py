@@ -48,11 +48,12 @@ def wheel(h):
         h.obj("WheelRotating", h.stretch(), [
             h.image("Images/Fortuna/Wheel"),
             {"type": "CircleCollider2D", "radius": GRAB_RADIUS, "isTrigger": True}], [sector(h, i) for i in range(6)]),
+        # Sparkles over the whole wheel while it spins for real.
         h.obj("Light", h.rect((0, 0), (0, 0)), [{
-            "type": "ParticleSystem", "playOnAwake": False, "looping": True, "maxParticles": 90,
-            "rateOverTime": 36, "startLifetime": [0.6, 1.1], "startSpeed": [260, 520], "startSize": [40, 80],
-            "startRotation": [0, 360], "rotationSpeed": [-200, 200], "direction": 90, "spread": 360,
-            "shapeBox": [120, 120], "sizeOverLifetime": [1, 0.2],
+            "type": "ParticleSystem", "playOnAwake": False, "looping": True, "maxParticles": 120,
+            "rateOverTime": 40, "startLifetime": [0.5, 0.9], "startSpeed": [40, 140], "startSize": [32, 64],
+            "startRotation": [0, 360], "rotationSpeed": [-220, 220], "direction": 90, "spread": 360,
+            "shapeBox": [780, 780], "sizeOverLifetime": [1, 0.1],
             "colorOverLifetimeStart": [1, 1, 1, 1], "colorOverLifetimeEnd": [1, 1, 1, 0],
             "material": {"mainTexture": "Images/Star", "color": [1, 1, 1, 1]}}]),
     ])

@@ -98,6 +98,7 @@ TEST_F(BotScenario, AUsedUpBudgetHidesTheButtonAndMakesTheCharacterSolid) {
 TEST_F(BotScenario, TheDistanceRuleJumpsInTheFirstThreeSecondsOnly) {
     StartWithTheBot();
     manager().BotPress();
+    body().SetBodyType(RigidbodyType2D::Dynamic);  // let go, as a first tap would
     int jumps = 0;
     float last = body().velocity().y;
     for (int i = 0; i < 170; ++i) {  // under 3 s after the start
@@ -111,7 +112,12 @@ TEST_F(BotScenario, TheDistanceRuleJumpsInTheFirstThreeSecondsOnly) {
     EXPECT_TRUE(manager().dezactivateBotDistance);
     // From now on only the sensor jumps: with the food out of its reach the character falls.
     for (GameObject* item : generator().sausages) item->transform().SetPosition({-10, 0, 0});
-    Frames(30);
+    last = body().velocity().y;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        EXPECT_LE(body().velocity().y, last) << "no jump in frame " << i;
+        last = body().velocity().y;
+    }
     EXPECT_LT(body().velocity().y, 0);
 }
 
