@@ -100,14 +100,14 @@ def fortuna_screen(h):
             h.obj("Name", h.rect((0, 16), (820, 70)), [h.text("", 46, bold=True)]),
             h.obj("LeftTime", h.rect((0, -66), (700, 90)), [rich(h, "", 72, "#33BEF2")]),
         ], active=False),
-        h.obj("Toast", h.rect((0, -640), (900, 250)), [h.image("Images/PanelDark")], [
+        h.obj("Toast", h.rect((0, WHEEL_Y), (940, 260)), [h.image("Images/Panel", [0.27, 0.2, 0.36, 1])], [
             h.obj("Text", h.rect((0, 0), (840, 220)), [rich(h, "", 46, h.CREAM, True)])], active=False),
         h.obj("Close", h.rect((-110, -110), (130, 130), (1, 1)),
               [h.image("Images/Close", raycast=True), h.button("FortunaAction", target=SCREEN, type_="Fortuna")]),
         h.obj("YouWin", h.stretch(), children=[
             h.obj("Dim", h.stretch(), [h.image("", [0.16, 0.12, 0.2, 0.6], raycast=True)]),
             h.obj("Glow", h.rect((0, 0), (640, 640)), [h.image("Images/Star", [1, 1, 1, 0.5])]),
-            h.obj("Label", h.rect((0, 380), (900, 140)), [h.text("You win!", 120, h.CREAM, True)]),
+            h.obj("Label", h.rect((0, -340), (900, 140)), [h.text("You win!", 120, h.CREAM, True)]),
             h.obj("Gift", h.rect((0, 0), (190, 190), pivot=(0.5, 0)), [h.image("Images/Fortuna/Prize0")], [
                 h.obj("Icon", h.stretch(), [h.image("Images/Fortuna/Prize0")])], active=False),
         ], active=False),
@@ -132,8 +132,10 @@ def collection_badge(h, home_pos):
         {"type": "Button", "interactable": False,
          "onClick": [{"target": "GameManager", "type": "Probability", "op": "StomAction"}]},
         {"type": "Animator", "controller": "Stom"}], [
-        h.obj("Window", h.rect((0, -4), (263, 289)), [{"type": "RectMask2D"}], [
-            h.obj("Fill", h.rect((0, -144.5), (263, 0), pivot=(0.5, 0)), [h.image("Images/Ui/JarFill")])]),
+        # The jar's inside (the art's body less its outline): the fill rises from its floor and is
+        # clipped there once the count passes the threshold.
+        h.obj("Window", h.rect((0, -16), (246, 282)), [{"type": "RectMask2D"}], [
+            h.obj("Fill", h.rect((0, -141), (263, 0), pivot=(0.5, 0)), [h.image("Images/Ui/JarFill")])]),
         h.obj("Front", h.stretch(), [h.image("Images/Ui/JarFront")]),
         h.obj("Face", h.rect((0, -10), (150, 150)), [h.image("Images/Faces/0", [1, 1, 1, 0.9])]),
         h.obj("Count", h.rect((0, -230), (520, 100)), [rich(h, "0/250", 76, bold=True)]),
