@@ -95,10 +95,11 @@ def fortuna_screen(h):
         wheel(h),
         pointer(h),
         icon_templates(h),
-        h.obj("WinPanel", h.rect((0, -640), (880, 250)), [h.image("Images/Panel")], [
-            h.obj("Caption", h.rect((0, 78), (800, 60)), [h.text("Your prize", 44, bold=True)]),
-            h.obj("Name", h.rect((0, 16), (820, 70)), [h.text("", 46, bold=True)]),
-            h.obj("LeftTime", h.rect((0, -66), (700, 90)), [rich(h, "", 72, "#33BEF2")]),
+        # The longest prize name takes two lines here.
+        h.obj("WinPanel", h.rect((0, -650), (880, 300)), [h.image("Images/Panel")], [
+            h.obj("Caption", h.rect((0, 102), (800, 56)), [h.text("Your prize", 42, bold=True)]),
+            h.obj("Name", h.rect((0, 22), (820, 112)), [h.text("", 44, bold=True)]),
+            h.obj("LeftTime", h.rect((0, -86), (700, 90)), [rich(h, "", 72, "#33BEF2")]),
         ], active=False),
         h.obj("Toast", h.rect((0, WHEEL_Y), (940, 260)), [h.image("Images/Panel", [0.27, 0.2, 0.36, 1])], [
             h.obj("Text", h.rect((0, 0), (840, 220)), [rich(h, "", 46, h.CREAM, True)])], active=False),
