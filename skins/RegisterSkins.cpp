@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "skins/CreateSkin.h"
+#include "skins/PanelWarmup.h"
 #include "skins/SelfSkin.h"
 #include "skins/SkinPanel.h"
 
@@ -62,6 +63,10 @@ void RegisterSkinTypes() {
         .Field("mustachePosition", &SelfSkin::mustachePosition)
         .Field("beardPosition", &SelfSkin::beardPosition)
         .Field("otherPosition", &SelfSkin::otherPosition);
+    r.Add<PanelWarmup>("PanelWarmup")
+        .Field("panels", &PanelWarmup::panels)
+        .Field("startDelay", &PanelWarmup::startDelay)
+        .Field("budgetMs", &PanelWarmup::budgetMs);
     r.Add<SkinPanel>("SkinPanel").Op("Open", &SkinPanel::Open).Op("Close", &SkinPanel::Close);
     r.Add<CreateSkin>("CreateSkin")
         .Field("contents", &CreateSkin::contents)

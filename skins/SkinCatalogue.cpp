@@ -9,15 +9,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "skins/CreateSkin.h"
+#include "skins/SkinParts.h"
 
 namespace qb {
 namespace {
 
-// An entry's own image is its highlight.
-void SetHighlight(GameObject* entry, bool on) {
-    if (entry == nullptr) return;
-    if (auto* image = entry->GetComponent<Image>()) image->SetEnabled(on);
-}
+using skinparts::SetHighlight;
 
 void SetHighlight(const std::vector<GameObject*>& entries, std::size_t index, bool on) {
     if (index < entries.size()) SetHighlight(entries[index], on);

@@ -87,8 +87,11 @@ def entry(m, i, size, layout=False, pos=(0, 0)):
     ])
 
 
+ENTRY = 190  # picker and strip entries share one size, so their pictures share one raster
+
+
 def home_strip(m):
-    size = 170
+    size = ENTRY
     content = m.obj("Content", m.rect((0, 0), (0, 0), (0, 0), (0, 1), pivot=(0, 0.5)), [
         {"type": "HorizontalLayoutGroup", "spacing": 14, "padding": [16, 16, 0, 0], "childAlignment": "MiddleLeft",
          "childControlWidth": False, "childControlHeight": False},
@@ -117,7 +120,7 @@ def tab(m, name, pos, op_arg, caption):
 
 
 def ready_grid(m):
-    cols, size, gap = 4, 200, 12
+    cols, size, gap = 4, ENTRY, 20
     rows = (READY_COUNT + cols - 1) // cols
     height = rows * (size + gap) + gap
     items = []
@@ -150,29 +153,66 @@ def store_list(m):
 def my_page(m):
     return m.obj("MyPage", m.rect((0, 0), (900, 1000)), children=[
         store_list(m),
-        m.obj("NoSkins", m.rect((0, 220), (820, 220)), [m.text("No characters of your own yet.\nMake one!", 52)],
-              active=False),
-        m.obj("NewSkin", m.rect((-170, -240), (420, 150)), [m.image("Images/Button", raycast=True),
+        m.obj("NewSkin", m.rect((-170, -130), (360, 130)), [m.image("Images/Button", raycast=True),
                                                            bindings(cs("NewSkin"))], [
             m.obj("Caption", m.rect((0, 0), (400, 110)), [m.text("+ New", 56, bold=True)])]),
-        m.obj("Delete", m.rect((250, -240), (300, 150)), [m.image("Images/Skin/Delete", raycast=True),
+        m.obj("Delete", m.rect((250, -130), (300, 130)), [m.image("Images/Skin/Delete", raycast=True),
                                                           bindings(cs("DeleteSkin", 0))], [
             m.obj("Caption", m.rect((0, 0), (280, 110)), [m.text("Delete", 50, bold=True, color="#ffffff")])],
               active=False),
-        m.obj("Hint", m.rect((0, -420), (860, 80)), [m.text("Tap a character to fly with it", 44)]),
+        m.obj("Hint", m.rect((0, -300), (860, 80)), [m.text("Tap a character to fly with it", 44)]),
+    ], active=False)
+
+
+def hex_colour(text):
+    return [int(text[i:i + 2], 16) / 255 for i in (1, 3, 5)] + [1]
+
+
+def rounded(m, name, size, radius, colour, disc):
+    """A rounded rectangle of plain quads and four small discs: a big card this way costs no
+    full-size raster (one would take tens of milliseconds to make)."""
+    w, h = size
+    c = hex_colour(colour)
+    parts = [m.obj("Wide", m.rect((0, 0), (w, h - 2 * radius)), [m.image("", c)]),
+             m.obj("Tall", m.rect((0, 0), (w - 2 * radius, h)), [m.image("", c)])]
+    for k, (sx, sy) in enumerate(((-1, -1), (-1, 1), (1, -1), (1, 1))):
+        parts.append(m.obj("Corner%d" % k, m.rect((sx * (w / 2 - radius), sy * (h / 2 - radius)), (2 * radius, 2 * radius)),
+                           [m.image(disc, c)]))
+    return m.obj(name, m.rect((0, 0), (0, 0)), children=parts)
+
+
+def card(m, size):
+    w, h = size
+    return m.obj("Card", m.rect((0, 0), size), children=[
+        # One disc picture per corner size, so that each keeps a single raster.
+        rounded(m, "Edge", (w, h), 48, "#3b2a1f", "Images/Skin/Dot"),
+        rounded(m, "Fill", (w - 16, h - 16), 40, "#fff6e3", "Images/Skin/Disc"),
+    ])
+
+
+def no_skins(m):
+    """The custom tab before any custom character exists: it covers the ready-made grid, which stays
+    in place underneath, and offers the editor."""
+    return m.obj("NoSkins", m.rect((0, -30), (900, 960)), [m.image("", hex_colour("#fff6e3"), raycast=True)], [
+        m.obj("Face", m.rect((0, 200), (260, 260)), [m.image("Images/Skin/Open", preserveAspect=True)]),
+        m.obj("Notice", m.rect((0, -20), (820, 160)), [m.text("No characters of your own yet.\nMake one!", 56)]),
+        m.obj("NewSkin", m.rect((0, -220), (360, 130)), [m.image("Images/Button", raycast=True),
+                                                        bindings(cs("NewSkin"))], [
+            m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("+ New", 56, bold=True)])]),
     ], active=False)
 
 
 def picker(m):
     return m.obj("OpenSkin", m.stretch(), [{"type": "SkinPanel"}], [
         m.obj("Dim", m.stretch(), [m.image("", [0.16, 0.12, 0.2, 0.55], raycast=True)]),
-        m.obj("Card", m.rect((0, 0), (980, 1560)), [m.image("Images/Panel")]),
+        card(m, (980, 1560)),
         m.obj("Title", m.rect((0, 680), (760, 110)), [m.text("Characters", 84, bold=True)]),
         tab(m, "TabReady", (-215, 545), 1, "Ready-made"),
         tab(m, "TabMine", (215, 545), 0, "My own"),
         ready_grid(m),
         m.obj("ReadyHint", m.rect((0, -560), (860, 70)), [m.text("Tap a character to fly with it", 44)]),
         my_page(m),
+        no_skins(m),
         m.obj("Done", m.rect((200, -680), (360, 130)), [m.image("Images/Skin/Ok", raycast=True),
                                                        bindings(gm("DoneSkinAction"), panel("Canvas/OpenSkin", "Close"))],
               [m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("Fly!", 56, bold=True, color="#ffffff")])]),
@@ -229,17 +269,17 @@ def editor(m):
     tabs = []
     for c in range(5):
         tabs.append(m.obj("Tab%d" % c, m.rect(((c - 2) * 188, 700), (176, 150)), [
-            m.image("Images/Skin/TabOff", raycast=True), bindings(cs("NavigateAction", c))], [
+            m.image("Images/Skin/PageTabOff", raycast=True), bindings(cs("NavigateAction", c))], [
             m.obj("Icon", m.rect((0, 14), (90, 90)), [m.image("Images/Skin/Icon/" + CATEGORIES[c], preserveAspect=True)]),
             m.obj("Caption", m.rect((0, -48), (170, 50)), [m.text(TAB_CAPTIONS[c], 34, bold=True)]),
         ]))
     counts = [FACE_COUNT, HAIR_COUNT, EYES_COUNT, BROWS_COUNT, len(ACCESSORY_KINDS)]
     pages = m.obj("Pages", m.rect((0, -585), (940, 430)), [
-        m.image("Images/Skin/Strip", raycast=True), {"type": "RectMask2D"},
+        m.image("Images/Skin/PagesBack", raycast=True), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": "./Faces", "horizontal": False, "vertical": True},
     ], [page(m, c, counts[c]) for c in range(5)])
     return m.obj("Editor", m.stretch(), children=[
-        m.obj("Back", m.stretch(), [m.image("Images/Skin/EditorBack", raycast=True)]),
+        m.obj("Back", m.stretch(), [m.image("", [1, 0.97, 0.92, 1], raycast=True)]),
         m.obj("Title", m.rect((0, 860), (900, 100)), [m.text("Make a character", 72, bold=True)]),
     ] + tabs + [
         slider(m, "EyesSize", (-240, 500), "Eye size", 0),
@@ -248,10 +288,10 @@ def editor(m):
         # The preview sits at the middle of the screen: a saved character keeps this world position.
         m.obj("Preview", m.rect((0, 0), (600, 600))),
         pages,
-        m.obj("Cancel", m.rect((-230, -880), (360, 120)), [m.image("Images/Button", raycast=True),
+        m.obj("Cancel", m.rect((-230, -880), (360, 130)), [m.image("Images/Button", raycast=True),
                                                           bindings(cs("CancelSkin"))],
               [m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("Cancel", 52, bold=True)])]),
-        m.obj("Save", m.rect((230, -880), (360, 120)), [m.image("Images/Skin/Ok", raycast=True),
+        m.obj("Save", m.rect((230, -880), (360, 130)), [m.image("Images/Skin/Ok", raycast=True),
                                                        bindings(cs("InstantiateSavingSkin"))],
               [m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("Save", 52, bold=True, color="#ffffff")])]),
         m.obj("FailMessage", m.rect((0, -300), (820, 130)), [m.image("Images/Skin/Toast")], [
@@ -309,21 +349,24 @@ def brows_template(m, i):
 
 def accessory_template(m, i):
     kind = ACCESSORY_KINDS[i]
-    size = ACCESSORY_SIZES["SmallHat" if kind == "Hat" and i not in FULL_HATS else kind]
+    small = kind == "Hat" and i not in FULL_HATS
+    size = ACCESSORY_SIZES["SmallHat" if small else kind]
     comps = [m.image(part_art("Accessories", i)),
              {"type": "SelfSkin", "id": i, "category": "Accessories", "accessories": kind}]
     kids = []
     if i == 1:
-        # The bobble hangs from the beanie on a short rope and swings as the character flies.
-        comps.append({"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0})
-        kids.append(m.obj("Bobble", m.rect((150, 60), (90, 90)), [
+        # The beanie's bobble hangs on a short rope; the store shortens it in its small previews. Its
+        # body stays out of the simulation, so it moves with the character instead of lagging behind.
+        kids.append(m.obj("Bobble", m.rect((0, 118), (90, 90)), [
             m.image("Images/Skin/Bobble"),
-            {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 1},
-            {"type": "DistanceJoint2D", "connectedBody": "../", "connectedAnchor": [120, 110],
-             "maxDistanceOnly": True},
+            {"type": "Rigidbody2D", "simulated": False, "bodyType": "Dynamic"},
+            {"type": "DistanceJoint2D", "autoConfigureDistance": False, "distance": 0.2, "maxDistanceOnly": True},
         ]))
+    # A hat's pivot is where it meets the head: full hats come down over the top of the head, small
+    # ones sit on the hair (or, without hair, on the head).
+    pivot = (0.5, 0.62) if kind == "Hat" and not small else (0.5, 0.3) if small else (0.5, 0.5)
     pos = (150, 170) if kind == "Other" else (0, 0)
-    return m.obj("Accessory%d" % i, m.rect(pos, size), comps, kids)
+    return m.obj("Accessory%d" % i, m.rect(pos, size, pivot=pivot), comps, kids)
 
 
 def skin_root(m):
@@ -334,9 +377,9 @@ def skin_root(m):
 def store_entry(m):
     """A store entry: its own image is the highlight, child 0 holds the preview."""
     return m.obj("StoreEntry", m.rect((0, 0), (210, 260)), [
-        m.image("Images/Skin/TileGlow"), {"type": "Button"},
+        m.image("Images/Skin/EntryGlow"), {"type": "Button"},
         {"type": "LayoutElement", "preferredWidth": 210, "preferredHeight": 260}], [
-        m.obj("Preview", m.rect((0, 0), (184, 234)), [m.image("Images/Skin/Tile", raycast=True)]),
+        m.obj("Preview", m.rect((0, 0), (184, 234)), [m.image("Images/Skin/EntryTile", raycast=True)]),
     ])
 
 
@@ -372,9 +415,14 @@ def manager_fields():
         "skinTypeObjs": ["Canvas/OpenSkin/ReadyGrid", "Canvas/OpenSkin/ReadyHint", "Canvas/OpenSkin/MyPage"],
         "buttonSwitchImages": ["Canvas/OpenSkin/TabMine/Glow", "Canvas/OpenSkin/TabReady/Glow"],
         "skinStoreDelete": "Canvas/OpenSkin/MyPage/Delete",
-        "noSkinsFound": ["Canvas/OpenSkin/MyPage/NoSkins"],
+        "noSkinsFound": ["Canvas/OpenSkin/NoSkins"],
         "player": "Field/StandartSkins/Player0",
     }
+
+
+def warmup():
+    """Rasterises the picker and the editor ahead of their first showing, while the home screen waits."""
+    return {"type": "PanelWarmup", "panels": ["Canvas/OpenSkin", "Canvas/Editor", "Canvas/SkinTemplates"]}
 
 
 def create_skin():
@@ -384,7 +432,7 @@ def create_skin():
         "contents": ["Canvas/Editor/Pages/" + c for c in CATEGORIES],
         "scrollViewContent": "Canvas/Editor/Pages",
         "navBtns": ["Canvas/Editor/Tab%d" % c for c in range(5)],
-        "navBtnsSprites": ["Images/Skin/Tab", "Images/Skin/TabOff"],
+        "navBtnsSprites": ["Images/Skin/PageTab", "Images/Skin/PageTabOff"],
         "rightNav": ["Canvas/Editor/EyesSize", "Canvas/Editor/BrowsSize"],
         "eyesSlider": "Canvas/Editor/EyesSize/Slider", "eyesbrowSlider": "Canvas/Editor/BrowsSize/Slider",
         "facesPrfbs": [t + "Faces/Face%d" % i for i in range(FACE_COUNT)],

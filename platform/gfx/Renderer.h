@@ -57,6 +57,11 @@ public:
     const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
                                        const std::function<Bitmap()>& make) override;
 
+    // Asks for the textures of `object`'s own renderables at the size they would be drawn now, whether
+    // the object is shown or not, and draws nothing: a hidden panel's pictures can be rasterised ahead of
+    // its first showing, a few objects per frame, instead of all in the frame it opens.
+    void Prepare(GameObject& object);
+
     // A block of the drawn frame; `screenRect` in screen pixels from the lower-left corner, clipped to
     // the frame. Call it after drawing and before presenting (routines waiting for the end of the
     // drawn frame are in time).

@@ -1,7 +1,9 @@
 // The ready-made characters and the picker on the real scene.
 #include "tests/skins/SkinScenario.h"
 
+#include "platform/gfx/Renderer.h"
 #include "platform/ui/Image.h"
+#include "skins/PanelWarmup.h"
 
 namespace qb::test {
 namespace {
@@ -81,15 +83,28 @@ TEST_F(SkinScenario, TheCustomTabWithoutCustomSkinsShowsTheNoticeAndKeepsTheProm
     EXPECT_FALSE(manager().skinStoreDelete->activeSelf());
 }
 
+TEST_F(SkinScenario, TheEmptyCustomTabCoversTheGridAndOpensTheEditor) {
+    Boot();
+    Frames(2);
+    Run("call Canvas/Menu/SkinsButton Button.Press\nframes 1\n"
+        "call Canvas/OpenSkin/TabMine Button.Press\nframes 1\n"
+        "expect Canvas/OpenSkin/NoSkins .active == true\n"
+        "call Canvas/OpenSkin/NoSkins/NewSkin Button.Press\nseconds 0.1\n");
+    EXPECT_TRUE(skins().IsEditorOpen());
+    EXPECT_FALSE(Shown("Canvas/OpenSkin"));
+    EXPECT_NE(skins().currentSkinStructure.face, nullptr);
+}
+
 TEST_F(SkinScenario, ATabSwitchCancelsEveryPendingCallOfTheController) {
     Boot();
     Frames(2);
     manager().PressStart();
     ASSERT_TRUE(manager().IsInvoking());
     manager().SwitchSkins(1);
+    EXPECT_FALSE(Object("Canvas/Menu/PressPlay").activeSelf()) << "hidden while the switch settles";
     Seconds(3.5);
     EXPECT_FALSE(manager().dezactivateBotDistance) << "EnableBotPlay was cancelled";
-    EXPECT_TRUE(Shown("Canvas/Menu/PressPlay") || !Shown("Canvas/Menu"));
+    EXPECT_TRUE(Object("Canvas/Menu/PressPlay").activeSelf()) << "SwitchSkinsHelp ran";
 }
 
 TEST_F(SkinScenario, CancellingThePickerReturnsToTheSkinItOpenedWith) {
@@ -139,6 +154,19 @@ TEST_F(SkinScenario, ComingHomeReappliesTheReadyMadeSkin) {
     EXPECT_EQ(manager().player, manager().Skins[4]);
     EXPECT_TRUE(manager().Skins[4]->activeSelf());
     EXPECT_FLOAT_EQ(manager().player->transform().localPosition().y, GameManager::kStartHeight);
+}
+
+TEST_F(SkinScenario, ThePickersPicturesAreReadyBeforeItFirstOpens) {
+    Boot();
+    Seconds(3);
+    ASSERT_TRUE(Object("GameManager").GetComponent<PanelWarmup>()->done());
+    const Renderer& renderer = *engine().Service<Renderer>();
+    const std::int64_t before = renderer.stats().spriteRasters;
+    Run("call Canvas/Menu/SkinsButton Button.Press\nframes 2\n"
+        "call Canvas/OpenSkin/TabMine Button.Press\nframes 2\n");
+    // Without the warm-up this opening rasterises some 190 pictures; a picture that another panel drew
+    // at another size may still be resized.
+    EXPECT_LE(renderer.stats().spriteRasters - before, 2) << "opening the picker rasterised pictures";
 }
 
 }  // namespace

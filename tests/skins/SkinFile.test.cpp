@@ -65,6 +65,13 @@ const Variant kVariants[] = {
     {"exactCapacity", [](nrbf::Graph& g) { Items(g).elements.resize(3); }},
     {"bigCapacity", [](nrbf::Graph& g) { Items(g).elements.resize(300, nrbf::Null{}); }},
     {"anotherLibrary", [](nrbf::Graph& g) { g.libraries[2] = "Game, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null"; }},
+    // Members declared as plain objects: each value then travels as a typed primitive record.
+    {"untypedMembers", [](nrbf::Graph& g) {
+         for (auto& [id, object] : g.objects) {
+             if (auto* c = std::get_if<nrbf::ClassObject>(&object); c != nullptr && id >= 4)
+                 for (nrbf::Member& m : c->members) m.type = nrbf::TypeInfo::OfObject();
+         }
+     }},
 };
 
 class OtherWriters : public ::testing::TestWithParam<Variant> {};

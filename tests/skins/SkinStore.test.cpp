@@ -117,6 +117,43 @@ TEST_F(SkinScenario, ARestartRebuildsTheSkinsAsSavedWithSkinZeroSelected) {
     EXPECT_EQ(manager().player, FaceOfSkin(0));
 }
 
+TEST_F(SkinScenario, CancellingAfterBrowsingCustomSkinsReturnsToTheConfirmedReadyMadeKind) {
+    Boot();
+    Frames(2);
+    SaveNew(1);
+    SaveNew(2);
+    manager().SkinAction(8);
+    manager().SwitchSkins(1);
+    manager().DoneSkinAction();
+    ASSERT_EQ(Pref("skinTypeRemember"), 0);
+    manager().OpenCloseSelectFacesAction(0);
+    manager().SwitchSkins(0);
+    skins().SelectSkin(1);
+    ASSERT_EQ(manager().player, FaceOfSkin(1));
+    manager().OpenCloseSelectFacesAction(1);
+    EXPECT_EQ(manager().player, manager().Skins[8]);
+    EXPECT_EQ(Pref("skinType"), 0);
+    EXPECT_TRUE(manager().standartSkins->activeSelf());
+    EXPECT_FALSE(manager().mySkins->activeSelf());
+}
+
+TEST_F(SkinScenario, ConfirmingTheCustomTabMakesTheCustomSkinCurrent) {
+    Boot();
+    Frames(2);
+    SaveNew(1);
+    SaveNew(2);
+    manager().SwitchSkins(1);
+    manager().DoneSkinAction();
+    manager().OpenCloseSelectFacesAction(0);
+    manager().SwitchSkins(0);
+    skins().SelectSkin(1);
+    manager().DoneSkinAction();
+    EXPECT_EQ(Pref("skinType"), 1);
+    EXPECT_EQ(Pref("skinTypeRemember"), 1);
+    EXPECT_EQ(manager().player, FaceOfSkin(1));
+    EXPECT_TRUE(manager().mySkins->activeSelf());
+}
+
 TEST_F(SkinScenario, ACustomCharacterPlaysARun) {
     Boot();
     Frames(2);

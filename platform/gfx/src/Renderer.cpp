@@ -101,6 +101,37 @@ void Renderer::DrawFrame(Engine& engine) {
     stats_.generatedUploads = cache_->stats().generated;
 }
 
+namespace {
+
+// Passes texture requests on and drops the quads.
+class PrepareContext final : public RenderContext {
+public:
+    explicit PrepareContext(RenderContext& renderer) : renderer_(renderer) {}
+    void DrawQuad(const Quad&) override {}
+    const Texture* GetTexture(std::string_view resourcePath, Vec2 pixelSize) override {
+        return renderer_.GetTexture(resourcePath, pixelSize);
+    }
+    float PixelsPerUnit() const override { return renderer_.PixelsPerUnit(); }
+    const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
+                                       const std::function<Bitmap()>& make) override {
+        return renderer_.GetGeneratedTexture(id, version, make);
+    }
+
+private:
+    RenderContext& renderer_;
+};
+
+}  // namespace
+
+void Renderer::Prepare(GameObject& object) {
+    if (object.destroyed()) return;
+    PrepareContext context(*this);
+    for (const auto& c : object.components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
+    }
+}
+
 void Renderer::Collect(GameObject& object, std::vector<Item>& items) {
     if (object.destroyed() || !object.activeInHierarchy()) return;
     if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {

@@ -1,0 +1,236 @@
+// The skins on the real game scene, headless at 1080 x 1920 with drawing on:
+//   Warmup                         the home screen from the start until the picker's and the editor's
+//                                  pictures are rasterised ahead: frames taken, longest frame
+//   OpenPicker, OpenEditor, Save   the longest frame (wall clock) of the 40 frames after the action,
+//                                  counter longest_frame_ms; the first action of a fresh game, five
+//                                  seconds after it started
+//   FileSave100, FileLoad100       Data.dat with 100 custom characters (counter file_bytes)
+//   StartWith100, SaveWith100      the game scene starting with 100 custom characters in Data.dat (its
+//                                  first frame rebuilds them: first_frame_ms), and one save of all of
+//                                  them from the game
+// Every benchmark reports the process's peak resident memory as peak_rss_mb; run one alone
+// (--benchmark_filter=OpenPicker) for the memory of the game scene with the picker's pictures loaded.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "app/Session.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "skins/CreateSkin.h"
+#include "skins/PanelWarmup.h"
+#include "skins/SkinFile.h"
+
+namespace qb {
+namespace {
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+std::vector<skinfile::Record> HundredSkins() {
+    std::vector<skinfile::Record> out;
+    for (int k = 0; k < 100; ++k) out.push_back({k % 14, k % 3 == 0 ? -1 : k % 14, k % 8, k % 6, k % 5 == 0 ? -1 : k % 15, 0, 0.85f, 1.1f});
+    return out;
+}
+
+class Game {
+public:
+    explicit Game(const std::vector<skinfile::Record>* stored = nullptr) {
+        folder = std::filesystem::temp_directory_path() / ("quillabee-skins-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "data");
+        if (stored != nullptr) {
+            (void)skinfile::Save((folder / "data" / "Data.dat").string(), *stored);
+        }
+        Options options;
+        options.headless = true;
+        options.screenWidth = 1080;
+        options.screenHeight = 1920;
+        options.scene = "SampleScene";
+        options.seed = 1;
+        options.probeUrl = "http://127.0.0.1:9/";
+        Folders folders;
+        folders.data = (folder / "data").string();
+        folders.cache = (folder / "cache").string();
+        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
+        folders.streamingAssets = folders.assets + "/StreamingAssets";
+        session = std::make_unique<Session>(options, folders);
+        error = session->Start();
+        if (stored != nullptr) {
+            // The store must hold the count the file was saved with.
+            session->engine().Service<PreferenceStore>()->SetInt("skinsCount", static_cast<int>(stored->size()));
+            error += session->scenes().LoadScene("SampleScene");
+        }
+    }
+    ~Game() {
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    double Frame() {
+        const auto t0 = std::chrono::steady_clock::now();
+        session->RunFrame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double Frames(int n) {
+        double longest = 0;
+        for (int i = 0; i < n; ++i) longest = std::max(longest, Frame());
+        return longest;
+    }
+    GameManager& manager() { return *session->engine().scene().Find("GameManager")->GetComponent<GameManager>(); }
+    CreateSkin& skins() { return *session->engine().scene().Find("GameManager")->GetComponent<CreateSkin>(); }
+    void Press(const char* path) {
+        if (GameObject* o = session->engine().scene().FindPath(path)) o->GetComponent<Button>()->Press();
+    }
+    void Compose() {
+        skins().NewSkin();
+        Frames(6);
+        const int parts[] = {3, 10, 1, 2, 1};
+        for (int c = 0; c < 5; ++c) {
+            skins().NavigateAction(c);
+            skins().Instantiate(parts[c]);
+        }
+        Frames(2);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<Session> session;
+    std::string error;
+};
+
+void Report(benchmark::State& state, double longest) {
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+// The home screen while the picker's and the editor's pictures are rasterised ahead: how many frames
+// from the start it takes, the first frame (the whole home screen rasterises then) and the longest
+// frame after it.
+void Warmup(benchmark::State& state) {
+    double longest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        Game game;
+        const PanelWarmup* warmup = game.session->engine().scene().Find("GameManager")->GetComponent<PanelWarmup>();
+        for (frames = 0; frames < 3000 && !warmup->done(); ++frames) {
+            const double ms = game.Frame();
+            if (frames == 0) state.counters["first_frame_ms"] = ms;
+            else longest = std::max(longest, ms);
+        }
+    }
+    state.counters["frames"] = frames;
+    Report(state, longest);
+}
+
+void OpenPicker(benchmark::State& state) {
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game;
+        game.Frames(300);
+        state.ResumeTiming();
+        game.Press("Canvas/Menu/SkinsButton");
+        longest = std::max(longest, game.Frames(40));
+        game.Press("Canvas/OpenSkin/TabMine");
+        longest = std::max(longest, game.Frames(40));
+    }
+    Report(state, longest);
+}
+
+void OpenEditor(benchmark::State& state) {
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game;
+        game.Frames(300);
+        game.Press("Canvas/Menu/SkinsButton");
+        game.Frames(10);
+        game.Press("Canvas/OpenSkin/TabMine");
+        game.Frames(10);
+        state.ResumeTiming();
+        game.Press("Canvas/OpenSkin/NoSkins/NewSkin");
+        longest = std::max(longest, game.Frames(40));
+        if (!game.skins().IsEditorOpen()) state.SkipWithError("the editor did not open");
+        for (int c = 1; c < 5; ++c) {  // every page once
+            game.Press(("Canvas/Editor/Tab" + std::to_string(c)).c_str());
+            longest = std::max(longest, game.Frames(10));
+        }
+    }
+    Report(state, longest);
+}
+
+void Save(benchmark::State& state) {
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game;
+        game.Frames(300);
+        game.Compose();
+        state.ResumeTiming();
+        game.Press("Canvas/Editor/Save");
+        longest = std::max(longest, game.Frames(40));
+    }
+    Report(state, longest);
+}
+
+void FileSave100(benchmark::State& state) {
+    const auto skins = HundredSkins();
+    const std::string path = (std::filesystem::temp_directory_path() / "quillabee-bench-Data.dat").string();
+    for (auto _ : state) benchmark::DoNotOptimize(skinfile::Save(path, skins).HasValue());
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+void FileLoad100(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() / "quillabee-bench-Data.dat").string();
+    (void)skinfile::Save(path, HundredSkins());
+    for (auto _ : state) benchmark::DoNotOptimize(skinfile::Load(path).HasValue());
+    std::filesystem::remove(path);
+}
+
+void StartWith100(benchmark::State& state) {
+    const auto skins = HundredSkins();
+    double first = 0;
+    for (auto _ : state) {
+        Game game(&skins);  // two scene starts: the first without a count, the second with 100 skins
+        first = std::max(first, game.Frame());  // the custom skins are rebuilt in the scene's first frame
+        if (!game.error.empty() || game.skins().skins.size() != 100) state.SkipWithError("the skins were not rebuilt");
+    }
+    state.counters["first_frame_ms"] = first;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+void SaveWith100(benchmark::State& state) {
+    const auto skins = HundredSkins();
+    Game game(&skins);
+    game.Frames(5);
+    for (auto _ : state) game.skins().SaveSkin("destroy");
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+BENCHMARK(Warmup)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OpenPicker)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Save)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FileSave100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FileLoad100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartWith100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SaveWith100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qb
+
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers for finding the parts of a skin root and lighting store and picker entries.
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+
+namespace qb::skinparts {
+
+// An entry's own image is its highlight.
+inline void SetHighlight(GameObject* entry, bool on) {
+    if (entry == nullptr) return;
+    if (auto* image = entry->GetComponent<Image>()) image->SetEnabled(on);
+}
+
+// The first child not waiting for destruction at the end of the frame.
+inline GameObject* FirstLiveChild(const GameObject* o) {
+    if (o == nullptr) return nullptr;
+    for (std::size_t i = 0; i < o->childCount(); ++i) {
+        if (!o->child(i)->destroyed()) return o->child(i);
+    }
+    return nullptr;
+}
+
+// The face part of a skin root: slot 0's first part, which is the character.
+inline GameObject* FaceOf(const GameObject* root) { return FirstLiveChild(root != nullptr ? root->child(0) : nullptr); }
+
+}  // namespace qb::skinparts
