@@ -127,6 +127,31 @@ TEST_F(WheelScenario, ASlowReleaseCoastsAndNeverAwards) {
     EXPECT_FALSE(prefs().Find("openTime").has_value()) << "a coast is no spin";
 }
 
+struct ReleaseDistance {
+    float pixels;  // moved in the release frame, 1/64 s after the last held frame
+    bool spins;
+};
+
+class ReleaseOnTheWheel : public RewardScenario, public ::testing::WithParamInterface<ReleaseDistance> {};
+
+TEST_P(ReleaseOnTheWheel, ExactlyThirtyHundredPixelsPerSecondCoasts) {
+    // Frames of 1/64 s keep the clock exact, so 46.875 pixels in one frame is exactly 30.
+    Boot("SampleScene", [](Options& options, Folders&) { options.dt = 1.0 / 64; });
+    Run("clock = 2026-05-07T09:00:00");
+    Frames(9);
+    OpenWheel();
+    const float x = kWheelX + 30, y = kWheelY;
+    auto at = [](float px, float py) { return std::to_string(px) + " " + std::to_string(py); };
+    Run("down " + at(x, y) + "\nframes 1\nmove " + at(x, y + 10) + "\nframes 1\nup " +
+        at(x - GetParam().pixels, y + 10) + "\nframes 1\n");
+    EXPECT_FLOAT_EQ(wheel().differentTime, 1.0f / 64);
+    EXPECT_FLOAT_EQ(wheel().fakeSpeed, GetParam().pixels * 64 / 100);
+    EXPECT_EQ(!wheel().isRotatedFortunaAction, GetParam().spins) << wheel().fakeSpeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Threshold, ReleaseOnTheWheel,
+                         ::testing::Values(ReleaseDistance{46.875f, false}, ReleaseDistance{47, true}));
+
 struct ReleaseCase {
     float speed;
     bool spins;
