@@ -38,6 +38,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
+#include "rewards/RegisterRewards.h"
 #include "services/Launch.h"
 
 namespace qb {
@@ -120,6 +121,7 @@ std::string ModuleHost::Start() {
     RegisterUiTypes();
     RegisterAnimTypes();
     RegisterGameplayTypes();
+    RegisterRewardsTypes();
     RegisterSkinTypes();
     RegisterServiceTypes();
     RegisterLayoutTypes();

@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/Probability.h"
 
 namespace qb {
 namespace {
@@ -65,7 +66,6 @@ void GameManager::Start() {
     createSkin = GetComponent<CreateSkin>();
     skinType = PrefInt(*this, keys::kSkinType);
     LoadData();
-    collectionBase = PrefInt(*this, keys::kSausageCount);
     if (IsPlatform(*this, Platform::IOS)) {
         if (auto* service = engine().Service<GameService>())
             service->SignIn([this](bool success) { ProcessAuthentication(success); });
@@ -100,6 +100,7 @@ void GameManager::Update() {
         }
         Hide(menu);
     } else if (gameStatus == kPlaying) {
+        if (botPressed) BotStep();
         return;
     }
     if (playerSource == nullptr) return;
@@ -149,6 +150,7 @@ void GameManager::PressStart() {
     }
     player->transform().SetLocalRotation(0);
     SetPolygonTriggers(*player, false);
+    if (auto* probability = GetComponent<Probability>()) probability->StartRoutine(probability->StomChangePosition(1));
 }
 
 void GameManager::Refresh() {
@@ -204,7 +206,10 @@ void GameManager::Refresh() {
             generatorInstance->background->sprite = "Images/Background/" + std::to_string(n);
     }
     if (bottomPanel != nullptr && !bottomPanel->activeSelf()) Show(bottomPanel);
-    collectionBase = PrefInt(*this, keys::kSausageCount);
+    if (auto* probability = GetComponent<Probability>()) {
+        probability->sausageCount = PrefInt(*this, keys::kSausageCount);
+        probability->StartRoutine(probability->StomChangePosition(0));
+    }
 }
 
 void GameManager::Sound() {

@@ -62,10 +62,6 @@ public:
     bool dezactivateBotDistance = false;
     std::vector<std::string> strokes2;
     std::string leaderbordId;
-    // The collected total as it stood when the scene started or the player last came home; every game
-    // over of a run stores this base plus the run's score, so no point counts twice. The collection
-    // progress bar will own this count once it exists.
-    std::int32_t collectionBase = 0;
 
     // Skins (skins/): the ready-made characters, the picker and which character is `player`.
     std::vector<GameObject*> Skins;              // the ready-made characters, one per skin
@@ -128,6 +124,10 @@ public:
     std::string screenshotDate;     // time stamp of the latest screenshot's name; empty before the first
     Routine ScreenshotAction();
 
+    // The bot of prize 4 (gameplay/Bot.cpp).
+    void BotPress();
+    void CalculateDistance();
+
     // The label of the bot button: whole seconds with no digits under half a second, then " s".
     static std::string FormatBotTime(float seconds);
 
@@ -139,6 +139,7 @@ protected:
 private:
     void PlayClick();
     void ApplyVolume(float volume);
+    void BotStep();  // one frame of a running bot: label, budget, the distance rule
 };
 
 void RegisterGameplayTypes();

@@ -9,6 +9,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "rewards/Probability.h"
 
 namespace qb {
 namespace {
@@ -31,7 +32,8 @@ void FireEnable(const std::vector<GameObject*>& elements) {
 void GameManager::GameOver() {
     Hide(botPlay);
     if (score != nullptr) {
-        if (auto* s = score->GetComponent<Score>()) s->KeepAtGameOver(collectionBase);
+        const auto* probability = GetComponent<Probability>();
+        if (auto* s = score->GetComponent<Score>()) s->KeepAtGameOver(probability != nullptr ? probability->sausageCount : 0);
     }
     // Memory goes back at every game over: sprites and clips that nothing uses any more are released.
     if (auto* resources = engine().Service<Resources>()) resources->ReleaseUnused();
@@ -124,6 +126,7 @@ void GameManager::ResetAnimateFinallyShow() {
     Hide(blurPanel);
     Hide(finallyShot);
     Hide(borderFinallyShot);
+    if (auto* probability = GetComponent<Probability>()) Show(probability->stom);
 }
 
 }  // namespace qb

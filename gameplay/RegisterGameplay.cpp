@@ -66,7 +66,10 @@ void RegisterGameplayTypes() {
         // Result screenshot.
         .Field("ssTxtScore", &GameManager::ssTxtScore)
         .Field("homeBtn", &GameManager::homeBtn)
-        .Field("screenshotDate", &GameManager::screenshotDate);
+        .Field("screenshotDate", &GameManager::screenshotDate)
+        // The bot of prize 4.
+        .Op("BotPress", &GameManager::BotPress)
+        .Op("CalculateDistance", &GameManager::CalculateDistance);
     r.Add<Player>("Player")
         .Field("gameManager", &Player::gameManager)
         .Field("updateCount", &Player::updateCount)

@@ -18,7 +18,7 @@ void Score::OnTriggerEnter2D(Collider2D&) {
     currentScore += PrefInt(*this, keys::kWinIndex) == keys::kPrizeDoubleScore ? 2 : 1;
 }
 
-void Score::KeepAtGameOver(std::int32_t collectionBase) {
+void Score::KeepAtGameOver(std::int32_t collected) {
     PreferenceStore& prefs = Prefs(*this);
     if (bestScore < currentScore) {
         bestScore = currentScore;
@@ -26,7 +26,7 @@ void Score::KeepAtGameOver(std::int32_t collectionBase) {
         prefs.SetInt(keys::kScore, bestScore);
     }
     // Rewritten from the same base at every game over of a run, so no point counts twice.
-    prefs.SetInt(keys::kSausageCount, collectionBase + currentScore);
+    prefs.SetInt(keys::kSausageCount, collected + currentScore);
     if (txtFinishScore != nullptr) txtFinishScore->text = std::to_string(currentScore);
 }
 

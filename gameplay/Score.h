@@ -17,8 +17,9 @@ public:
     Text* txtBestScore = nullptr;
     Text* txtFinishScore = nullptr;
 
-    // The score keeping of a game over: best score, the stored collection total and the result text.
-    void KeepAtGameOver(std::int32_t collectionBase);
+    // The score keeping of a game over: best score, the stored collection total (the live collected
+    // count plus this run) and the result text.
+    void KeepAtGameOver(std::int32_t collected);
 
     void OnTriggerEnter2D(Collider2D& other) override;
 

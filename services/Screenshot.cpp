@@ -11,6 +11,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/store/Folders.h"
 #include "platform/ui/Text.h"
+#include "rewards/Probability.h"
 #include "services/Share.h"
 
 namespace qb {
@@ -20,6 +21,8 @@ Routine GameManager::ScreenshotAction() {
                                       ? score->GetComponent<Score>()->currentScore
                                       : 0;
     if (ssTxtScore != nullptr) ssTxtScore->text = std::to_string(runScore) + " SAUSAGES";
+    // The collection badge stays out of the picture; going home shows it again.
+    if (auto* probability = GetComponent<Probability>()) Hide(probability->stom);
     Show(finallyShot);
     Show(blurPanel);
     Show(borderFinallyShot);

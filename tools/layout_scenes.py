@@ -42,16 +42,20 @@ def chain_floor_hook():
     return _o("ChainFloor", _r((0, 0), (0, 0), (0.5, CHAIN_FLOOR)))
 
 
+def strip_alignment():
+    # The home strip of characters hangs just below the chain, so it never covers the character.
+    return {"type": "ConstraintsAlignment", "hook": {"top": "Canvas/Menu/ChainFloor"}, "offset": {"top": 16}}
+
+
 def start_button_alignment():
-    # Halfway between the chain and the bottom bar's top edge (the bar's pivot is its lower edge, so
-    # its middle plus half its height), lifted so that the caption below fits into the same room.
-    return {"type": "ConstraintsAlignment",
-            "hook": {"top": "Canvas/Menu/ChainFloor", "bottom": "Canvas/Menu/BottomPanel"},
-            "offset": {"bottom": 110 / 2 + 50}}
+    # The start button (and the picker's round button beside it, of the same height) right under the
+    # strip of characters, with the caption under it: the column hangs from the chain, so on taller
+    # screens the extra room opens above the bottom bar.
+    return {"type": "ConstraintsAlignment", "hook": {"top": "Canvas/Menu/SkinsStrip"}, "offset": {"top": 12}}
 
 
 def press_play_alignment():
-    return {"type": "ConstraintsAlignment", "hook": {"top": "Canvas/Menu/StartButton"}, "offset": {"top": 20}}
+    return {"type": "ConstraintsAlignment", "hook": {"top": "Canvas/Menu/StartButton"}, "offset": {"top": 8}}
 
 
 def bottom_bar_rect():

@@ -87,7 +87,7 @@ def entry(m, i, size, layout=False, pos=(0, 0)):
     ])
 
 
-ENTRY = 190  # picker and strip entries share one size, so their pictures share one raster
+ENTRY = 150  # picker and strip entries share one size, so their pictures share one raster
 
 
 def home_strip(m):
@@ -97,17 +97,19 @@ def home_strip(m):
          "childControlWidth": False, "childControlHeight": False},
         {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"},
     ], [entry(m, i, size, layout=True) for i in range(READY_COUNT)])
-    return m.obj("SkinsStrip", m.rect((0, 760), (1000, 200), (0.5, 0)), [
+    return m.obj("SkinsStrip", m.rect((0, 620), (1000, 164), (0.5, 0)), [
         m.image("Images/Skin/Shelf", raycast=True), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": "./Content", "horizontal": True, "vertical": False,
          "movementType": "Elastic"},
+        m.layout_scenes.strip_alignment(),
     ], [content])
 
 
 def open_button(m):
-    return m.obj("SkinsButton", m.rect((-390, 560), (160, 160), (0.5, 0)), [
+    return m.obj("SkinsButton", m.rect((-390, 470), (150, 150), (0.5, 0)), [
         m.image("Images/Skin/Open", raycast=True),
         bindings(gm("OpenCloseSelectFacesAction", 0), panel("Canvas/OpenSkin", "Open")),
+        m.layout_scenes.start_button_alignment(),
     ])
 
 

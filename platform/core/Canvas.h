@@ -11,6 +11,10 @@ namespace qb {
 
 enum class RenderMode { ScreenSpaceCamera, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize follows a screen whose shape differs from the reference: blend the width and
+// height ratios by matchWidthOrHeight, or Expand, the smaller ratio, so that the canvas holds at
+// least the reference resolution in both directions.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class Canvas : public Component {
 public:
@@ -31,6 +35,7 @@ class CanvasScaler : public Component {
 public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
     float scaleFactor = 1;            // for ConstantPixelSize
 

@@ -18,6 +18,7 @@ class Clock {
 public:
     LocalTime Now() const;
     std::int64_t NowSeconds() const;  // seconds since 1970-01-01 00:00:00 local
+    double NowExact() const;          // the same with the fraction of the current second
 
     // Switches to the simulated clock starting at `start`.
     void SetFixed(LocalTime start);
@@ -29,6 +30,7 @@ public:
     static std::string Format(const LocalTime& t);
     static std::int64_t ToSeconds(const LocalTime& t);
     static LocalTime FromSeconds(std::int64_t seconds);
+    static int DaysInMonth(int year, int month);  // month 1..12
 
 private:
     bool fixed_ = false;

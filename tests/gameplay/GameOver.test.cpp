@@ -72,7 +72,7 @@ class SecondGameOver : public GameOverScenario, public ::testing::WithParamInter
 
 TEST_P(SecondGameOver, OffersASecondContinueOnlyWithTheExtraLife) {
     Boot();
-    prefs().SetInt("winIndex", GetParam().winIndex);
+    HoldPrize(GetParam().winIndex);
     Frames(2);
     EndARun();
     AcceptContinue();
@@ -162,7 +162,7 @@ class ScoreGain : public GameScenario, public ::testing::WithParamInterface<Gain
 
 TEST_P(ScoreGain, EveryItemThatPassesScoresByThePrizeHeld) {
     Boot();
-    if (GetParam().written) prefs().SetInt("winIndex", GetParam().winIndex);
+    if (GetParam().written) HoldPrize(GetParam().winIndex);
     Frames(2);
     StartUntouchableRun();
     const int start = score().currentScore;
@@ -180,7 +180,9 @@ TEST_P(ScoreGain, EveryItemThatPassesScoresByThePrizeHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prizes, ScoreGain,
-                         ::testing::Values(Gain{"missingKey", 0, false, 2}, Gain{"doubleScore", 0, true, 2},
+                         // A missing key reads as prize 0 without an end: the wheel's pointer clears it
+                         // in the first frame, so a fresh installation scores single points.
+                         ::testing::Values(Gain{"missingKey", 0, false, 1}, Gain{"doubleScore", 0, true, 2},
                                            Gain{"none", -1, true, 1}, Gain{"otherPrize", 3, true, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
 

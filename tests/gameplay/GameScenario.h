@@ -17,6 +17,8 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/store/PreferenceStore.h"
+#include "rewards/DateText.h"
+#include "rewards/FortunaArrow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -77,6 +79,16 @@ protected:
     Score& score() { return *Object("Field/Score").GetComponent<Score>(); }
     bool Shown(const std::string& path) { return Object(path).activeInHierarchy(); }
     void ReloadScene() { ASSERT_EQ(session->scenes().LoadScene("SampleScene"), ""); }
+
+    // Holds prize `winIndex` for the next hour of the game's clock, as a win leaves it; the clock is
+    // fixed first when it still follows the real one.
+    void HoldPrize(int winIndex) {
+        Clock& clock = engine().clock();
+        if (!clock.fixed()) clock.SetFixed(*Clock::Parse("2026-05-07T09:00:00"));
+        prefs().SetInt("winIndex", winIndex);
+        prefs().SetString("winTime", FormatDateText(clock.NowSeconds() + 3600));
+        Object("Wheel/FortunaScreen/Arrow").GetComponent<FortunaArrow>()->LoadPrize();
+    }
 
     // Starts a run and keeps the character clear of everything: its body leaves the simulation, so
     // only the chain, the score line and the clock move.

@@ -59,11 +59,23 @@ TEST_P(ScreenLayout, TheHomeScreenKeepsItsControlsApartAndOnScreen) {
     for (int i = 0; i < 3; ++i) chainBottom = std::min(chainBottom, BoxOf("Field/Chain/#" + std::to_string(i)).bottom);
     const Box start = BoxOf("Canvas/Menu/StartButton");
     const Box caption = BoxOf("Canvas/Menu/PressPlay");
+    const Box strip = BoxOf("Canvas/Menu/SkinsStrip");
+    EXPECT_LT(strip.top, chainBottom) << "the strip of characters hangs below the chain";
+    EXPECT_GT(strip.bottom, start.top) << "and above the start button";
+    EXPECT_GT(strip.bottom, BoxOf("Canvas/Menu/SkinsButton").top) << "and above the picker's button";
+    ExpectInside(strip, screen, "strip of characters");
     EXPECT_LT(start.top, chainBottom) << "the start button stays clear of the chain";
     EXPECT_LT(caption.top, start.bottom) << "the caption lies below the start button";
     EXPECT_GT(caption.bottom, bar.top) << "and above the bottom bar";
     ExpectInside(start, screen, "start button");
     ExpectInside(BoxOf("Canvas/Menu/Logo"), screen, "logo");
+
+    // The collection jar stands in the bar between the sound and the settings buttons.
+    Frames(120);  // its move to the home place has ended
+    const Box jar = BoxOf("Canvas/Stom");
+    ExpectInside(jar, screen, "collection jar");
+    EXPECT_GT(jar.left, BoxOf("Canvas/Menu/BottomPanel/SoundButton").right) << "the jar clears the sound button";
+    EXPECT_LT(jar.right, BoxOf("Canvas/Menu/BottomPanel/SettingsButton").left) << "and the settings button";
 }
 
 TEST_P(ScreenLayout, TheResultViewsBarsLieOnTheEdgesClearOfTheCard) {

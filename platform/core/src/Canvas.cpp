@@ -1,5 +1,6 @@
 #include "platform/core/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Camera.h"
@@ -18,11 +19,17 @@ template <>
 struct EnumNames<ScaleMode> {
     static constexpr std::array<const char*, 2> names{"ConstantPixelSize", "ScaleWithScreenSize"};
 };
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr std::array<const char*, 2> names{"MatchWidthOrHeight", "Expand"};
+};
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0 ||
         screen.x <= 0 || screen.y <= 0)
         return uiScaleMode == ScaleMode::ConstantPixelSize && scaleFactor > 0 ? scaleFactor : 1;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     // Blend the width and height ratios in log space, so halving one and doubling the other cancels out.
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
@@ -102,6 +109,7 @@ void RegisterCoreTypes() {
     r.Add<CanvasScaler>("CanvasScaler")
         .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
         .Field("scaleFactor", &CanvasScaler::scaleFactor);
 }

@@ -18,13 +18,13 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-int DaysInMonth(int y, int m) {
+}  // namespace
+
+int Clock::DaysInMonth(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return m == 2 && leap ? 29 : days[m - 1];
 }
-
-}  // namespace
 
 std::int64_t Clock::ToSeconds(const LocalTime& t) {
     return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
@@ -62,6 +62,19 @@ std::int64_t Clock::NowSeconds() const {
     std::tm local{};
     localtime_r(&now, &local);
     return ToSeconds({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+}
+
+double Clock::NowExact() const {
+    if (fixed_) return static_cast<double>(start_) + elapsed_;
+    // One reading of the wall clock gives both the local whole seconds and their fraction.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const std::int64_t seconds = ToSeconds(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+    return static_cast<double>(seconds) + (fraction >= 0 && fraction < 1 ? fraction : 0);
 }
 
 LocalTime Clock::Now() const { return FromSeconds(NowSeconds()); }

@@ -23,6 +23,9 @@ Vec2 WorldToScreen(Scene& scene, Vec3 world) {
 bool RectContainsScreenPoint(const GameObject& element, Vec2 screen, const Camera* camera) {
     const RectTransform* rt = element.rectTransform();
     if (rt == nullptr) return false;
+    // An element scaled to nothing covers no point (its placement has no inverse).
+    const Affine m = rt->WorldMatrix();
+    if (m.a * m.d - m.b * m.c == 0) return false;
     const Vec3 local = rt->InverseTransformPoint(ScreenToWorld(element.scene(), screen, camera));
     return rt->rect().Contains(local.xy());
 }

@@ -1,0 +1,208 @@
+// Figures for the rewards, run headless on the real scenes.
+//
+//   rewards_bench spin [--spins N] [--idle F]
+//       At 1080x1920 with drawing: N rounds of the open wheel at rest (F frames), a real spin and the
+//       "you win" show after it; frame times of each as the median and the longest frame.
+//   rewards_bench bot [--seeds N] [--seconds T]
+//       The bot of prize 4 switched on at the start of a run, on N seeds without drawing: how long
+//       each run stays alive and whether it lasts the bot's whole minute.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PreferenceKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/store/Folders.h"
+#include "platform/store/PreferenceStore.h"
+#include "rewards/DateText.h"
+#include "rewards/Fortuna.h"
+
+namespace qb::bench {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+struct Game {
+    std::string folder;
+    std::unique_ptr<Session> session;
+    std::string error;
+
+    Game(std::uint64_t seed, int width, int height) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillabee-rewards-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (::mkdtemp(buffer.data()) == nullptr) {
+            error = "cannot make a temporary folder";
+            return;
+        }
+        folder = buffer.data();
+        Options options;
+        options.headless = true;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        options.scene = "SampleScene";
+        options.seed = seed;
+        options.probeUrl = "http://127.0.0.1:9/";  // nothing answers: no download during the figures
+        options.clock = "2026-05-07T09:00:00";
+        Folders folders;
+        folders.data = folder + "/data";
+        folders.cache = folder + "/cache";
+        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
+        folders.streamingAssets = folders.assets + "/StreamingAssets";
+        std::filesystem::create_directories(folders.data);
+        std::filesystem::create_directories(folders.cache);
+        session = std::make_unique<Session>(options, folders);
+        error = session->Start();
+    }
+    ~Game() {
+        session.reset();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+    Engine& engine() { return session->engine(); }
+    PreferenceStore& prefs() { return *engine().Service<PreferenceStore>(); }
+    GameObject* Find(std::string_view path) { return engine().scene().FindPath(path); }
+    // One frame; its wall-clock time in milliseconds.
+    double Frame() {
+        const auto start = Steady::now();
+        session->RunFrame();
+        return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+    }
+};
+
+struct Stats {
+    double median = 0, longest = 0;
+    std::size_t frames = 0;
+};
+
+Stats Summarise(std::vector<double> ms) {
+    Stats s;
+    s.frames = ms.size();
+    if (ms.empty()) return s;
+    std::sort(ms.begin(), ms.end());
+    s.median = ms[ms.size() / 2];
+    s.longest = ms.back();
+    return s;
+}
+
+void Print(const char* what, const Stats& s) {
+    std::printf("%-18s %6zu frames   median %7.3f ms   longest %7.3f ms\n", what, s.frames, s.median, s.longest);
+}
+
+int Spin(int spins, int idleFrames) {
+    Game game(1, 1080, 1920);
+    if (!game.error.empty()) {
+        std::fprintf(stderr, "rewards_bench: %s\n", game.error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < 120; ++i) game.Frame();
+    GameObject* screen = game.Find("Wheel/FortunaScreen");
+    Fortuna* wheel = screen != nullptr ? screen->GetComponent<Fortuna>() : nullptr;
+    if (wheel == nullptr) {
+        std::fprintf(stderr, "rewards_bench: the scene has no wheel\n");
+        return 1;
+    }
+    wheel->FortunaAction();
+    for (int i = 0; i < 60; ++i) game.Frame();
+    // Rounds of the wheel at rest and then spinning, so that a change in the machine's load falls on
+    // both; after the first round the wheel rests at whatever angle the last spin left it.
+    std::vector<double> idle, spin, show;
+    for (int n = 0; n < spins; ++n) {
+        for (int i = 0; i < idleFrames; ++i) idle.push_back(game.Frame());
+        game.prefs().SetString(keys::kOpenTime, "");  // every spin allowed
+        wheel->isRightRot = n % 2 == 0;
+        wheel->Rotate();
+        while (!wheel->isRotatedFortunaAction) spin.push_back(game.Frame());
+        for (int i = 0; i < 4 * 60; ++i) show.push_back(game.Frame());  // the 3.5 s show and a little more
+    }
+    std::printf("wheel at 1080x1920, drawn headless, %d spins\n", spins);
+    Print("idle wheel", Summarise(idle));
+    Print("spin", Summarise(spin));
+    Print("you-win show", Summarise(show));
+    const Stats a = Summarise(idle), b = Summarise(spin);
+    std::printf("spin over idle: median %+.3f ms\n", b.median - a.median);
+    return 0;
+}
+
+int Bot(int seeds, double seconds) {
+    std::printf("seed  alive (s)  bot left (s)  ended by\n");
+    int wholeMinute = 0;
+    std::vector<double> alive;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        Game game(static_cast<std::uint64_t>(seed), 1080, 1920);
+        if (!game.error.empty()) {
+            std::fprintf(stderr, "rewards_bench: %s\n", game.error.c_str());
+            return 1;
+        }
+        Engine& engine = game.engine();
+        if (auto* renderer = engine.Service<Renderer>()) engine.RemoveSystem(*renderer);
+        // Prize 4 as a win leaves it, then a fresh start of the scene reads it.
+        game.prefs().SetInt(keys::kWinIndex, keys::kPrizeBot);
+        game.prefs().SetString(keys::kWinTime, FormatDateText(engine.clock().NowSeconds() + 3600));
+        if (const std::string e = game.session->scenes().LoadScene("SampleScene"); !e.empty()) {
+            std::fprintf(stderr, "rewards_bench: %s\n", e.c_str());
+            return 1;
+        }
+        for (int i = 0; i < 30; ++i) game.Frame();
+        GameManager* manager = game.Find("GameManager")->GetComponent<GameManager>();
+        manager->PressStart();
+        game.Frame();
+        manager->BotPress();
+        const double start = engine.time().time;
+        bool minute = false;
+        while (manager->gameStatus == GameManager::kPlaying && engine.time().time - start < seconds) {
+            game.Frame();
+            if (manager->botTime == 0 && manager->gameStatus == GameManager::kPlaying) minute = true;
+        }
+        const double lasted = engine.time().time - start;
+        const char* cause = "still flying";
+        if (manager->gameStatus != GameManager::kPlaying && manager->player != nullptr) {
+            const float y = manager->player->transform().position().y;
+            cause = y > 4.5f ? "top" : (y < -4.5f ? "bottom" : "food");
+        }
+        std::printf("%4d  %9.2f  %12.2f  %s%s\n", seed, lasted, static_cast<double>(manager->botTime), cause,
+                    minute ? " (after the bot's minute)" : "");
+        wholeMinute += minute ? 1 : 0;
+        alive.push_back(lasted);
+    }
+    std::sort(alive.begin(), alive.end());
+    std::printf("the bot's whole minute flown on %d of %d seeds; median life %.2f s, shortest %.2f s\n", wholeMinute,
+                seeds, alive[alive.size() / 2], alive.front());
+    return 0;
+}
+
+}  // namespace
+}  // namespace qb::bench
+
+int main(int argc, char** argv) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    int spins = 8, idle = 300, seeds = 20;
+    double seconds = 70;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string_view arg = argv[i];
+        if (arg == "--spins") spins = std::atoi(argv[i + 1]);
+        else if (arg == "--idle") idle = std::atoi(argv[i + 1]);
+        else if (arg == "--seeds") seeds = std::atoi(argv[i + 1]);
+        else if (arg == "--seconds") seconds = std::atof(argv[i + 1]);
+    }
+    qb::SetLogToStderr(false);
+    if (mode == "spin") return qb::bench::Spin(std::max(spins, 1), std::max(idle, 1));
+    if (mode == "bot") return qb::bench::Bot(std::max(seeds, 1), seconds);
+    std::fprintf(stderr, "usage: rewards_bench spin [--spins N] [--idle F] | bot [--seeds N] [--seconds T]\n");
+    return 2;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Collection progress: every point scored also counts as a sausage collected. The count fills the
+// bar beside the progress badge on the home screen; once it reaches the level's threshold (250 per
+// level, at most level 4) the badge's button unlocks one ready-made face, shown in the "open" panel,
+// after which the home strip scrolls to that face's entry and blinks it.
+//
+// Units: the bar's fill is sized in layout units of its canvas (263 wide, 2.89 per percent high);
+// the badge moves in world units relative to the settings button.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace qb {
+
+class GameManager;
+class Score;
+class Text;
+class Button;
+class Image;
+class ScrollRect;
+class Random;
+
+class Probability : public Component {
+public:
+    static constexpr int kPerLevel = 250;
+    static constexpr int kMaxLevel = 4;
+    static constexpr float kFillWidth = 263;
+    static constexpr float kFillPerPercent = 2.89f;
+    static constexpr float kHomeOffset = 1.75f;  // world units left of the settings button at home
+
+    GameManager* gameManager = nullptr;
+    Score* score = nullptr;
+    std::int32_t sausageCount = 0;  // the live count; the store moves ahead of it at a game over
+    Text* txtSausageCounts = nullptr;
+    GameObject* slider = nullptr;
+    Button* btnStom = nullptr;
+    GameObject* stom = nullptr;
+    GameObject* settingsBtn = nullptr;
+    Vec3 vec{};
+    RectTransform* sliderRT = nullptr;
+    std::int32_t openCount = 0;
+    GameObject* openPanel = nullptr;
+    Image* openPreview = nullptr;
+    ScrollRect* scrollRect = nullptr;
+    GameObject* content = nullptr;
+    std::int32_t id = -1;
+    std::int32_t level = 1;
+    float percentCount = 0;
+    float percentSize = 0;
+    GameObject* obj = nullptr;
+
+    static int Threshold(int level) { return kPerLevel * level; }
+    // Height of the bar's fill for a count: whole percent of the threshold, 2.89 units each.
+    static float FillHeight(int count, int threshold);
+    // The face an unlock awards: a tenth unlock prefers a face of the tenth-unlock set that is still
+    // locked, any other one a locked regular face; with every regular face unlocked, any regular one.
+    static int ChooseFace(const std::vector<std::int32_t>& skinsSimple, int openCount, Random& random);
+    static bool IsRegularFace(int skin);
+
+    // The unlock, bound to the badge's button (rewards/ProbabilityUnlock.cpp).
+    void StomAction();
+    void Close();
+    void SnapTo(RectTransform& element);
+
+    Routine StomChangePosition(std::int32_t gameStatus);
+    Routine Animate();
+
+protected:
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace qb

@@ -1,0 +1,108 @@
+// The reward component types as scene data, buttons, delayed calls and the console see them.
+#include "rewards/RegisterRewards.h"
+
+#include "platform/anim/ParticleSystem.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "gameplay/Generator.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Score.h"
+#include "rewards/Fortuna.h"
+#include "rewards/FortunaArrow.h"
+#include "rewards/Probability.h"
+
+namespace qb {
+namespace {
+
+// A rotation as the console shows it: degrees about the view axis.
+template <class T>
+auto Degrees(Quat T::*member) {
+    return std::pair{[member](const T& c) { return (c.*member).Degrees(); },
+                     [member](T& c, float degrees) { c.*member = Quat::FromDegrees(degrees); }};
+}
+
+}  // namespace
+
+void RegisterRewardsTypes() {
+    Registry& r = Registry::Get();
+    const auto [startGet, startSet] = Degrees(&Fortuna::startR);
+    const auto [endGet, endSet] = Degrees(&Fortuna::endR);
+    r.Add<Fortuna>("Fortuna")
+        .Field("fortunaArrow", &Fortuna::fortunaArrow)
+        .Field("menu", &Fortuna::menu)
+        .Field("fortuneBtn", &Fortuna::fortuneBtn)
+        .Field("fortunaCanvas", &Fortuna::fortunaCanvas)
+        .Field("wheelRotating", &Fortuna::wheelRotating)
+        .Field("fortunaLight", &Fortuna::fortunaLight)
+        .Field("fortuna", &Fortuna::fortuna)
+        .Field("parents", &Fortuna::parents)
+        .Field("prefabsIcons", &Fortuna::prefabsIcons)
+        .Field("prefabsList", &Fortuna::prefabsList)
+        .Field("isRotated", &Fortuna::isRotated)
+        .Field("toast", &Fortuna::toast)
+        .Field("screenPos", &Fortuna::screenPos)
+        .Field("dragStartPos", &Fortuna::dragStartPos)
+        .Field("dragEndPos", &Fortuna::dragEndPos)
+        .Property<float>("startR", startGet, startSet)
+        .Property<float>("endR", endGet, endSet)
+        .Field("angleOffset", &Fortuna::angleOffset)
+        .Field("startTime", &Fortuna::startTime)
+        .Field("differentTime", &Fortuna::differentTime)
+        .Field("fakeSpeed", &Fortuna::fakeSpeed)
+        .Field("isRightRot", &Fortuna::isRightRot)
+        .Field("isDown", &Fortuna::isDown)
+        .Field("isRotatedFortunaAction", &Fortuna::isRotatedFortunaAction)
+        .Field("source", &Fortuna::source)
+        .Field("clip", &Fortuna::clip)
+        .Op("Fill", &Fortuna::Fill)
+        .Op("CheckTime", &Fortuna::CheckTime)
+        .Op("Rotate", &Fortuna::Rotate)
+        .Op("CloseToast", &Fortuna::CloseToast)
+        .Op("StopFortunaLight", &Fortuna::StopFortunaLight)
+        .Op("FortunaAction", &Fortuna::FortunaAction);
+    r.Add<FortunaArrow>("FortunaArrow")
+        .Field("generator", &FortunaArrow::generator)
+        .Field("fortuna", &FortunaArrow::fortuna)
+        .Field("names", &FortunaArrow::names)
+        .Field("index", &FortunaArrow::index)
+        .Field("winPanel", &FortunaArrow::winPanel)
+        .Field("winTxt", &FortunaArrow::winTxt)
+        .Field("leftTimeTxt", &FortunaArrow::leftTimeTxt)
+        .Field("youWinPanel", &FortunaArrow::youWinPanel)
+        .Field("youWinGift", &FortunaArrow::youWinGift)
+        .Field("source", &FortunaArrow::source)
+        .Field("rotClip", &FortunaArrow::rotClip)
+        .Field("rotEnd", &FortunaArrow::rotEnd)
+        .Property<float>("leftTime", [](const FortunaArrow& a) { return static_cast<float>(a.leftTime); },
+                         [](FortunaArrow& a, float seconds) { a.leftTime = seconds; })
+        .Op("LoadPrize", &FortunaArrow::LoadPrize)
+        .Op("Dezactivate", &FortunaArrow::Dezactivate);
+    r.Add<Probability>("Probability")
+        .Field("gameManager", &Probability::gameManager)
+        .Field("score", &Probability::score)
+        .Field("sausageCount", &Probability::sausageCount)
+        .Field("txtSausageCounts", &Probability::txtSausageCounts)
+        .Field("slider", &Probability::slider)
+        .Field("btnStom", &Probability::btnStom)
+        .Field("stom", &Probability::stom)
+        .Field("settingsBtn", &Probability::settingsBtn)
+        .Field("vec", &Probability::vec)
+        .Field("openCount", &Probability::openCount)
+        .Field("openPanel", &Probability::openPanel)
+        .Field("openPreview", &Probability::openPreview)
+        .Field("scrollRect", &Probability::scrollRect)
+        .Field("content", &Probability::content)
+        .Field("id", &Probability::id)
+        .Field("level", &Probability::level)
+        .Field("percentCount", &Probability::percentCount)
+        .Field("percentSize", &Probability::percentSize)
+        .Field("obj", &Probability::obj)
+        .Op("StomAction", &Probability::StomAction)
+        .Op("Close", &Probability::Close);
+}
+
+}  // namespace qb

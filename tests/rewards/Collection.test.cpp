@@ -1,0 +1,259 @@
+// The collection badge: the count line, the bar, the button's readiness, the badge's two places and
+// the choice of the awarded face.
+#include "tests/rewards/RewardScenario.h"
+
+#include <algorithm>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+namespace qb::test {
+namespace {
+
+class CollectionScenario : public RewardScenario {
+protected:
+    // Runs frames until the bar's next refresh (every 120th frame) has happened.
+    void UntilTheBarRefreshes() {
+        Frames(1);
+        while (engine().time().frameCount % 120 != 0) Frames(1);
+        Frames(1);
+    }
+    bool ButtonReady() { return Object("Canvas/Stom").GetComponent<Button>()->interactable; }
+    float FillHeight() { return Object("Canvas/Stom/Window/Fill").rectTransform()->size().y; }
+};
+
+struct Readiness {
+    int count;
+    int level;
+    bool ready;
+    const char* line;
+};
+
+class CollectionReadiness : public CollectionScenario, public ::testing::WithParamInterface<Readiness> {};
+
+TEST_P(CollectionReadiness, TheButtonComesOnOnceTheCountReachesTheLevelsThreshold) {
+    const Readiness& c = GetParam();
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetInt("sausageCount", c.count);
+    prefs().SetInt("levelP", c.level);
+    ReloadScene();
+    UntilTheBarRefreshes();
+    EXPECT_EQ(ButtonReady(), c.ready);
+    EXPECT_EQ(Text("Canvas/Stom/Count"), c.line);
+    if (c.ready) {
+        Frames(2);
+        EXPECT_TRUE(Object("Canvas/Stom").GetComponent<Animator>()->IsInState("StomGet")) << "the badge wobbles";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, CollectionReadiness,
+                         ::testing::Values(Readiness{249, 1, false, "249/250"}, Readiness{250, 1, true, "250/250"},
+                                           Readiness{499, 2, false, "499/500"}, Readiness{750, 3, true, "750/750"},
+                                           Readiness{999, 4, false, "999/1000"}, Readiness{1000, 4, true, "1000/1000"},
+                                           // A level of 0 or less is level 1.
+                                           Readiness{250, 0, true, "250/250"}, Readiness{10, -3, false, "10/250"}));
+
+TEST_F(CollectionScenario, AMissingLevelIsStoredAsOne) {
+    BootAt("2026-05-07T09:00:00");
+    EXPECT_EQ(prefs().GetInt("levelP"), 1);
+    EXPECT_EQ(probability().level, 1);
+}
+
+struct Fill {
+    int count, threshold;
+    float height;
+};
+
+class BarHeight : public ::testing::TestWithParam<Fill> {};
+
+TEST_P(BarHeight, GrowsByWholePercentsOfTheThreshold) {
+    EXPECT_FLOAT_EQ(Probability::FillHeight(GetParam().count, GetParam().threshold), GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, BarHeight,
+                         ::testing::Values(Fill{0, 250, 0}, Fill{125, 250, 144.5f}, Fill{124, 250, 141.61f},
+                                           Fill{250, 250, 289}, Fill{500, 250, 578}, Fill{999, 1000, 286.11f}));
+
+TEST_F(CollectionScenario, TheRunInProgressCountsInTheLineButNotTowardsTheButton) {
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetInt("sausageCount", 240);
+    ReloadScene();
+    Frames(2);
+    StartUntouchableRun();
+    score().currentScore = 20;
+    UntilTheBarRefreshes();
+    const int shown = 240 + score().currentScore;
+    ASSERT_GE(shown, 260);
+    EXPECT_EQ(Text("Canvas/Stom/Count"), std::to_string(shown) + "/250");
+    EXPECT_FLOAT_EQ(FillHeight(), Probability::FillHeight(shown, 250));
+    EXPECT_FALSE(ButtonReady());
+}
+
+TEST_F(CollectionScenario, AGameOverStoresTheLiveCountPlusTheRunAndHomeReadsItBack) {
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetInt("sausageCount", 100);
+    ReloadScene();
+    Frames(2);
+    manager().PressStart();
+    FlyOutOfTheTop();
+    score().currentScore = 30;
+    manager().GameOver();
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 130);
+    EXPECT_EQ(probability().sausageCount, 100) << "the live count waits for home";
+    manager().Refresh();
+    EXPECT_EQ(probability().sausageCount, 130);
+}
+
+TEST_F(CollectionScenario, TheBadgeStandsAtTheSettingsButtonDuringARunAndLeftOfItAtHome) {
+    BootAt("2026-05-07T09:00:00");
+    const Vec3 settings = Object("Canvas/Menu/BottomPanel/SettingsButton").transform().position();
+    const Vec3 home = Object("Canvas/Stom").transform().position();
+    EXPECT_NEAR(home.x, settings.x - 1.75, 0.01) << "the scene puts it in its home place";
+    EXPECT_NEAR(home.y, settings.y, 0.01);
+    manager().PressStart();
+    Seconds(1.2);
+    const Vec3 run = Object("Canvas/Stom").transform().position();
+    EXPECT_NEAR(run.x, settings.x, 0.01);
+    EXPECT_NEAR(run.y, settings.y, 0.01);
+    EXPECT_FLOAT_EQ(Object("Canvas/Stom").transform().localPosition().z, 0);
+    manager().Refresh();
+    Seconds(1.2);
+    EXPECT_NEAR(Object("Canvas/Stom").transform().position().x, settings.x - 1.75, 0.01);
+}
+
+TEST_F(CollectionScenario, ReturningHomeShowsTheBadgeAgain) {
+    BootAt("2026-05-07T09:00:00");
+    Object("Canvas/Stom").SetActive(false);  // as the result screenshot leaves it
+    manager().Refresh();
+    EXPECT_TRUE(Shown("Canvas/Stom"));
+}
+
+struct FaceCase {
+    const char* name;
+    std::vector<int> unlocked;  // skin numbers already unlocked, of 24
+    int openCount;
+    std::vector<int> allowed;
+};
+
+class FaceChoice : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(FaceChoice, FollowsTheRegularAndTheTenthUnlockSets) {
+    const FaceCase& c = GetParam();
+    std::vector<std::int32_t> skins(24, 0);
+    for (int u : c.unlocked) skins[static_cast<std::size_t>(u)] = 1;
+    Random random(11);
+    for (int draw = 0; draw < 50; ++draw) {
+        const int face = Probability::ChooseFace(skins, c.openCount, random);
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), face), c.allowed.end()) << face;
+    }
+}
+
+const std::vector<int> kRegular{0, 1, 3, 4, 5, 6, 9, 12, 13, 15, 16, 18, 20, 21};
+const std::vector<int> kTenth{2, 7, 8, 10, 11, 14, 17, 19, 22, 23};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, FaceChoice,
+    ::testing::Values(FaceCase{"firstUnlock", {}, 1, kRegular}, FaceCase{"tenthUnlock", {}, 10, kTenth},
+                      FaceCase{"twentiethUnlock", {2, 7}, 20, {8, 10, 11, 14, 17, 19, 22, 23}},
+                      FaceCase{"tenthWithEveryTenthFaceTaken", kTenth, 10, kRegular},
+                      FaceCase{"lockedRegularOnly", {0, 1, 3, 4, 5, 6, 9, 12, 13, 15, 16, 18, 20}, 4, {21}},
+                      FaceCase{"everyRegularTaken", kRegular, 4, kRegular}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+class UnlockScenario : public CollectionScenario {
+protected:
+    void BootWith(int count, int level, int opened = 0) {
+        BootAt("2026-05-07T09:00:00");
+        prefs().SetInt("sausageCount", count);
+        prefs().SetInt("levelP", level);
+        prefs().SetInt("openCount", opened);
+        ReloadScene();
+        UntilTheBarRefreshes();
+        ASSERT_TRUE(ButtonReady());
+    }
+    void PressBadge() { Run("press Canvas/Stom\nframes 3\n"); }
+    std::vector<int> Unlocked() {
+        std::vector<int> faces;
+        for (int i = 0; i < 24; ++i) {
+            if (prefs().GetInt("SkinsSimple" + std::to_string(i)) == 1) faces.push_back(i);
+        }
+        return faces;
+    }
+};
+
+TEST_F(UnlockScenario, SpendsAThresholdRaisesTheLevelAndAwardsARegularFace) {
+    BootWith(300, 1);
+    PressBadge();
+    EXPECT_TRUE(Shown("Canvas/OpenPanel"));
+    EXPECT_EQ(probability().sausageCount, 50);
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 50) << "the spent count is stored at once";
+    EXPECT_EQ(prefs().GetInt("openCount"), 1);
+    EXPECT_EQ(prefs().GetInt("levelP"), 2);
+    const std::vector<int> unlocked = Unlocked();
+    ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_TRUE(Probability::IsRegularFace(unlocked[0])) << unlocked[0];
+    EXPECT_EQ(manager().SkinsSimple[static_cast<std::size_t>(unlocked[0])], 1);
+    EXPECT_EQ(Object("Canvas/OpenPanel/Preview").GetComponent<Image>()->sprite,
+              "Images/Faces/" + std::to_string(unlocked[0]));
+    EXPECT_EQ(Text("Canvas/Stom/Count"), "50/500");
+
+    PressBadge();  // while the panel shows nothing more is unlocked
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 50);
+    EXPECT_EQ(Unlocked().size(), 1u);
+
+    Seconds(2.5);
+    EXPECT_FALSE(Shown("Canvas/OpenPanel"));
+    const std::string entry = "Canvas/Menu/SkinsStrip/Content/Element (" + std::to_string(unlocked[0]) + ")";
+    EXPECT_FALSE(Object(entry).GetComponent<Button>()->interactable) << "the entry blinks";
+    Seconds(0.8);
+    EXPECT_TRUE(Object(entry).GetComponent<Button>()->interactable);
+    EXPECT_FALSE(Object(entry).GetComponent<Image>()->enabled()) << "the blink ends with the image off";
+    EXPECT_EQ(probability().id, -1);
+}
+
+TEST_F(UnlockScenario, AQuitRightAfterAnUnlockCannotSpendTheSameSausagesTwice) {
+    BootWith(260, 1);
+    PressBadge();
+    ReloadScene();  // the game closed and opened again
+    Frames(2);
+    EXPECT_EQ(probability().sausageCount, 10);
+    UntilTheBarRefreshes();
+    EXPECT_FALSE(ButtonReady());
+}
+
+TEST_F(UnlockScenario, TheLevelStaysFourAndTheThresholdThousand) {
+    BootWith(1200, 4);
+    PressBadge();
+    EXPECT_EQ(prefs().GetInt("levelP"), 4);
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 200);
+    EXPECT_EQ(Text("Canvas/Stom/Count"), "200/1000");
+}
+
+TEST_F(UnlockScenario, TheTenthUnlockTakesAFaceOfTheTenthUnlockSet) {
+    BootWith(750, 3, 9);
+    PressBadge();
+    EXPECT_EQ(prefs().GetInt("openCount"), 10);
+    const std::vector<int> unlocked = Unlocked();
+    ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_FALSE(Probability::IsRegularFace(unlocked[0])) << unlocked[0];
+}
+
+TEST_F(UnlockScenario, NothingUnlocksDuringARun) {
+    BootWith(300, 1);
+    StartUntouchableRun();
+    probability().StomAction();
+    EXPECT_FALSE(Shown("Canvas/OpenPanel"));
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 300);
+    EXPECT_TRUE(Unlocked().empty());
+}
+
+}  // namespace
+}  // namespace qb::test

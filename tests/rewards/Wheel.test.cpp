@@ -1,0 +1,228 @@
+// The fortune wheel screen on the real scene: opening, dragging, spinning, the cooldown and its
+// notice, the coast and the shuffle.
+#include "tests/rewards/RewardScenario.h"
+
+#include <set>
+
+#include "platform/anim/ParticleSystem.h"
+
+namespace qb::test {
+namespace {
+
+using WheelScenario = RewardScenario;
+
+TEST_F(WheelScenario, TheFirstSpinOfAnInstallationLeavesNoCooldownAndTheNextStartsOneOf24Hours) {
+    BootAt("2026-05-07T09:00:00");
+    EXPECT_TRUE(Shown("Canvas/Menu/FortuneButton/Ready")) << "nothing stored: the wheel is ready";
+    OpenWheel();
+    Flick();
+    EXPECT_FALSE(wheel().isRotatedFortunaAction) << "a fast flick spins";
+    EXPECT_TRUE(Object("Wheel/FortunaScreen/Fortuna/Light").GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_EQ(prefs().GetString("openTime"), "7/9/0/0") << "the spin's own time";
+    for (int i = 0; i < 600 && !wheel().isRotatedFortunaAction; ++i) Frames(1);
+    Seconds(4);  // the "you win" show ends
+
+    Flick();
+    EXPECT_FALSE(wheel().isRotatedFortunaAction) << "the second flick right after the first spins too";
+    EXPECT_FALSE(Shown("Wheel/FortunaScreen/Toast"));
+    const std::string cooldownEnd = FormatDateText(engine().clock().NowSeconds() + kWheelCooldownSeconds);
+    EXPECT_EQ(prefs().GetString("openTime"), cooldownEnd) << "24 hours after the second spin";
+    EXPECT_EQ(cooldownEnd.rfind("8/9/0/", 0), 0u) << cooldownEnd;
+    for (int i = 0; i < 600 && !wheel().isRotatedFortunaAction; ++i) Frames(1);
+    Seconds(4);
+
+    Flick();
+    EXPECT_TRUE(wheel().isRotatedFortunaAction) << "the third is refused";
+    EXPECT_TRUE(Shown("Wheel/FortunaScreen/Toast"));
+    EXPECT_EQ(prefs().GetString("openTime"), cooldownEnd);
+}
+
+TEST_F(WheelScenario, ARefusedSpinShowsTheRemainingTimeForTwoSeconds) {
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetString("openTime", "8/7/5/3");  // 22:05:03 from now
+    OpenWheel();
+    Flick();
+    ASSERT_TRUE(Shown("Wheel/FortunaScreen/Toast"));
+    // The flick took three frames after the two of the start: the clock has moved by under a second.
+    EXPECT_EQ(Text("Wheel/FortunaScreen/Toast/Text"),
+              "The wheel can only be rotated after \n<color=#33BEF2><size=40>22 hours 5 minutes 3 seconds"
+              "</size></color>");
+    EXPECT_EQ(prefs().GetString("openTime"), "8/7/5/3") << "a refused spin stores nothing";
+    Seconds(1.9);
+    EXPECT_TRUE(Shown("Wheel/FortunaScreen/Toast"));
+    Seconds(0.2);
+    EXPECT_FALSE(Shown("Wheel/FortunaScreen/Toast"));
+}
+
+TEST_F(WheelScenario, TheCooldownEndsAfter24HoursAndTheReadyMarkFollowsIt) {
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetString("openTime", "7/8/59/59");
+    OpenWheel();
+    Flick();  // the key held a past time: this spin starts 24 hours of cooldown
+    for (int i = 0; i < 600 && !wheel().isRotatedFortunaAction; ++i) Frames(1);
+    Seconds(4);
+    wheel().FortunaAction();
+    Seconds(2.1);
+    EXPECT_FALSE(Shown("Canvas/Menu/FortuneButton/Ready"));
+    Run("clock +23h");
+    Seconds(2.1);
+    EXPECT_FALSE(Shown("Canvas/Menu/FortuneButton/Ready"));
+    Run("clock +1h");
+    Seconds(2.1);
+    EXPECT_TRUE(Shown("Canvas/Menu/FortuneButton/Ready"));
+    OpenWheel();
+    Flick();
+    EXPECT_FALSE(wheel().isRotatedFortunaAction) << "spins again";
+}
+
+struct CooldownCase {
+    const char* name;
+    const char* now;
+    const char* openTime;
+    bool spins;
+    const char* notice;  // the remaining time of a refused spin
+};
+
+class StoredCooldown : public RewardScenario, public ::testing::WithParamInterface<CooldownCase> {};
+
+TEST_P(StoredCooldown, IsReadBackInTheMonthItWasStoredFor) {
+    const CooldownCase& c = GetParam();
+    BootAt(c.now);
+    prefs().SetString("openTime", c.openTime);
+    OpenWheel();
+    Flick();
+    EXPECT_EQ(!wheel().isRotatedFortunaAction, c.spins);
+    EXPECT_EQ(Shown("Wheel/FortunaScreen/Toast"), !c.spins);
+    if (!c.spins) {
+        EXPECT_NE(Text("Wheel/FortunaScreen/Toast/Text").find(c.notice), std::string::npos)
+            << Text("Wheel/FortunaScreen/Toast/Text");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MonthEnds, StoredCooldown,
+    ::testing::Values(
+        // Spun on 31 May at 10:00: the cooldown ends on 1 June and holds for the rest of May.
+        CooldownCase{"endsOnTheFirstOfNextMonth", "2026-05-31T10:00:05", "1/10/0/0", false, ">23 hours 59 minutes 55 "},
+        CooldownCase{"stillRunningAnHourLater", "2026-05-31T11:00:00", "1/10/0/0", false, ">23 hours 0 minutes 0 "},
+        // Spun in an earlier month: long over, not due weeks ahead in this month.
+        CooldownCase{"storedLastMonth", "2026-06-05T09:00:00", "20/9/0/0", true, ""},
+        // A day June does not have is read in May, and nothing fails.
+        CooldownCase{"day31InJune", "2026-06-10T09:00:00", "31/9/0/0", true, ""},
+        CooldownCase{"unreadable", "2026-06-10T09:00:00", "soon", true, ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(WheelScenario, ASlowReleaseCoastsAndNeverAwards) {
+    BootAt("2026-05-07T09:00:00");
+    OpenWheel();
+    const float before = Object("Wheel/FortunaScreen/Fortuna").transform().rotation();
+    Flick(20);  // 12 hundred pixels per second
+    EXPECT_NEAR(wheel().fakeSpeed, 12, 0.01);
+    EXPECT_TRUE(wheel().isRotatedFortunaAction);
+    Frames(10);
+    EXPECT_NE(Object("Wheel/FortunaScreen/Fortuna").transform().rotation(), before) << "the holder coasts";
+    Seconds(4);
+    EXPECT_FALSE(wheel().isRotated);
+    EXPECT_EQ(prefs().GetInt("winIndex"), -1);
+    EXPECT_FALSE(prefs().Find("openTime").has_value()) << "a coast is no spin";
+}
+
+struct ReleaseDistance {
+    float pixels;  // moved in the release frame, 1/64 s after the last held frame
+    bool spins;
+};
+
+class ReleaseOnTheWheel : public RewardScenario, public ::testing::WithParamInterface<ReleaseDistance> {};
+
+TEST_P(ReleaseOnTheWheel, ExactlyThirtyHundredPixelsPerSecondCoasts) {
+    // Frames of 1/64 s keep the clock exact, so 46.875 pixels in one frame is exactly 30.
+    Boot("SampleScene", [](Options& options, Folders&) { options.dt = 1.0 / 64; });
+    Run("clock = 2026-05-07T09:00:00");
+    Frames(9);
+    OpenWheel();
+    const float x = kWheelX + 30, y = kWheelY;
+    auto at = [](float px, float py) { return std::to_string(px) + " " + std::to_string(py); };
+    Run("down " + at(x, y) + "\nframes 1\nmove " + at(x, y + 10) + "\nframes 1\nup " +
+        at(x - GetParam().pixels, y + 10) + "\nframes 1\n");
+    EXPECT_FLOAT_EQ(wheel().differentTime, 1.0f / 64);
+    EXPECT_FLOAT_EQ(wheel().fakeSpeed, GetParam().pixels * 64 / 100);
+    EXPECT_EQ(!wheel().isRotatedFortunaAction, GetParam().spins) << wheel().fakeSpeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Threshold, ReleaseOnTheWheel,
+                         ::testing::Values(ReleaseDistance{46.875f, false}, ReleaseDistance{47, true}));
+
+struct ReleaseCase {
+    float speed;
+    bool spins;
+};
+
+class ReleaseSpeed : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ReleaseSpeed, OnlyAFlickFasterThan30SpinsForReal) {
+    EXPECT_EQ(Fortuna::IsRealSpin(GetParam().speed), GetParam().spins) << GetParam().speed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Threshold, ReleaseSpeed,
+                         ::testing::Values(ReleaseCase{0, false}, ReleaseCase{29.99f, false}, ReleaseCase{30, false},
+                                           ReleaseCase{30.01f, true}, ReleaseCase{48, true}));
+
+struct DirectionCase {
+    float from, to;
+    bool towardsLarger;
+};
+
+class RotateDirection : public ::testing::TestWithParam<DirectionCase> {};
+
+TEST_P(RotateDirection, TakesTheShorterWayRoundAndTiesCountAsTowardsLargerAngles) {
+    const DirectionCase& c = GetParam();
+    EXPECT_EQ(Fortuna::GetRotateDirection(Quat::FromDegrees(c.from), Quat::FromDegrees(c.to)), c.towardsLarger)
+        << c.from << " to " << c.to;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RotateDirection,
+                         ::testing::Values(DirectionCase{0, 0, true}, DirectionCase{40, 40, true},
+                                           DirectionCase{0, 180, true}, DirectionCase{180, 0, true},
+                                           DirectionCase{10, 20, true}, DirectionCase{20, 10, false},
+                                           DirectionCase{350, 10, true}, DirectionCase{10, 350, false},
+                                           DirectionCase{90, 271, false}, DirectionCase{90, 269, true}));
+
+TEST_F(WheelScenario, ClosingReshufflesAndKeepsOneOfEveryIconInEverySector) {
+    BootAt("2026-05-07T09:00:00");
+    for (int round = 0; round < 4; ++round) {
+        OpenWheel();
+        wheel().FortunaAction();
+        Seconds(0.2);
+        std::set<std::string> names;
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(sector(i).childCount(), 1u) << "sector " << i;
+            names.insert(sector(i).child(0)->name());
+            EXPECT_EQ(sector(i).child(0)->transform().localPosition(), (Vec3{0, 0, 0}));
+        }
+        EXPECT_EQ(names, (std::set<std::string>(arrow().names.begin(), arrow().names.end())));
+        EXPECT_EQ(wheel().prefabsList.size(), 6u);
+        EXPECT_FLOAT_EQ(Object("Wheel/FortunaScreen/Fortuna").transform().rotation(), 0);
+    }
+}
+
+TEST_F(WheelScenario, TheScreenCannotBeClosedWhileItSpins) {
+    BootAt("2026-05-07T09:00:00");
+    OpenWheel();
+    Flick();
+    wheel().FortunaAction();
+    EXPECT_EQ(Object("Wheel/FortunaScreen").transform().localScale(), (Vec3{1, 1, 1}));
+    for (int i = 0; i < 600 && !wheel().isRotatedFortunaAction; ++i) Frames(1);
+    wheel().FortunaAction();
+    EXPECT_EQ(Object("Wheel/FortunaScreen").transform().localScale(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(WheelScenario, AClosedWheelTakesNoDragAndBlocksNoButton) {
+    BootAt("2026-05-07T09:00:00");
+    Flick();
+    EXPECT_TRUE(wheel().isRotatedFortunaAction);
+    EXPECT_FALSE(wheel().isDown);
+    Run("press Canvas/Menu/StartButton\nframes 2\nexpect GameManager GameManager.gameStatus == 1\n");
+}
+
+}  // namespace
+}  // namespace qb::test
