@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Console.h"
+#include "app/InputCommands.h"
 #include "app/LeaderboardOverlay.h"
 #include "app/Options.h"
 #include "app/Program.h"
@@ -251,6 +252,7 @@ void ModuleHost::AddConsoleCommands(Console& console) {
         if (!SaveScreenshot(*s.renderer, w[1])) return "cannot write the screenshot " + w[1];
         return {};
     });
+    AddInputCommands(console, *s.engine);
     console.AddCommand("press", [&s, &console](W w, R) -> std::string {
         if (w.size() != 2) return "usage: press PATH";
         GameObject* o = console.FindObject(w[1]);

@@ -63,6 +63,7 @@ void GameManager::Start() {
     generatorInstance = GetComponent<Generator>();
     skinType = PrefInt(*this, keys::kSkinType);
     collectionBase = PrefInt(*this, keys::kSausageCount);
+    if (IsPlatform(*this, Platform::Desktop)) SignInDesktop();
     if (IsPlatform(*this, Platform::IOS)) {
         if (auto* service = engine().Service<GameService>())
             service->SignIn([this](bool success) { ProcessAuthentication(success); });
@@ -111,6 +112,7 @@ void GameManager::PlayClick() {
 }
 
 void GameManager::PressStart() {
+    if (gameStatus == kHome) flapGuardUntil = engine().time().unscaledTime + kStartFlapGuard;
     Hide(menu);
     GameObject* sensor = player != nullptr ? player->child(2) : nullptr;
     if (PrefInt(*this, keys::kWinIndex) == keys::kPrizeBot) {

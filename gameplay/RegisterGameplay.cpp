@@ -1,6 +1,7 @@
 // The gameplay component types as scene data, buttons, delayed calls and the console see them.
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
+#include "gameplay/PlayControls.h"
 #include "gameplay/Player.h"
 #include "gameplay/Presentation.h"
 #include "gameplay/Score.h"
@@ -13,9 +14,11 @@
 
 namespace qb {
 
+void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager);
+
 void RegisterGameplayTypes() {
     Registry& r = Registry::Get();
-    r.Add<GameManager>("GameManager")
+    auto manager = r.Add<GameManager>("GameManager")
         .Field("menu", &GameManager::menu)
         .Field("play", &GameManager::play)
         .Field("settings", &GameManager::settings)
@@ -98,6 +101,37 @@ void RegisterGameplayTypes() {
         .Field("txtFinishScore", &Score::txtFinishScore);
     r.Add<ScoreLabel>("ScoreLabel").Field("score", &ScoreLabel::score).Field("gameManager", &ScoreLabel::gameManager);
     r.Add<PanelCloser>("PanelCloser").Op("Close", &PanelCloser::Close);
+    RegisterPlayFeelTypes(r, manager);
+}
+
+// Play feel: the controller's pause and countdown state, keys, the hold bar, the result's best.
+void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager) {
+    manager.Field("flapGuardUntil", &GameManager::flapGuardUntil)
+        .Field("continueAcceptedAt", &GameManager::continueAcceptedAt)
+        .Field("paused", &GameManager::paused)
+        .Op("PlayAgain", &GameManager::PlayAgain);
+    r.Add<PlayControls>("PlayControls")
+        .Field("gameManager", &PlayControls::gameManager)
+        .Field("startButton", &PlayControls::startButton)
+        .Field("pausePanel", &PlayControls::pausePanel)
+        .Field("resumeCount", &PlayControls::resumeCount)
+        .Field("defaultButtons", &PlayControls::defaultButtons)
+        .Field("closeButtons", &PlayControls::closeButtons)
+        .Field("resumeAt", &PlayControls::resumeAt)
+        .Op("Pause", &PlayControls::Pause)
+        .Op("Resume", &PlayControls::Resume)
+        .Op("GoHome", &PlayControls::GoHome);
+    r.Add<HoldCountdown>("HoldCountdown")
+        .Field("gameManager", &HoldCountdown::gameManager)
+        .Field("fill", &HoldCountdown::fill)
+        .Field("width", &HoldCountdown::width)
+        .Field("offset", &HoldCountdown::offset);
+    r.Add<ResultBest>("ResultBest")
+        .Field("score", &ResultBest::score)
+        .Field("gameManager", &ResultBest::gameManager)
+        .Field("panel", &ResultBest::panel)
+        .Field("bestText", &ResultBest::bestText)
+        .Field("newBestMark", &ResultBest::newBestMark);
 }
 
 }  // namespace qb

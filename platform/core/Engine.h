@@ -99,6 +99,9 @@ public:
     // The window lost focus: the game does not run in the background.
     void SetPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
+    // Whether the window has the keyboard focus; the game pauses a run when it goes. Headless: always.
+    void SetFocused(bool focused) { focused_ = focused; }
+    bool focused() const { return focused_; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -177,6 +180,7 @@ private:
     std::vector<RoutineSlot> routines_;
     std::uint64_t nextRoutineId_ = 1;
     bool paused_ = false;
+    bool focused_ = true;
     bool quitRequested_ = false;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;

@@ -6,16 +6,20 @@
 //   engine.AddSystem(renderer);
 //   RunWindowLoop(engine, *window);   // until the window closes or the game asks to quit
 //
-// Pumping turns SDL events into engine calls: quit → RequestQuit, focus lost/gained → SetPaused,
+// Pumping turns SDL events into engine calls: quit → RequestQuit, focus lost/gained → SetFocused (and
+// SetPaused a few frames after the loss), keys and gamepad buttons → the input's keys, F11 and
+// Alt+Enter → fullscreen,
 // resize → SetScreenSize (pixels), mouse and first-finger touch → the pointer queue (screen pixels,
 // lower-left origin).
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/RenderTarget.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace qb {
 
@@ -46,6 +50,8 @@ public:
 
     // Handles every pending event; returns false once the window was closed.
     bool PumpEvents(Engine& engine);
+    // Desktop-sized fullscreen and back (F11, Alt+Enter).
+    void ToggleFullscreen();
 
 private:
     Window() = default;
@@ -54,6 +60,9 @@ private:
     bool accelerated_ = false;
     bool closed_ = false;
     std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 while none is down
+    bool pads_ = false;         // the gamepad subsystem is up
+    int unfocusedPumps_ = 0;    // pumps since the focus went
+    std::vector<_SDL_GameController*> controllers_;
 };
 
 // Pump, frame (real elapsed time), present; until quit, or for `frames` frames when that is >= 0.

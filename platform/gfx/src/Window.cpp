@@ -3,12 +3,40 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/PointerBackend.h"
 
 namespace qb {
+namespace {
+
+constexpr int kFramesAfterFocusLoss = 3;  // frames still drawn once the focus goes: the pause panel shows
+
+std::optional<Key> KeyOf(const SDL_KeyboardEvent& k) {
+    switch (k.keysym.sym) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_UP: return Key::Up;
+        case SDLK_w: return Key::W;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_p: return Key::P;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Key> PadKeyOf(std::uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -27,6 +55,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     w->accelerated_ = w->renderer_ != nullptr;
+    // Gamepads are optional: without the subsystem the keyboard and the pointer still work.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) w->pads_ = true;
+    else Log(std::string("Window: no gamepads: ") + SDL_GetError());
     if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (w->renderer_ == nullptr) {
         Log(std::string("Window: no renderer: ") + SDL_GetError());
@@ -36,6 +67,8 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
 }
 
 Window::~Window() {
+    for (SDL_GameController* pad : controllers_) SDL_GameControllerClose(pad);
+    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -67,17 +100,46 @@ bool Window::PumpEvents(Engine& engine) {
             engine.RequestQuit();
         } else if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetPaused(true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetPaused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine.SetFocused(true);
+                    engine.SetPaused(false);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: engine.SetScreenSize(width(), height()); break;
                 case SDL_WINDOWEVENT_CLOSE: closed_ = true; engine.RequestQuit(); break;
                 default: break;
             }
+        } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) ToggleFullscreen();
+            else if (auto key = KeyOf(e.key)) engine.input().QueueKey(*key);
+        } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(pad);
+        } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            for (std::size_t i = 0; i < controllers_.size(); ++i) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers_[i])) == e.cdevice.which) {
+                    SDL_GameControllerClose(controllers_[i]);
+                    controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+            }
+        } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            if (auto key = PadKeyOf(e.cbutton.button)) engine.input().QueueKey(*key);
         } else if (auto pointer = TranslatePointerEvent(e, space, finger_)) {
             engine.input().Queue(*pointer);
         }
     }
+    // Out of focus the game gets a few frames to pause itself and show it, then nothing runs.
+    unfocusedPumps_ = engine.focused() ? 0 : unfocusedPumps_ + 1;
+    if (unfocusedPumps_ > kFramesAfterFocusLoss) engine.SetPaused(true);
     return !closed_;
+}
+
+void Window::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log(std::string("Window: fullscreen: ") + SDL_GetError());
 }
 
 void RunWindowLoop(Engine& engine, Window& window, std::int64_t frames) {

@@ -63,7 +63,9 @@ void RegisterUiTypes() {
         .Field("raycastTarget", Own<Text>(&Text::raycastTarget));
     auto button = r.Add<Button>("Button");
     AddSelectableFields(button);
-    button.Field("onClick", &Button::onClickBindings).Op("Press", &Button::Press);
+    button.Field("onClick", &Button::onClickBindings)
+        .Field("guardSeconds", &Button::guardSeconds)
+        .Op("Press", &Button::Press);
     auto slider = r.Add<Slider>("Slider");
     AddSelectableFields(slider);
     slider.Field("minValue", &Slider::minValue)

@@ -1,0 +1,103 @@
+"""Play-feel pieces of the game scene: the pause panel and its 3-2-1, the countdown bar over the
+character after a continue, the result panel's best score and play-again button, the guard on panel
+buttons and the keyboard controls. make-scenes builds the scene and hands it to add_play_feel()."""
+
+PANEL_GUARD = 0.4  # seconds a panel's buttons ignore presses after it appears
+GOLD = "#e0902a"
+
+
+def find(objects, path):
+    names = path.split("/")
+    level = objects
+    found = None
+    for name in names:
+        found = next(o for o in level if o["name"] == name)
+        level = found.get("children", [])
+    return found
+
+
+def component(o, type_):
+    return next(c for c in o["components"] if c["type"] == type_)
+
+
+def guard(o):
+    component(o, "Button")["guardSeconds"] = PANEL_GUARD
+
+
+def hold_bar(make):
+    """A bar over the character that empties until the continue releases it."""
+    obj, rect, image = make["obj"], make["rect"], make["image"]
+    return obj("HoldBar", rect((-80, 100), (0, 0)), [
+        {"type": "HoldCountdown", "gameManager": "GameManager", "fill": "Field/HoldBar/Fill", "width": 120,
+         "offset": [0, 72]},
+    ], [
+        obj("Back", rect((0, 0), (128, 22)), [image("", [0.16, 0.12, 0.2, 0.6])], active=False),
+        obj("Fill", rect((-60, 0), (120, 14), pivot=(0, 0.5)), [image("", [1, 0.8, 0.25, 1])], active=False),
+    ])
+
+
+def pause_panel(make):
+    obj, rect, text, card, icon_button = make["obj"], make["rect"], make["text"], make["card"], make["icon_button"]
+    resume = icon_button("BtnResume", "Images/Button", (0, 40), (480, 150), "Resume")
+    component(resume, "Button")["onClick"] = [{"target": "GameManager", "type": "PlayControls", "op": "Resume"}]
+    resume["children"] = [obj("Caption", rect((0, 0), (460, 120)), [text("Resume", 56, bold=True)])]
+    home = icon_button("BtnHome", "Images/Home", (0, -200), (170, 170), "GoHome")
+    component(home, "Button")["onClick"] = [{"target": "GameManager", "type": "PlayControls", "op": "GoHome"}]
+    for b in (resume, home):
+        guard(b)
+    return obj("PausePanel", make["stretch"](), children=card("Paused", [resume, home], size=(860, 760)),
+               active=False)
+
+
+def resume_count(make):
+    obj, rect, text = make["obj"], make["rect"], make["text"]
+    return obj("ResumeCount", rect((0, 120), (400, 300)), [text("3", 260, bold=True)], active=False)
+
+
+def result_extras(make, panel):
+    """Best score, a "new best" mark and play again beside the home button."""
+    obj, rect, text, icon_button = make["obj"], make["rect"], make["text"], make["icon_button"]
+    kids = panel["children"]
+    refresh = next(o for o in kids if o["name"] == "BtnRefresh")
+    refresh["rect"]["anchoredPosition"] = [-190, -250]
+    again = icon_button("BtnPlayAgain", "Images/Play", (120, -250), (320, 137), "PlayAgain", animated=True)
+    kids += [
+        obj("BestScore", rect((0, -95), (700, 70)), [text("BEST 0", 48, bold=True)]),
+        obj("NewBest", rect((0, 250), (500, 70)), [text("NEW BEST!", 56, color=GOLD, bold=True)], active=False),
+        again,
+    ]
+    for o in kids:
+        if o["name"] in ("BtnRefresh", "BtnPlayAgain"):
+            guard(o)
+
+
+def add_play_feel(scene, make):
+    objects = scene["objects"]
+    field = find(objects, "Field")
+    kids = field["children"]
+    at = next(i for i, o in enumerate(kids) if o["name"] == "Player0")
+    kids.insert(at + 1, hold_bar(make))
+
+    canvas = find(objects, "Canvas")
+    result_extras(make, find(canvas["children"], "ResultPanel"))
+    for path in ("ContinuePanel/BtnContinue", "ContinuePanel/BtnDecline", "GameOverPanel/BtnNo"):
+        guard(find(canvas["children"], path))
+    # The 3-2-1 sits over the field, under the panels.
+    canvas_kids = canvas["children"]
+    at = next(i for i, o in enumerate(canvas_kids) if o["name"] == "BotPlay")
+    canvas_kids.insert(at + 1, resume_count(make))
+    canvas_kids.append(pause_panel(make))
+
+    manager = find(objects, "GameManager")
+    manager["components"] += [
+        {"type": "PlayControls", "gameManager": "GameManager", "startButton": "Canvas/Menu/StartButton",
+         "pausePanel": "Canvas/PausePanel", "resumeCount": "Canvas/ResumeCount",
+         "defaultButtons": ["Canvas/PausePanel/BtnResume", "Canvas/ResultPanel/BtnPlayAgain",
+                            "Canvas/ContinuePanel/BtnContinue", "Canvas/GameOverPanel/BtnNo",
+                            "Canvas/HowTo/Close", "Canvas/Settings/CloseButton", "Canvas/Menu/StartButton"],
+         "closeButtons": ["Canvas/HowTo/Close", "Canvas/Settings/CloseButton"]},
+        {"type": "ResultBest", "score": "Field/Score", "gameManager": "GameManager",
+         "panel": "Canvas/ResultPanel", "bestText": "Canvas/ResultPanel/BestScore",
+         "newBestMark": "Canvas/ResultPanel/NewBest"},
+    ]
+    return scene
