@@ -51,7 +51,7 @@ def pause_panel(make):
 
 def resume_count(make):
     obj, rect, text = make["obj"], make["rect"], make["text"]
-    return obj("ResumeCount", rect((0, 120), (400, 300)), [text("3", 260, bold=True)], active=False)
+    return obj("ResumeCount", rect((0, 450), (400, 300)), [text("3", 260, bold=True)], active=False)
 
 
 def result_extras(make, panel):
