@@ -55,6 +55,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     w->accelerated_ = w->renderer_ != nullptr;
+    w->aspectWidth_ = def.aspectWidth;
+    w->aspectHeight_ = def.aspectHeight;
+    w->ApplyViewport();
     // Gamepads are optional: without the subsystem the keyboard and the pointer still work.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) w->pads_ = true;
     else Log(std::string("Window: no gamepads: ") + SDL_GetError());
@@ -74,16 +77,22 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-int Window::width() const {
+FrameRect Window::frame() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
+    return FitFrame(w, h, aspectWidth_, aspectHeight_);
 }
 
-int Window::height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+int Window::width() const { return static_cast<int>(frame().w); }
+
+int Window::height() const { return static_cast<int>(frame().h); }
+
+void Window::ApplyViewport() {
+    const FrameRect f = frame();
+    const SDL_Rect rect{static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)};
+    SDL_Rect now{};
+    SDL_RenderGetViewport(renderer_, &now);
+    if (now.x != rect.x || now.y != rect.y || now.w != rect.w || now.h != rect.h) SDL_RenderSetViewport(renderer_, &rect);
 }
 
 void Window::Present() { SDL_RenderPresent(renderer_); }
@@ -91,8 +100,11 @@ void Window::Present() { SDL_RenderPresent(renderer_); }
 bool Window::PumpEvents(Engine& engine) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     const PointerSpace space{{static_cast<float>(ww), static_cast<float>(wh)},
-                             {static_cast<float>(width()), static_cast<float>(height())}};
+                             {static_cast<float>(pw), static_cast<float>(ph)},
+                             frame()};
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_QUIT) {
@@ -130,6 +142,7 @@ bool Window::PumpEvents(Engine& engine) {
             engine.input().Queue(*pointer);
         }
     }
+    ApplyViewport();
     // Out of focus the game gets a few frames to pause itself and show it, then nothing runs.
     unfocusedPumps_ = engine.focused() ? 0 : unfocusedPumps_ + 1;
     if (unfocusedPumps_ > kFramesAfterFocusLoss) engine.SetPaused(true);
