@@ -5,6 +5,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/Presentation.h"
 #include "gameplay/Score.h"
+#include "gameplay/ShadowFade.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
@@ -132,6 +133,10 @@ void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager) {
         .Field("panel", &ResultBest::panel)
         .Field("bestText", &ResultBest::bestText)
         .Field("newBestMark", &ResultBest::newBestMark);
+    r.Add<ShadowFade>("ShadowFade")
+        .Field("restHeight", &ShadowFade::restHeight)
+        .Field("fadeHeight", &ShadowFade::fadeHeight)
+        .Field("baseAlpha", &ShadowFade::baseAlpha);
 }
 
 }  // namespace qb

@@ -77,6 +77,9 @@ def add_play_feel(scene, make):
     kids = field["children"]
     at = next(i for i, o in enumerate(kids) if o["name"] == "Player0")
     kids.insert(at + 1, hold_bar(make))
+    # The companion's shadow fades as the character leaves its resting height.
+    find(kids, "forPlayer0/Shadow")["components"].append(
+        {"type": "ShadowFade", "restHeight": 30, "fadeHeight": 120, "baseAlpha": 0.5})
 
     canvas = find(objects, "Canvas")
     result_extras(make, find(canvas["children"], "ResultPanel"))

@@ -4,6 +4,7 @@
 #include "tests/gameplay/GameScenario.h"
 
 #include "gameplay/PlayControls.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/core/RectTransform.h"
 #include "platform/os/DesktopGameService.h"
 #include "platform/os/GameService.h"
@@ -246,6 +247,26 @@ TEST_F(PlayFeel, TheDesktopLeaderboardFillsAfterARun) {
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_GE(scores[0].score, 11);
     EXPECT_EQ(scores[0].score, score().bestScore);
+}
+
+TEST_F(PlayFeel, EveryFoodKindStepHasItsFallingParticles) {
+    Boot();
+    Frames(2);
+    StartUntouchableRun();
+    auto* first = Object("Field/Particles1").GetComponent<ParticleSystem>();
+    auto* second = Object("Field/Particles2").GetComponent<ParticleSystem>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int steps = 0;
+    for (int i = 0; i < 60 * 90; ++i) {
+        Frames(1);
+        if (generator().timer < 4.99f) continue;  // the step has just run and reset the timer
+        ++steps;
+        const bool firstChosen = generator().randomParticle < 70;
+        EXPECT_TRUE(firstChosen ? first->isPlaying() : second->isPlaying())
+            << "step " << steps << " at frame " << engine().time().frameCount << ", draw " << generator().randomParticle;
+    }
+    EXPECT_GE(steps, 10);
 }
 
 }  // namespace
