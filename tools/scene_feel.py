@@ -4,6 +4,7 @@ buttons and the keyboard controls. make-scenes builds the scene and hands it to 
 
 PANEL_GUARD = 0.4  # seconds a panel's buttons ignore presses after it appears
 GOLD = "#e0902a"
+HALO = "#fff8ec"
 
 
 def find(objects, path):
@@ -71,6 +72,29 @@ def result_extras(make, panel):
             guard(o)
 
 
+def outline(siblings, name, source_path, distance=5):
+    """A cream halo just before the text `name` among `siblings`, so it reads on every tint."""
+    import copy
+    at = next(i for i, o in enumerate(siblings) if o["name"] == name)
+    source = siblings[at]
+    halo_text = copy.deepcopy(component(source, "Text"))
+    halo_text.update({"color": HALO, "enabled": False})
+    siblings.insert(at, {"name": name + "Outline", "rect": copy.deepcopy(source["rect"]), "components": [
+        halo_text, {"type": "TextOutline", "source": source_path, "distance": distance}]})
+
+
+def add_outlines(canvas):
+    kids = canvas["children"]
+    outline(kids, "ScoreLabel", "Canvas/ScoreLabel", 7)
+    menu = find(kids, "Menu")["children"]
+    for name in ("Title", "BestLabel", "BestScore", "PressPlay"):
+        outline(menu, name, "Canvas/Menu/" + name, 6 if name == "Title" else 4)
+    button = find(menu, "BottomPanel/LeaderboardButton")["children"]
+    outline(button, "Caption", "Canvas/Menu/BottomPanel/LeaderboardButton/Caption", 4)
+    # The bot button's label is left alone: the game addresses it as the button's first child.
+    outline(kids, "ResumeCount", "Canvas/ResumeCount", 8)
+
+
 def add_play_feel(scene, make):
     objects = scene["objects"]
     field = find(objects, "Field")
@@ -90,6 +114,7 @@ def add_play_feel(scene, make):
     at = next(i for i, o in enumerate(canvas_kids) if o["name"] == "BotPlay")
     canvas_kids.insert(at + 1, resume_count(make))
     canvas_kids.append(pause_panel(make))
+    add_outlines(canvas)
 
     manager = find(objects, "GameManager")
     manager["components"] += [

@@ -8,6 +8,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/os/DesktopGameService.h"
 #include "platform/os/GameService.h"
+#include "platform/ui/Text.h"
 
 namespace qb::test {
 namespace {
@@ -267,6 +268,18 @@ TEST_F(PlayFeel, EveryFoodKindStepHasItsFallingParticles) {
             << "step " << steps << " at frame " << engine().time().frameCount << ", draw " << generator().randomParticle;
     }
     EXPECT_GE(steps, 10);
+}
+
+TEST_F(PlayFeel, TheScoresHaloFollowsItsWordsAndHidesWithIt) {
+    Boot();
+    Frames(2);
+    Run("expect Canvas/ScoreLabelOutline .text == \"\"\n");
+    StartUntouchableRun();
+    score().currentScore = 27;
+    Frames(2);
+    Run("expect Canvas/ScoreLabel .text == \"27\"\n"
+        "expect Canvas/ScoreLabelOutline .text == \"27\"\n");
+    EXPECT_FALSE(Object("Canvas/ScoreLabelOutline").GetComponent<Text>()->enabled()) << "drawn only as the halo";
 }
 
 }  // namespace
