@@ -6,11 +6,13 @@
 #include "gameplay/Presentation.h"
 #include "gameplay/Score.h"
 #include "gameplay/ShadowFade.h"
+#include "gameplay/VolumeSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
@@ -137,6 +139,11 @@ void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager) {
         .Field("restHeight", &ShadowFade::restHeight)
         .Field("fadeHeight", &ShadowFade::fadeHeight)
         .Field("baseAlpha", &ShadowFade::baseAlpha);
+    r.Add<VolumeSettings>("VolumeSettings")
+        .Field("musicSlider", &VolumeSettings::musicSlider)
+        .Field("effectsSlider", &VolumeSettings::effectsSlider)
+        .Op("SetMusicVolume", &VolumeSettings::SetMusicVolume)
+        .Op("SetEffectsVolume", &VolumeSettings::SetEffectsVolume);
 }
 
 }  // namespace qb

@@ -95,6 +95,37 @@ def add_outlines(canvas):
     outline(kids, "ResumeCount", "Canvas/ResumeCount", 8)
 
 
+def volume_slider(make, name, label, y, op):
+    obj, rect, text, image = make["obj"], make["rect"], make["text"], make["image"]
+    path = "Canvas/Settings/" + name
+    return [
+        obj(name + "Label", rect((-250, y), (260, 80)), [text(label, 46, bold=True, align="MiddleLeft")]),
+        obj(name, rect((110, y), (420, 46)), [
+            image("Images/Ui/Bar", raycast=True),
+            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+             "fillRect": path + "/FillArea/Fill", "handleRect": path + "/HandleArea/Handle",
+             "onValueChanged": [{"target": "GameManager", "type": "VolumeSettings", "op": op}]},
+        ], [
+            obj("FillArea", rect((0, 0), (-24, -18), (0, 0), (1, 1)), children=[
+                obj("Fill", rect((0, 0), (0, 0), (0, 0), (1, 1)), [image("Images/Ui/BarFill")])]),
+            obj("HandleArea", rect((0, 0), (-40, 0), (0, 0), (1, 1)), children=[
+                obj("Handle", rect((0, 0), (60, 60), (1, 0.5)), [image("Images/Ui/Badge", raycast=True)])]),
+        ]),
+    ]
+
+
+def add_volume_sliders(make, settings):
+    """Music and effects volume beside the sound switch, in the settings card."""
+    kids = settings["children"]
+    for o in kids:  # the card's two big buttons move up to make room
+        if o["name"] in ("HowToButton", "HowToCaption"):
+            o["rect"]["anchoredPosition"][1] = 150
+        elif o["name"] in ("SettingsLeaderboard", "LeaderboardCaption"):
+            o["rect"]["anchoredPosition"][1] = -30
+    kids += volume_slider(make, "MusicVolume", "Music", -190, "SetMusicVolume")
+    kids += volume_slider(make, "EffectsVolume", "Effects", -300, "SetEffectsVolume")
+
+
 def add_play_feel(scene, make):
     objects = scene["objects"]
     field = find(objects, "Field")
@@ -115,6 +146,7 @@ def add_play_feel(scene, make):
     canvas_kids.insert(at + 1, resume_count(make))
     canvas_kids.append(pause_panel(make))
     add_outlines(canvas)
+    add_volume_sliders(make, find(canvas["children"], "Settings"))
 
     manager = find(objects, "GameManager")
     manager["components"] += [
@@ -124,8 +156,12 @@ def add_play_feel(scene, make):
                             "Canvas/ContinuePanel/BtnContinue", "Canvas/GameOverPanel/BtnNo",
                             "Canvas/HowTo/Close", "Canvas/Settings/CloseButton", "Canvas/Menu/StartButton"],
          "closeButtons": ["Canvas/HowTo/Close", "Canvas/Settings/CloseButton"]},
+        {"type": "VolumeSettings", "musicSlider": "Canvas/Settings/MusicVolume",
+         "effectsSlider": "Canvas/Settings/EffectsVolume"},
         {"type": "ResultBest", "score": "Field/Score", "gameManager": "GameManager",
          "panel": "Canvas/ResultPanel", "bestText": "Canvas/ResultPanel/BestScore",
          "newBestMark": "Canvas/ResultPanel/NewBest"},
     ]
+    music = find(objects, "BackgroundMusic")
+    component(music, "AudioSource")["group"] = "Music"
     return scene

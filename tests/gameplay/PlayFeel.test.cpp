@@ -5,6 +5,7 @@
 
 #include "gameplay/PlayControls.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/RectTransform.h"
 #include "platform/os/DesktopGameService.h"
 #include "platform/os/GameService.h"
@@ -280,6 +281,30 @@ TEST_F(PlayFeel, TheScoresHaloFollowsItsWordsAndHidesWithIt) {
     Run("expect Canvas/ScoreLabel .text == \"27\"\n"
         "expect Canvas/ScoreLabelOutline .text == \"27\"\n");
     EXPECT_FALSE(Object("Canvas/ScoreLabelOutline").GetComponent<Text>()->enabled()) << "drawn only as the halo";
+}
+
+TEST_F(PlayFeel, TheVolumeSlidersAreAppliedAndRemembered) {
+    Boot();
+    Frames(2);
+    auto* audio = engine().Service<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 1) << "no key yet: full volume";
+    Run("press Canvas/Menu/BottomPanel/SettingsButton\nframes 3\n"
+        "call Canvas/Settings/MusicVolume Slider.SetValue 0.4\n"
+        "call Canvas/Settings/EffectsVolume Slider.SetValue 0.75\nframes 1\n");
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 0.4f);
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Effects), 0.75f);
+    EXPECT_EQ(prefs().GetInt("musicVolume"), 40);
+    EXPECT_EQ(prefs().GetInt("effectsVolume"), 75);
+
+    audio->SetGroupVolume(AudioGroup::Music, 1);
+    ReloadScene();
+    Frames(2);
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 0.4f);
+    Run("expect Canvas/Settings/MusicVolume .slider.value == 0.4\n"
+        "expect Canvas/Settings/EffectsVolume .slider.value == 0.75\n");
+    Run("press Canvas/Menu/BottomPanel/SoundButton\nframes 2\n");
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 0.4f) << "the sound switch is a separate control";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ void RegisterAudioTypes() {
                          [](AudioSource& s, float v) { s.SetVolume(v); })
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("group", &AudioSource::group)
         .Property<bool>("mute", [](const AudioSource& s) { return s.mute(); },
                         [](AudioSource& s, bool m) { s.SetMute(m); })
         .Op("Play", &AudioSource::Play)
