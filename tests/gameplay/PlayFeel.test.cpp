@@ -307,5 +307,51 @@ TEST_F(PlayFeel, TheVolumeSlidersAreAppliedAndRemembered) {
     EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 0.4f) << "the sound switch is a separate control";
 }
 
+struct HelpCase {
+    const char* name;
+    int winIndex;
+    bool helped;
+};
+
+class PrizeMarks : public PlayFeel, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(PrizeMarks, TheBoardMarksTheRunsAHelpingPrizeWasRunningIn) {
+    Boot();
+    prefs().SetInt("winIndex", GetParam().winIndex);
+    Frames(2);
+    manager().PressStart();
+    score().currentScore = 9;
+    FlyOutOfTheTop();
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    const std::vector<ScoreEntry> scores = service->Scores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].helped, GetParam().helped);
+    service->ShowLeaderboard();
+    Frames(3);
+    const std::string best = std::to_string(scores[0].score);
+    Run("expect LeaderboardOverlay/Scores .text == \"1.   " + best + (GetParam().helped ? "   (prize)" : "") + "\"\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prizes, PrizeMarks,
+                         ::testing::Values(HelpCase{"DoubleScore", 0, true}, HelpCase{"Bot", 4, true},
+                                           HelpCase{"ExtraLife", 5, true}, HelpCase{"NewBackground", 1, false},
+                                           HelpCase{"NewParticles", 3, false}, HelpCase{"None", -1, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PlayFeel, ASignInReportsAKeptBestOnlyWhenTheBoardLacksIt) {
+    Boot();
+    prefs().SetInt("score", 20);
+    ReloadScene();
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->BestScore(""), 20);
+    ReloadScene();
+    Frames(2);
+    EXPECT_EQ(service->Scores().size(), 1u) << "the next start adds no second row of the same best";
+}
+
 }  // namespace
 }  // namespace qb::test
