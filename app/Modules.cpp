@@ -200,7 +200,8 @@ void ModuleHost::RunFrame(float headlessDt) {
     }
     engine.Frame(dt);
     s.window->Present();
-    const int fps = engine.time().targetFrameRate;
+    // A still screen (a panel, a pause) needs few frames: the processor rests in between.
+    const int fps = engine.time().still ? engine.time().stillFrameRate : engine.time().targetFrameRate;
     if (fps > 0) {
         const auto budget = std::chrono::duration<double>(1.0 / fps);
         const auto spent = std::chrono::steady_clock::now() - now;

@@ -29,6 +29,21 @@ void PlayControls::Start() {
 
 bool PlayControls::Frozen() const { return gameManager != nullptr && gameManager->paused; }
 
+bool PlayControls::Still() const {
+    if (Frozen()) return resumeAt < 0;  // the 3-2-1 counts at the full rate
+    if (gameManager->gameStatus == GameManager::kPlaying) return false;
+    for (const GameObject* panel : stillPanels) {
+        if (ShownInScene(panel)) return true;
+    }
+    return false;
+}
+
+void PlayControls::LateUpdate() {
+    if (gameManager != nullptr) engine().time().still = Still();
+}
+
+void PlayControls::OnDisable() { engine().time().still = false; }
+
 void PlayControls::Update() {
     if (gameManager == nullptr) return;
     const Input& input = engine().input();

@@ -31,6 +31,9 @@ public:
     Text* resumeCount = nullptr;          // shows 3, 2, 1 over the frozen field
     std::vector<GameObject*> defaultButtons;  // Enter, in order of precedence
     std::vector<GameObject*> closeButtons;    // Escape, in order of precedence
+    // Panels that stand still: while one is shown outside a run, or the run is paused, the game asks
+    // the window for its low frame rate.
+    std::vector<GameObject*> stillPanels;
     double resumeAt = -1;                 // unscaled seconds at which the field moves again; -1: none
 
     void Pause();
@@ -40,8 +43,11 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
 
 private:
+    bool Still() const;
     void Unfreeze();
     bool PressFirstShown(const std::vector<GameObject*>& buttons);
     void Tap();

@@ -120,6 +120,7 @@ void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager) {
         .Field("resumeCount", &PlayControls::resumeCount)
         .Field("defaultButtons", &PlayControls::defaultButtons)
         .Field("closeButtons", &PlayControls::closeButtons)
+        .Field("stillPanels", &PlayControls::stillPanels)
         .Field("resumeAt", &PlayControls::resumeAt)
         .Op("Pause", &PlayControls::Pause)
         .Op("Resume", &PlayControls::Resume)

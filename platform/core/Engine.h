@@ -49,6 +49,10 @@ struct FrameTime {
     double fixedTime = 0;
     std::int64_t frameCount = 0;  // 1 in the first frame
     int targetFrameRate = -1;     // -1: as fast as vsync or the processor allows
+    // Frames per second while the game says nothing on screen moves (`still`); the window's loop
+    // draws at this rate then, and at targetFrameRate otherwise.
+    int stillFrameRate = 10;
+    bool still = false;           // set by the game each frame it has nothing moving to show
     bool inFixedStep = false;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     double RealtimeSinceStartup() const {

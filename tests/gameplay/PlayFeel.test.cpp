@@ -353,5 +353,24 @@ TEST_F(PlayFeel, ASignInReportsAKeptBestOnlyWhenTheBoardLacksIt) {
     EXPECT_EQ(service->Scores().size(), 1u) << "the next start adds no second row of the same best";
 }
 
+TEST_F(PlayFeel, AStillScreenAsksForTheLowFrameRateAndARunForTheFullOne) {
+    Boot();
+    Frames(2);
+    const auto still = [this] { return engine().time().still; };
+    EXPECT_FALSE(still()) << "the home screen moves";
+    Run("press Canvas/Menu/BottomPanel/SettingsButton\nframes 3\n");
+    EXPECT_TRUE(still());
+    Run("key escape\nframes 3\n");
+    EXPECT_FALSE(still());
+    StartUntouchableRun();
+    Frames(2);
+    EXPECT_FALSE(still());
+    Run("key p\nframes 2\n");
+    EXPECT_TRUE(still()) << "paused";
+    Seconds(0.45);
+    Run("key enter\nframes 2\n");
+    EXPECT_FALSE(still()) << "the 3-2-1 counts at the full rate";
+}
+
 }  // namespace
 }  // namespace qb::test

@@ -119,6 +119,9 @@ bool Window::PumpEvents(Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: engine.SetScreenSize(width(), height()); break;
                 case SDL_WINDOWEVENT_CLOSE: closed_ = true; engine.RequestQuit(); break;
+                // Hidden or minimised: nothing to show, so a run pauses and the loop rests.
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED: engine.SetFocused(false); break;
                 default: break;
             }
         } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
