@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,6 +15,25 @@ namespace qb {
 namespace {
 
 constexpr int kFramesAfterFocusLoss = 3;  // frames still drawn once the focus goes: the pause panel shows
+
+// An "accelerated" renderer that is really OpenGL drawn by the processor (llvmpipe and friends, as
+// under Xvfb or in a virtual machine) costs several times what SDL's own software renderer does for
+// the same frame, so the window takes the software one there unless SDL_RENDER_DRIVER asks otherwise.
+bool IsProcessorGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+        if (gl.find(cpu) != std::string_view::npos) return true;
+    }
+    return false;
+}
 
 std::optional<Key> KeyOf(const SDL_KeyboardEvent& k) {
     switch (k.keysym.sym) {
@@ -54,6 +75,11 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     }
     const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (w->renderer_ != nullptr && SDL_getenv("SDL_RENDER_DRIVER") == nullptr && IsProcessorGl(w->renderer_)) {
+        Log("Window: OpenGL is drawn by the processor here; using SDL's software renderer instead");
+        SDL_DestroyRenderer(w->renderer_);
+        w->renderer_ = nullptr;
+    }
     w->accelerated_ = w->renderer_ != nullptr;
     w->aspectWidth_ = def.aspectWidth;
     w->aspectHeight_ = def.aspectHeight;
