@@ -145,7 +145,8 @@ void HoldCountdown::LateUpdate() {
     const float fraction = left < 0 ? 0 : left > 1 ? 1 : left;
     const Vec3 at = gm.player->transform().localPosition();
     transform().SetLocalPosition({at.x + offset.x, at.y + offset.y, 0});
-    if (RectTransform* rt = fill != nullptr ? fill->rectTransform() : nullptr) rt->SetSizeDelta({width * fraction, rt->sizeDelta().y});
+    if (RectTransform* rt = fill != nullptr ? fill->rectTransform() : nullptr)
+        rt->SetSizeDelta({width * fraction, rt->sizeDelta().y});
 }
 
 void ResultBest::Update() {

@@ -6,11 +6,11 @@
 //   engine.AddSystem(renderer);
 //   RunWindowLoop(engine, *window);   // until the window closes or the game asks to quit
 //
-// Pumping turns SDL events into engine calls: quit → RequestQuit, focus lost/gained → SetFocused (and
-// SetPaused a few frames after the loss), keys and gamepad buttons → the input's keys, F11 and
-// Alt+Enter → fullscreen,
-// resize → SetScreenSize (the frame's pixels: the game keeps its portrait shape, see Letterbox.h), mouse and first-finger touch → the pointer queue (screen pixels,
-// lower-left origin).
+// Pumping turns SDL events into engine calls: quit → RequestQuit; focus lost/gained, hidden or
+// minimised → SetFocused (and SetPaused a few frames after the loss); keys and gamepad buttons → the
+// input's keys; F11 and Alt+Enter → fullscreen; resize → SetScreenSize (the frame's pixels: the game
+// keeps its portrait shape, see Letterbox.h); mouse and first-finger touch → the pointer queue (frame
+// pixels, lower-left origin).
 #include <cstdint>
 #include <memory>
 #include <string>

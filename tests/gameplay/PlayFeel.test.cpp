@@ -266,7 +266,8 @@ TEST_F(PlayFeel, EveryFoodKindStepHasItsFallingParticles) {
         ++steps;
         const bool firstChosen = generator().randomParticle < 70;
         EXPECT_TRUE(firstChosen ? first->isPlaying() : second->isPlaying())
-            << "step " << steps << " at frame " << engine().time().frameCount << ", draw " << generator().randomParticle;
+            << "step " << steps << " at frame " << engine().time().frameCount << ", draw "
+            << generator().randomParticle;
     }
     EXPECT_GE(steps, 10);
 }
