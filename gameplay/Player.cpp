@@ -4,8 +4,8 @@
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/PlayControls.h"
 #include "gameplay/Generator.h"
+#include "gameplay/PlayControls.h"
 #include "gameplay/PreferenceKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
