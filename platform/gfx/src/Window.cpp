@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -109,16 +110,19 @@ FrameRect Window::frame() const {
     return FitFrame(w, h, aspectWidth_, aspectHeight_);
 }
 
-int Window::width() const { return static_cast<int>(frame().w); }
+// Never zero, even minimised: the layout divides by the screen size.
+int Window::width() const { return std::max(1, static_cast<int>(frame().w)); }
 
-int Window::height() const { return static_cast<int>(frame().h); }
+int Window::height() const { return std::max(1, static_cast<int>(frame().h)); }
 
 void Window::ApplyViewport() {
     const FrameRect f = frame();
+    if (f.w < 1 || f.h < 1) return;  // minimised: nothing is drawn
     const SDL_Rect rect{static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)};
     SDL_Rect now{};
     SDL_RenderGetViewport(renderer_, &now);
-    if (now.x != rect.x || now.y != rect.y || now.w != rect.w || now.h != rect.h) SDL_RenderSetViewport(renderer_, &rect);
+    if (now.x != rect.x || now.y != rect.y || now.w != rect.w || now.h != rect.h)
+        SDL_RenderSetViewport(renderer_, &rect);
 }
 
 void Window::Present() { SDL_RenderPresent(renderer_); }
