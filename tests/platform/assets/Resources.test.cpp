@@ -1,6 +1,7 @@
 #include "platform/assets/Resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -26,7 +27,10 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resources.SetLoader<Blob>({".json", ".txt"}, ReadBlob);
-        logFile = std::filesystem::temp_directory_path() / ("qb-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
+        // One file per process and test: ctest runs the cases of this suite side by side.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        logFile = std::filesystem::temp_directory_path() /
+                  ("qb-resources-" + std::to_string(::getpid()) + "-" + test->name() + ".log");
         std::filesystem::remove(logFile);
         SetLogToStderr(false);
         ASSERT_TRUE(SetLogFile(logFile.string()));
