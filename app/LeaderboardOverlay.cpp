@@ -41,6 +41,7 @@ std::string ScoreLines(const std::vector<ScoreEntry>& scores) {
     for (std::size_t i = 0; i < scores.size() && i < kShown; ++i) {
         if (i > 0) lines += "\n";
         lines += std::to_string(i + 1) + ".   " + std::to_string(scores[i].score);
+        if (scores[i].helped) lines += "   (prize)";
     }
     return lines;
 }

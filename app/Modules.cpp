@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Console.h"
+#include "app/InputCommands.h"
 #include "app/LeaderboardOverlay.h"
 #include "app/Options.h"
 #include "app/Program.h"
@@ -208,7 +209,10 @@ void ModuleHost::RunFrame(float headlessDt) {
     }
     engine.Frame(dt);
     s.window->Present();
-    const int fps = engine.time().targetFrameRate;
+    // A still screen (a panel, a pause) needs few frames: the processor rests in between. A held
+    // pointer (a slider or a scroll view being dragged) gets the full rate.
+    const bool still = engine.time().still && !engine.input().GetMouseButton();
+    const int fps = still ? engine.time().stillFrameRate : engine.time().targetFrameRate;
     if (fps > 0) {
         const auto budget = std::chrono::duration<double>(1.0 / fps);
         const auto spent = std::chrono::steady_clock::now() - now;
@@ -260,6 +264,7 @@ void ModuleHost::AddConsoleCommands(Console& console) {
         if (!SaveScreenshot(*s.renderer, w[1])) return "cannot write the screenshot " + w[1];
         return {};
     });
+    AddInputCommands(console, *s.engine);
     console.AddCommand("press", [&s, &console](W w, R) -> std::string {
         if (w.size() != 2) return "usage: press PATH";
         GameObject* o = console.FindObject(w[1]);

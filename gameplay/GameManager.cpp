@@ -66,6 +66,7 @@ void GameManager::Start() {
     createSkin = GetComponent<CreateSkin>();
     skinType = PrefInt(*this, keys::kSkinType);
     LoadData();
+    if (IsPlatform(*this, Platform::Desktop)) SignInDesktop();
     if (IsPlatform(*this, Platform::IOS)) {
         if (auto* service = engine().Service<GameService>())
             service->SignIn([this](bool success) { ProcessAuthentication(success); });
@@ -116,6 +117,7 @@ void GameManager::PlayClick() {
 }
 
 void GameManager::PressStart() {
+    if (gameStatus == kHome) flapGuardUntil = engine().time().unscaledTime + kStartFlapGuard;
     Hide(menu);
     GameObject* sensor = player != nullptr ? player->child(2) : nullptr;
     if (PrefInt(*this, keys::kWinIndex) == keys::kPrizeBot) {

@@ -128,6 +128,23 @@ public:
     void BotPress();
     void CalculateDistance();
 
+    // Play feel (gameplay/PlayFeel.cpp): held character, start guard, continue countdown, pause.
+    static constexpr float kReleaseDelay = 1.5f;      // seconds from an accepted continue to the release
+    static constexpr float kStartFlapGuard = 0.2f;    // seconds after Start in which a tap does not flap
+    double flapGuardUntil = -1;        // unscaled seconds: taps before this take no flap
+    double continueAcceptedAt = -1;    // scaled seconds of the accepted continue; -1: none running
+    bool paused = false;               // the player paused the run: the field stands still
+    // The character hangs still in a run (before its first tap, or from a continue to its release):
+    // nothing scores then.
+    bool CharacterHeld() const;
+    bool FlapAllowed() const;
+    // The result panel's second button: home, then straight into a new run.
+    void PlayAgain();
+    // The desktop's own game service: signed in at start (a best score already kept is reported as on
+    // iOS), and every best beaten later is reported at its game over, so the leaderboard fills.
+    void SignInDesktop();
+    void ReportRaisedBest(std::int32_t bestBefore);
+
     // The label of the bot button: whole seconds with no digits under half a second, then " s".
     static std::string FormatBotTime(float seconds);
 

@@ -33,7 +33,11 @@ void GameManager::GameOver() {
     Hide(botPlay);
     if (score != nullptr) {
         const auto* probability = GetComponent<Probability>();
-        if (auto* s = score->GetComponent<Score>()) s->KeepAtGameOver(probability != nullptr ? probability->sausageCount : 0);
+        if (auto* s = score->GetComponent<Score>()) {
+            const std::int32_t bestBefore = s->bestScore;
+            s->KeepAtGameOver(probability != nullptr ? probability->sausageCount : 0);
+            ReportRaisedBest(bestBefore);
+        }
     }
     // Memory goes back at every game over: sprites and clips that nothing uses any more are released.
     if (auto* resources = engine().Service<Resources>()) resources->ReleaseUnused();
@@ -68,6 +72,7 @@ void GameManager::PressGameOverAds(std::int32_t id) {
         FireEnable(gameOverElements);
         Invoke("PressGameOverAdsNo", 0);
     } else if (id == 0) {
+        continueAcceptedAt = engine().time().time;
         StartRoutine(LoadAfterAds());
     }
 }

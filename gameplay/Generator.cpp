@@ -35,6 +35,7 @@ void Generator::Start() {
 }
 
 void Generator::Update() {
+    if (gameManager != nullptr && gameManager->paused) return;  // a paused run gains no speed
     if (gameManager != nullptr && gameManager->gameStatus == GameManager::kPlaying) {
         if (speed >= kMaxSpeed) return;  // at full speed the food kind and particles stay as they are
         speed += kSpeedStep;

@@ -5,6 +5,7 @@
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
+#include "gameplay/PlayControls.h"
 #include "gameplay/PreferenceKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -78,11 +79,12 @@ void Player::Update() {
         if (!(c == rotationOnly) && !(c == xOnly)) rb->SetConstraints(BodyConstraints::FreezeXAndRotation());
         if (rb->bodyType() != RigidbodyType2D::Static) rb->SetBodyType(RigidbodyType2D::Static);
     }
-    if (status != GameManager::kPlaying) return;
+    if (status != GameManager::kPlaying || gameManagerScript->paused) return;
 
-    if (engine().input().GetMouseButtonDown()) {
+    const bool pointerTap = engine().input().GetMouseButtonDown();
+    if ((pointerTap || FlapKeyDown(engine().input())) && gameManagerScript->FlapAllowed()) {
         // A tap on the bot button is the button's own: no jump and no height check in this frame.
-        if (Camera* camera = Camera::Main(gameObject().scene())) {
+        if (Camera* camera = pointerTap ? Camera::Main(gameObject().scene()) : nullptr) {
             const Vec2 screen = engine().input().mousePosition();
             const Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, kTapDepth});
             if (auto* physics = engine().Service<PhysicsWorld>()) {

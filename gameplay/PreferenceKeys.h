@@ -25,6 +25,10 @@ constexpr std::string_view kSkinsSubscribe = "SkinsSubscribe";
 constexpr std::string_view kMySkinStatus = "mySkinStatus";
 inline std::string Family(std::string_view prefix, int index) { return std::string(prefix) + std::to_string(index); }
 
+// The desktop's volume sliders (ours, beside the sound switch): ints 0..100, missing means 100.
+constexpr std::string_view kMusicVolume = "musicVolume";
+constexpr std::string_view kEffectsVolume = "effectsVolume";
+
 // Prize numbers as "winIndex" holds them.
 constexpr int kPrizeDoubleScore = 0;
 constexpr int kPrizeNewBackground = 1;

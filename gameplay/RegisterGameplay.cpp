@@ -1,21 +1,27 @@
 // The gameplay component types as scene data, buttons, delayed calls and the console see them.
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
+#include "gameplay/PlayControls.h"
 #include "gameplay/Player.h"
 #include "gameplay/Presentation.h"
 #include "gameplay/Score.h"
+#include "gameplay/ShadowFade.h"
+#include "gameplay/VolumeSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
 
+void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager);
+
 void RegisterGameplayTypes() {
     Registry& r = Registry::Get();
-    r.Add<GameManager>("GameManager")
+    auto manager = r.Add<GameManager>("GameManager")
         .Field("menu", &GameManager::menu)
         .Field("play", &GameManager::play)
         .Field("settings", &GameManager::settings)
@@ -106,6 +112,47 @@ void RegisterGameplayTypes() {
         .Field("txtFinishScore", &Score::txtFinishScore);
     r.Add<ScoreLabel>("ScoreLabel").Field("score", &ScoreLabel::score).Field("gameManager", &ScoreLabel::gameManager);
     r.Add<PanelCloser>("PanelCloser").Op("Close", &PanelCloser::Close);
+    RegisterPlayFeelTypes(r, manager);
+}
+
+// Play feel: the controller's pause and countdown state, keys, the hold bar, the result's best.
+void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager) {
+    manager.Field("flapGuardUntil", &GameManager::flapGuardUntil)
+        .Field("continueAcceptedAt", &GameManager::continueAcceptedAt)
+        .Field("paused", &GameManager::paused)
+        .Op("PlayAgain", &GameManager::PlayAgain);
+    r.Add<PlayControls>("PlayControls")
+        .Field("gameManager", &PlayControls::gameManager)
+        .Field("startButton", &PlayControls::startButton)
+        .Field("pausePanel", &PlayControls::pausePanel)
+        .Field("resumeCount", &PlayControls::resumeCount)
+        .Field("defaultButtons", &PlayControls::defaultButtons)
+        .Field("closeButtons", &PlayControls::closeButtons)
+        .Field("stillPanels", &PlayControls::stillPanels)
+        .Field("resumeAt", &PlayControls::resumeAt)
+        .Op("Pause", &PlayControls::Pause)
+        .Op("Resume", &PlayControls::Resume)
+        .Op("GoHome", &PlayControls::GoHome);
+    r.Add<HoldCountdown>("HoldCountdown")
+        .Field("gameManager", &HoldCountdown::gameManager)
+        .Field("fill", &HoldCountdown::fill)
+        .Field("width", &HoldCountdown::width)
+        .Field("offset", &HoldCountdown::offset);
+    r.Add<ResultBest>("ResultBest")
+        .Field("score", &ResultBest::score)
+        .Field("gameManager", &ResultBest::gameManager)
+        .Field("panel", &ResultBest::panel)
+        .Field("bestText", &ResultBest::bestText)
+        .Field("newBestMark", &ResultBest::newBestMark);
+    r.Add<ShadowFade>("ShadowFade")
+        .Field("restHeight", &ShadowFade::restHeight)
+        .Field("fadeHeight", &ShadowFade::fadeHeight)
+        .Field("baseAlpha", &ShadowFade::baseAlpha);
+    r.Add<VolumeSettings>("VolumeSettings")
+        .Field("musicSlider", &VolumeSettings::musicSlider)
+        .Field("effectsSlider", &VolumeSettings::effectsSlider)
+        .Op("SetMusicVolume", &VolumeSettings::SetMusicVolume)
+        .Op("SetEffectsVolume", &VolumeSettings::SetEffectsVolume);
 }
 
 }  // namespace qb

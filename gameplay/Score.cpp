@@ -3,7 +3,9 @@
 #include <string>
 
 #include "gameplay/GameAccess.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/PreferenceKeys.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
@@ -14,6 +16,12 @@ void Score::Start() {
 }
 
 void Score::OnTriggerEnter2D(Collider2D&) {
+    // Food that passes through a character hanging still was not dodged: it is no point.
+    if (gameManager_ == nullptr) {
+        if (GameObject* manager = gameObject().scene().Find("GameManager"))
+            gameManager_ = manager->GetComponent<GameManager>();
+    }
+    if (gameManager_ != nullptr && gameManager_->CharacterHeld()) return;
     // The held prize is read at every point, so winning or losing it mid-run counts from the next one.
     currentScore += PrefInt(*this, keys::kWinIndex) == keys::kPrizeDoubleScore ? 2 : 1;
 }

@@ -9,6 +9,7 @@
 namespace qb {
 
 class Text;
+class GameManager;
 
 class Score : public Component, public PhysicsListener {
 public:
@@ -25,6 +26,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    GameManager* gameManager_ = nullptr;  // found by name at the first point
 };
 
 }  // namespace qb

@@ -78,7 +78,7 @@ def document_buttons():
     items = []
     for i, (name, caption, x) in enumerate((("PrivacyButton", "Privacy policy", -195),
                                            ("TermsButton", "Terms of use", 195))):
-        items.append(_o(name, _r((x, -300), (360, 110)), [
+        items.append(_o(name, _r((x, -370), (360, 110)), [
             B["image"]("Images/Button", raycast=True),
             B["button"]("Select2", i, target=DOCUMENTS, type_="TextSizeFitter")], [
             _o("Caption", _r((0, 0), (340, 90)), [B["text"](caption, 40, bold=True)])]))

@@ -320,15 +320,16 @@ def face_template(m, i):
     return m.obj("Face%d" % i, m.rect((0, 0), (w, h)), [
         self_skin,
         {"type": "Player"},
-        {"type": "Rigidbody2D", "simulated": False, "bodyType": "Static", "gravityScale": 0.3,
+        {"type": "Rigidbody2D", "simulated": False, "bodyType": "Static", "gravityScale": 0.3, "drag": 2,
          "constraints": ["freezePositionX", "freezeRotation"]},
         {"type": "PolygonCollider2D", "paths": [m.octagon(30 * k)]},
         {"type": "AudioSource", "clip": "Sound/jump", "playOnAwake": False},
     ], [
         m.obj("Wings", m.rect((0, h * 0.3), (w * 1.2, h * 0.65)), [m.image("Images/Character/Wings")]),
         m.obj("Body", m.rect((0, 0), (w, h)), [m.image(part_art("Faces", i)), {"type": "Animator", "controller": "Face"}]),
-        m.obj("Sensor", m.rect((110 * k, -20 * k), (150 * k, 150 * k)), [
-            {"type": "AI"}, {"type": "BoxCollider2D", "size": [150 * k, 150 * k], "isTrigger": True}], active=False),
+        # The bot's sensor, where the ready-made characters have theirs: 1 to 3 world units above.
+        m.obj("Sensor", m.rect((0, 160 * k), (100 * k, 160 * k)), [
+            {"type": "AI"}, {"type": "BoxCollider2D", "size": [100 * k, 160 * k], "isTrigger": True}], active=False),
     ])
 
 

@@ -77,6 +77,7 @@ const FieldView& FieldReader::Read() {
     v.y = p.y;
     v.vy = body_->bodyType() == RigidbodyType2D::Dynamic && body_->simulated() ? body_->velocity().y : 0;
     v.gravity = -gravityY_ * body_->gravityScale();
+    v.drag = body_->drag();
     // The chain's container moves left once a frame while playing; its rate is what the driver needs.
     const float containerX = generator_->generator != nullptr ? generator_->generator->transform().position().x : 0;
     const float dt = character_->scene().engine().time().deltaTime;

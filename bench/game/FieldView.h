@@ -29,6 +29,7 @@ struct FieldView {
     float vy = 0;        // world units per second, up
     float radius = 0;    // the character's collision radius, world units
     float gravity = 0;   // world units per second squared pulling it down (gravity scale included)
+    float drag = 0;      // the body's linear damping per second
     float scroll = 0;    // world units per second the chain moves left
     float bandTop = 0, bandBottom = 0;
     std::vector<FoodCapsule> chain;  // enabled colliders of shown items

@@ -44,6 +44,7 @@ struct Args {
     KeeperDef keeper;
     NoviceDef novice;
     float gravityScale = 0;  // > 0: replaces the character's gravity scale (a what-if for tuning)
+    float drag = -1;         // >= 0: replaces the character's drag (a what-if for tuning)
     std::string error;
 };
 
@@ -68,6 +69,10 @@ Args Parse(int argc, char** argv) {
             a.novice.reactionMin = std::max(0.0f, r - 0.05f);
             a.novice.reactionMax = r + 0.05f;
         } else if (arg == "--gravity-scale" && hasValue) a.gravityScale = std::strtof(argv[++i], nullptr);
+        else if (arg == "--first-tap" && i + 2 < argc) {
+            a.novice.firstTapMin = std::strtof(argv[++i], nullptr);  // seconds after the start, a range
+            a.novice.firstTapMax = std::strtof(argv[++i], nullptr);
+        } else if (arg == "--drag" && hasValue) a.drag = std::strtof(argv[++i], nullptr);
         else if (arg == "--slow" && hasValue) a.slowMs = std::atof(argv[++i]);
         else if (arg == "--trace" && hasValue) a.trace = std::atol(argv[++i]);
         else if (arg == "--probe-url" && hasValue) a.probeUrl = argv[++i];
@@ -261,7 +266,7 @@ int KeeperRuns(const Args& a) {
 
 int NoviceRuns(const Args& a) {
     std::vector<double> seconds, speeds;
-    int survived = 0, food = 0, top = 0, bottom = 0;
+    int survived = 0, food = 0, top = 0, bottom = 0, beforePeak = 0;
     for (int r = 0; r < a.runs; ++r) {
         RigDef def;
         def.seed = a.seed + static_cast<std::uint64_t>(r);
@@ -272,13 +277,17 @@ int NoviceRuns(const Args& a) {
         if (!rig.error().empty()) return 2;
         Novice novice(def.seed * 7919 + 13, a.novice);
         if (a.gravityScale > 0) rig.reader().body().SetGravityScale(a.gravityScale);
+        if (a.drag >= 0) rig.reader().body().SetDrag(a.drag);
         const long frames = static_cast<long>(a.seconds * 60) + 60;
+        bool peaked = false;  // the first tap's jump has reached its top
         for (long i = 0; i < frames && rig.lives().empty(); ++i) {
             if (i == 60) {
                 rig.PressStart();
                 novice.Begin(rig.now());
             }
-            if (novice.Step(rig.View(), rig.now())) rig.Tap();
+            const FieldView& view = rig.View();
+            if (rig.taps() > 0 && view.vy <= 0) peaked = true;
+            if (novice.Step(view, rig.now())) rig.Tap();
             if (a.trace > 0 && i % a.trace == 0) Trace(rig, rig.View());
             rig.Frame();
         }
@@ -294,6 +303,7 @@ int NoviceRuns(const Args& a) {
         food += l.cause == EndCause::Food;
         top += l.cause == EndCause::Top;
         bottom += l.cause == EndCause::Bottom;
+        beforePeak += l.cause == EndCause::Food && !peaked;
         std::printf("player %d (comfort %.2f): %.1f s, %s, score %d, taps %d\n", r,
                     static_cast<double>(novice.comfort()), l.seconds, EndCauseName(l.cause), l.score, rig.taps());
     }
@@ -302,7 +312,8 @@ int NoviceRuns(const Args& a) {
                 a.gravityScale > 0 ? std::to_string(a.gravityScale).c_str() : "as in the scene");
     PrintSpread("first run seconds", seconds);
     PrintSpread("chain speed at the end", speeds);
-    std::printf("ends: food %d, top %d, bottom %d, still flying %d\n", food, top, bottom, survived);
+    std::printf("ends: food %d, top %d, bottom %d, still flying %d; by food before the first jump peaked %d\n", food,
+                top, bottom, survived, beforePeak);
     return 0;
 }
 

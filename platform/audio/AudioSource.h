@@ -8,17 +8,17 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Component.h"
 
 namespace qb {
-
-class AudioSystem;
 
 class AudioSource : public Component {
 public:
     AudioClip clip;
     bool loop = false;
     bool playOnAwake = true;
+    AudioGroup group = AudioGroup::Effects;  // the player's music or effects volume applies on top
 
     float volume() const { return volume_; }
     void SetVolume(float volume);  // clamped to 0..1
@@ -44,7 +44,8 @@ private:
         float scale;
     };
     AudioSystem* System() const;
-    float Effective(float scale) const { return mute_ ? 0.0f : volume_ * scale; }
+    friend class AudioSystem;  // reapplies the volume when the group's changes
+    float Effective(float scale) const;
     void ApplyVolume();
     void PruneOneShots();
 

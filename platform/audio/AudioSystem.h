@@ -8,6 +8,7 @@
 // It registers itself with the engine (as a system and as the service AudioSources look up) and
 // withdraws on destruction. A clip that cannot be found or decoded is logged once with its path and
 // then plays nothing.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,10 +19,20 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Value.h"
 
 namespace qb {
 
+class AudioSource;
 class Component;
+
+// Which of the player's two volume controls a source answers to.
+enum class AudioGroup { Effects, Music };
+
+template <>
+struct EnumNames<AudioGroup> {
+    static constexpr std::array<const char*, 2> names{"Effects", "Music"};
+};
 
 class AudioSystem final : public EngineSystem {
 public:
@@ -47,6 +58,13 @@ public:
 
     void OnInput(Engine& engine) override;
 
+    // The player's volume for a group, 0..1, multiplying every source of that group at once.
+    float GroupVolume(AudioGroup group) const { return groupVolume_[static_cast<std::size_t>(group)]; }
+    void SetGroupVolume(AudioGroup group, float volume);
+    // Enabled sources, so that a group change reaches the voices already sounding.
+    void Attach(AudioSource& source);
+    void Detach(AudioSource& source);
+
 private:
     ClipHandle Resolve(const std::string& path);
     std::int64_t frame() const { return engine_->time().frameCount; }
@@ -65,6 +83,8 @@ private:
     std::unordered_map<std::string, Cached> cache_;
     std::unordered_set<std::string> reportedMissing_;  // never cleared: one line per path per run
     std::vector<Live> live_;
+    std::array<float, 2> groupVolume_{1, 1};
+    std::vector<AudioSource*> sources_;
 };
 
 }  // namespace qb

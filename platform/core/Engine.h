@@ -49,6 +49,10 @@ struct FrameTime {
     double fixedTime = 0;
     std::int64_t frameCount = 0;  // 1 in the first frame
     int targetFrameRate = -1;     // -1: as fast as vsync or the processor allows
+    // Frames per second while the game says nothing on screen moves (`still`); the window's loop
+    // draws at this rate then, and at targetFrameRate otherwise.
+    int stillFrameRate = 10;
+    bool still = false;           // set by the game each frame it has nothing moving to show
     bool inFixedStep = false;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     double RealtimeSinceStartup() const {
@@ -99,6 +103,9 @@ public:
     // The window lost focus: the game does not run in the background.
     void SetPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
+    // Whether the window has the keyboard focus; the game pauses a run when it goes. Headless: always.
+    void SetFocused(bool focused) { focused_ = focused; }
+    bool focused() const { return focused_; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -177,6 +184,7 @@ private:
     std::vector<RoutineSlot> routines_;
     std::uint64_t nextRoutineId_ = 1;
     bool paused_ = false;
+    bool focused_ = true;
     bool quitRequested_ = false;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;

@@ -97,6 +97,14 @@ struct ValueTraits<float> {
 };
 
 template <>
+struct ValueTraits<double> {
+    static constexpr const char* Name() { return "double"; }
+    static Json ToJson(double v) { return v; }
+    static std::string FromJson(const Json& j, double& out, const ValueContext&) { return detail::ReadNumber(j, out); }
+    static void Remap(double&, const CloneMap&) {}
+};
+
+template <>
 struct ValueTraits<bool> {
     static constexpr const char* Name() { return "bool"; }
     static Json ToJson(bool v) { return v; }

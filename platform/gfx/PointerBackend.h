@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/Input.h"
+#include "platform/gfx/Letterbox.h"
 
 union SDL_Event;
 
@@ -13,7 +14,10 @@ namespace qb {
 
 struct PointerSpace {
     Vec2 windowSize;  // points, as SDL reports mouse positions
-    Vec2 pixelSize;   // the frame's pixels
+    Vec2 pixelSize;   // the window's drawable pixels
+    // The game's frame inside the drawable, in pixels from its upper-left corner (letterboxing); a
+    // zero size means the frame fills the drawable. Positions come out relative to this frame.
+    FrameRect frame{};
 };
 
 // `finger` is the touch currently driving the pointer (-1: none); the call updates it.

@@ -6,16 +6,21 @@
 //   engine.AddSystem(renderer);
 //   RunWindowLoop(engine, *window);   // until the window closes or the game asks to quit
 //
-// Pumping turns SDL events into engine calls: quit → RequestQuit, focus lost/gained → SetPaused,
-// resize → SetScreenSize (pixels), mouse and first-finger touch → the pointer queue (screen pixels,
-// lower-left origin).
+// Pumping turns SDL events into engine calls: quit → RequestQuit; focus lost/gained, hidden or
+// minimised → SetFocused (and SetPaused a few frames after the loss); keys and gamepad buttons → the
+// input's keys; F11 and Alt+Enter → fullscreen; resize → SetScreenSize (the frame's pixels: the game
+// keeps its portrait shape, see Letterbox.h); mouse and first-finger touch → the pointer queue (frame
+// pixels, lower-left origin).
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/gfx/Letterbox.h"
 #include "platform/gfx/RenderTarget.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace qb {
 
@@ -27,6 +32,10 @@ struct WindowDef {
     int height = 960;
     bool vsync = true;
     bool hidden = false;  // tests
+    // The shape the game is laid out for (its reference resolution); the frame keeps it in any window,
+    // centred. 0: the frame fills the window.
+    int aspectWidth = 1080;
+    int aspectHeight = 1920;
 };
 
 class Window final : public RenderTarget {
@@ -39,13 +48,17 @@ public:
 
     RenderTarget& target() { return *this; }
     SDL_Renderer* renderer() const override { return renderer_; }
+    // The game's frame in pixels (the drawable, high density included, less the bands).
     int width() const override;
     int height() const override;
+    FrameRect frame() const;
     void Present() override;
     bool accelerated() const { return accelerated_; }
 
     // Handles every pending event; returns false once the window was closed.
     bool PumpEvents(Engine& engine);
+    // Desktop-sized fullscreen and back (F11, Alt+Enter).
+    void ToggleFullscreen();
 
 private:
     Window() = default;
@@ -54,6 +67,12 @@ private:
     bool accelerated_ = false;
     bool closed_ = false;
     std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 while none is down
+    // Draws into the frame from now on; SDL resets the viewport when the window changes size.
+    void ApplyViewport();
+    int aspectWidth_ = 0, aspectHeight_ = 0;
+    bool pads_ = false;         // the gamepad subsystem is up
+    int unfocusedPumps_ = 0;    // pumps since the focus went
+    std::vector<_SDL_GameController*> controllers_;
 };
 
 // Pump, frame (real elapsed time), present; until quit, or for `frames` frames when that is >= 0.

@@ -16,6 +16,7 @@ struct ScoreEntry {
     std::string leaderboardId;
     std::int64_t score = 0;
     std::int64_t reportedAtMs = 0;  // milliseconds since 1970, system clock
+    bool helped = false;            // a prize that helps (double score, bot, extra life) was running
     bool operator==(const ScoreEntry&) const = default;
 };
 
@@ -30,6 +31,9 @@ public:
     // Refused (done(false)) before sign-in, as the real services do.
     void ReportScore(std::int64_t score, const std::string& leaderboardId,
                      std::function<void(bool success)> done = {}) override;
+    // The same, noting whether a prize helped the run; the board marks those.
+    void ReportScore(std::int64_t score, const std::string& leaderboardId, bool helped,
+                     std::function<void(bool success)> done = {});
     void ShowLeaderboard() override;
 
     // Every report, best score first; equal scores in the order reported.

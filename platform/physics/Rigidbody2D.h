@@ -54,6 +54,10 @@ public:
     void SetAngularVelocity(float degreesPerSecond);
     float gravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
+    // Linear damping per second: the velocity loses this fraction of itself each second (0: none), so
+    // a falling body approaches gravity / drag instead of gaining speed for ever.
+    float drag() const { return drag_; }
+    void SetDrag(float drag);
     // Mass in kilograms, independent of the collider shapes (the inertia follows their layout).
     float mass() const { return mass_; }
     void SetMass(float mass);
@@ -74,6 +78,7 @@ private:
     Vec2 velocity_{};  // kept while the body is not in the world
     float angularVelocity_ = 0;
     float gravityScale_ = 1;
+    float drag_ = 0;
     float mass_ = 1;
 
     PhysicsWorld* world_ = nullptr;

@@ -45,10 +45,20 @@ class Button : public Selectable, public PointerClickHandler {
 public:
     Event<> onClick;
     std::vector<OpBinding> onClickBindings;  // scene data "onClick"
+    // Presses in the first this many real seconds after the button appears are ignored, so that taps
+    // meant for what was on screen before do not land on a panel that has just opened.
+    float guardSeconds = 0;
 
     void OnPointerClick(PointerEventData& data) override;
-    // What a click does, without the pointer (an interactable, shown button only).
+    // What a click does, without the pointer (an interactable, shown button only, past its guard).
     void Press();
+    bool Guarded() const;
+
+protected:
+    void OnEnable() override;
+
+private:
+    double shownAt_ = -1e9;  // unscaled seconds when the button last appeared
 };
 
 }  // namespace qb

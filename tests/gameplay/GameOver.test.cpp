@@ -16,6 +16,7 @@ protected:
         Frames(2);
     }
     void AcceptContinue() {
+        Seconds(0.45);  // the offer's buttons take no press in their first 0.4 s
         Run("press Canvas/ContinuePanel/BtnContinue\n");
         // The press lands in the next frame and the click on the release in the one after.
         for (int i = 0; i < 5 && Shown("Canvas/ContinuePanel"); ++i) Frames(1);
@@ -118,7 +119,7 @@ TEST_F(GameOverScenario, TheHomeButtonReturnsHomeWithTheItemsNearTheCharacterCle
     Frames(2);
     EndARun();
     manager().PressGameOverAds(1);
-    Frames(2);
+    Seconds(0.45);  // the result panel's buttons take no press in their first 0.4 s
     score().currentScore = 5;
     Run("press Canvas/ResultPanel/BtnRefresh\nframes 3\n"
         "expect GameManager GameManager.gameStatus == 0\n"

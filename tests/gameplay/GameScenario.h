@@ -91,11 +91,13 @@ protected:
     }
 
     // Starts a run and keeps the character clear of everything: its body leaves the simulation, so
-    // only the chain, the score line and the clock move.
+    // only the chain, the score line and the clock move. It counts as released (dynamic): a character
+    // still hanging where it started scores nothing.
     void StartUntouchableRun() {
         manager().PressStart();
         Frames(1);
         body().SetSimulated(false);
+        body().SetBodyType(RigidbodyType2D::Dynamic);
     }
 
     // Flies the character out over the top of the band: the run ends without a contact.

@@ -62,6 +62,7 @@ TEST_F(GameScenario, TouchingTheChainEndsTheRun) {
     Boot();
     Frames(2);
     manager().PressStart();
+    Seconds(0.25);  // past the start's guard against a double-click's second flap
     Run("tap 135 240\n");
     // Falling onto the chain below.
     for (int i = 0; i < 300 && manager().gameStatus == GameManager::kPlaying; ++i) Frames(1);

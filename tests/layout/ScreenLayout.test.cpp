@@ -81,7 +81,7 @@ TEST_P(ScreenLayout, TheHomeScreenKeepsItsControlsApartAndOnScreen) {
 TEST_P(ScreenLayout, TheResultViewsBarsLieOnTheEdgesClearOfTheCard) {
     manager().PressStart();
     FlyOutOfTheTop();
-    Run("press Canvas/ContinuePanel/BtnDecline\nframes 4\n");
+    Run("seconds 0.5\npress Canvas/ContinuePanel/BtnDecline\nframes 4\n");  // past the panel's guard
     const Box screen = Screen();
     const Box top = BoxOf("Canvas/BorderFinallyShot");
     const Box ribbon = BoxOf("Canvas/FinallyShot");

@@ -182,7 +182,7 @@ TEST_F(PrizeScenario, NewFallParticlesDrawTheirTextureFromThreePictures) {
     StartUntouchableRun();
     auto* particles = Object("Field/Particles1").GetComponent<ParticleSystem>();
     std::set<std::string> textures;
-    for (int i = 0; i < 50 * 60; ++i) {
+    for (int i = 0; i < 120 * 60; ++i) {  // enough food-kind steps for the particles to be drawn anew
         Frames(1);
         textures.insert(particles->material.mainTexture);
     }

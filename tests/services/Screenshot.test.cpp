@@ -39,7 +39,7 @@ protected:
         Frames(2);  // the home screen is up, as it is before a player can press start
         manager().PressStart();
         FlyOutOfTheTop();
-        Run("press Canvas/ContinuePanel/BtnDecline\nframes 3\n");
+        Run("seconds 0.5\npress Canvas/ContinuePanel/BtnDecline\nframes 3\n");  // past the panel's guard
         for (int i = 0; i < 300 && ScreenshotFiles().empty(); ++i) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the PNG is written elsewhere
@@ -109,7 +109,7 @@ TEST_F(ResultScreenshot, ATallScreenLeavesOutHalfTheStrip) {
 TEST_F(ResultScreenshot, GoingHomeHidesTheResultView) {
     BootAt(270, 480);
     ASSERT_FALSE(EndTheRunAndWaitForTheScreenshot().empty());
-    Run("press Canvas/ResultPanel/BtnRefresh\nframes 2\n");
+    Run("seconds 0.5\npress Canvas/ResultPanel/BtnRefresh\nframes 2\n");  // past the panel's guard
     EXPECT_FALSE(Shown("Canvas/FinallyShot"));
     EXPECT_FALSE(Shown("Canvas/BlurPanel"));
     EXPECT_FALSE(Shown("Canvas/BorderFinallyShot"));

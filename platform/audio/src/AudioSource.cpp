@@ -20,6 +20,12 @@ void AudioSource::SetMute(bool mute) {
     ApplyVolume();
 }
 
+float AudioSource::Effective(float scale) const {
+    if (mute_) return 0.0f;
+    const AudioSystem* audio = System();
+    return volume_ * scale * (audio != nullptr ? audio->GroupVolume(group) : 1.0f);
+}
+
 void AudioSource::ApplyVolume() {
     AudioSystem* audio = System();
     if (audio == nullptr) return;
@@ -68,9 +74,13 @@ void AudioSource::PruneOneShots() {
 }
 
 void AudioSource::OnEnable() {
+    if (AudioSystem* audio = System()) audio->Attach(*this);
     if (playOnAwake && !clip.empty()) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+    if (AudioSystem* audio = System()) audio->Detach(*this);
+}
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -97,5 +98,18 @@ std::size_t AudioSystem::ReleaseUnused() {
     }
     return freed;
 }
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolume_[static_cast<std::size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
+    for (AudioSource* source : sources_) {
+        if (source->group == group) source->ApplyVolume();
+    }
+}
+
+void AudioSystem::Attach(AudioSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void AudioSystem::Detach(AudioSource& source) { std::erase(sources_, &source); }
 
 }  // namespace qb

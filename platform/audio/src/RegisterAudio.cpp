@@ -12,6 +12,7 @@ void RegisterAudioTypes() {
                          [](AudioSource& s, float v) { s.SetVolume(v); })
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("group", &AudioSource::group)
         .Property<bool>("mute", [](const AudioSource& s) { return s.mute(); },
                         [](AudioSource& s, bool m) { s.SetMute(m); })
         .Status<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })

@@ -1,10 +1,23 @@
 #include "platform/core/Input.h"
 
+#include <iterator>
+
 namespace qb {
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"space", "up",    "w",     "enter",    "escape",
+                                                  "p",     "pad-a", "pad-b", "pad-start"};
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+        if (kNames[i] == name) return static_cast<Key>(i);
+    }
+    return std::nullopt;
+}
 
 void Input::BeginFrame() {
     down_ = false;
     up_ = false;
+    keysDown_ = queuedKeys_;
+    queuedKeys_ = 0;
     while (!queue_.empty()) {
         const PointerEvent e = queue_.front();
         if (e.kind == PointerEventKind::Move) {

@@ -5,12 +5,17 @@
 namespace qb {
 
 std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const PointerSpace& space, std::int64_t& finger) {
+    const FrameRect f = space.frame.w > 0 && space.frame.h > 0
+                            ? space.frame
+                            : FrameRect{0, 0, space.pixelSize.x, space.pixelSize.y};
+    // Drawable pixels (y down) to frame pixels (y up); outside the frame the values run past its edges.
+    const auto fromPixels = [&](float px, float py) { return Vec2{px - f.x, f.h - (py - f.y)}; };
     const auto fromWindow = [&](float x, float y) {
         const float sx = space.windowSize.x > 0 ? space.pixelSize.x / space.windowSize.x : 1;
         const float sy = space.windowSize.y > 0 ? space.pixelSize.y / space.windowSize.y : 1;
-        return Vec2{x * sx, space.pixelSize.y - y * sy};
+        return fromPixels(x * sx, y * sy);
     };
-    const auto fromTouch = [&](float nx, float ny) { return Vec2{nx * space.pixelSize.x, (1 - ny) * space.pixelSize.y}; };
+    const auto fromTouch = [&](float nx, float ny) { return fromPixels(nx * space.pixelSize.x, ny * space.pixelSize.y); };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -8,13 +8,19 @@
 namespace qb {
 namespace {
 
+// Whether a prize helped a run lives in a table of its own, so files written before it existed open
+// unchanged; a score without a note was not helped.
 constexpr std::string_view kSchema =
     "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL, "
-    "score INTEGER NOT NULL, reported_at INTEGER NOT NULL);";
+    "score INTEGER NOT NULL, reported_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS score_notes (score_id INTEGER PRIMARY KEY, helped INTEGER NOT NULL);";
 constexpr std::string_view kInsert =
     "INSERT INTO scores (leaderboard, score, reported_at) VALUES (?1, ?2, ?3)";
+constexpr std::string_view kInsertNote =
+    "INSERT OR REPLACE INTO score_notes (score_id, helped) VALUES (last_insert_rowid(), ?1)";
 constexpr std::string_view kSelectAll =
-    "SELECT leaderboard, score, reported_at FROM scores ORDER BY score DESC, id";
+    "SELECT s.leaderboard, s.score, s.reported_at, COALESCE(n.helped, 0) FROM scores s "
+    "LEFT JOIN score_notes n ON n.score_id = s.id ORDER BY s.score DESC, s.id";
 constexpr std::string_view kSelectBest = "SELECT MAX(score) FROM scores WHERE leaderboard = ?1";
 
 std::int64_t NowMs() {
@@ -42,13 +48,23 @@ void DesktopGameService::SignIn(std::function<void(bool)> done) {
 
 void DesktopGameService::ReportScore(std::int64_t score, const std::string& leaderboardId,
                                      std::function<void(bool)> done) {
+    ReportScore(score, leaderboardId, false, std::move(done));
+}
+
+void DesktopGameService::ReportScore(std::int64_t score, const std::string& leaderboardId, bool helped,
+                                     std::function<void(bool)> done) {
     bool stored = false;
     if (!signedIn) {
         Log("game service: score " + std::to_string(score) + " refused, no player signed in");
     } else if (Statement* insert = db->Prepare(kInsert)) {
         insert->Bind(1, leaderboardId).Bind(2, score).Bind(3, NowMs());
         stored = insert->Run();
-        Log("game service: score " + std::to_string(score) + " reported to \"" + leaderboardId + "\"");
+        if (stored && helped) {
+            Statement* note = db->Prepare(kInsertNote);
+            stored = note != nullptr && note->Bind(1, std::int64_t{1}).Run();
+        }
+        Log("game service: score " + std::to_string(score) + (helped ? " (a prize helped)" : "") +
+            " reported to \"" + leaderboardId + "\"");
     }
     if (done)
         done(stored);
@@ -66,7 +82,8 @@ std::vector<ScoreEntry> DesktopGameService::Scores() const {
     Statement* select = db->Prepare(kSelectAll);
     if (select == nullptr)
         return entries;
-    while (select->Step()) entries.push_back({select->Text(0), select->Integer(1), select->Integer(2)});
+    while (select->Step())
+        entries.push_back({select->Text(0), select->Integer(1), select->Integer(2), select->Integer(3) != 0});
     select->Reset();
     return entries;
 }

@@ -38,6 +38,8 @@ void RegisterPhysicsTypes() {
                          [](Rigidbody2D& b, float v) { b.SetAngularVelocity(v); })
         .Property<float>("gravityScale", [](const Rigidbody2D& b) { return b.gravityScale(); },
                          [](Rigidbody2D& b, float v) { b.SetGravityScale(v); })
+        .Property<float>("drag", [](const Rigidbody2D& b) { return b.drag(); },
+                         [](Rigidbody2D& b, float v) { b.SetDrag(v); })
         .Property<float>("mass", [](const Rigidbody2D& b) { return b.mass(); },
                          [](Rigidbody2D& b, float v) { b.SetMass(v); });
 

@@ -69,6 +69,12 @@ void Rigidbody2D::SetGravityScale(float scale) {
     if (body_ != nullptr) body_->SetGravityScale(scale);
 }
 
+void Rigidbody2D::SetDrag(float drag) {
+    if (!std::isfinite(drag) || drag < 0) return;
+    drag_ = drag;
+    if (body_ != nullptr) body_->SetLinearDamping(drag);
+}
+
 void Rigidbody2D::SetMass(float mass) {
     if (!std::isfinite(mass) || mass <= 0) return;
     mass_ = mass;

@@ -144,6 +144,7 @@ void WorldImpl::SyncBody(Rigidbody2D& b) {
         }
         def.fixedRotation = b.constraints_.freezeRotation;
         def.gravityScale = b.gravityScale_;
+        def.linearDamping = b.drag_;
         def.enabled = b.simulated_;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
         b.body_ = world.CreateBody(&def);

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace qb {
@@ -32,8 +33,12 @@ void Selectable::OnPointerUp(PointerEventData&) {
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 
+void Button::OnEnable() { shownAt_ = Time().unscaledTime; }
+
+bool Button::Guarded() const { return guardSeconds > 0 && Time().unscaledTime - shownAt_ < guardSeconds; }
+
 void Button::Press() {
-    if (!IsInteractable()) return;
+    if (!IsInteractable() || Guarded()) return;
     InvokeBindings(onClickBindings);
     onClick.Invoke();
 }

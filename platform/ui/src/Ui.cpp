@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextOutline.h"
 #include "platform/ui/src/UiSpace.h"
 
 namespace qb {
@@ -51,9 +52,15 @@ void RegisterUiTypes() {
         .Field("bold", &Text::bold)
         .Field("richText", &Text::richText)
         .Field("raycastTarget", Own<Text>(&Text::raycastTarget));
+    r.Add<TextOutline>("TextOutline")
+        .Field("source", &TextOutline::source)
+        .Field("distance", &TextOutline::distance)
+        .Field("directions", &TextOutline::directions);
     auto button = r.Add<Button>("Button");
     AddSelectableFields(button);
-    button.Field("onClick", &Button::onClickBindings).Op("Press", &Button::Press);
+    button.Field("onClick", &Button::onClickBindings)
+        .Field("guardSeconds", &Button::guardSeconds)
+        .Op("Press", &Button::Press);
     auto slider = r.Add<Slider>("Slider");
     AddSelectableFields(slider);
     slider.Field("minValue", &Slider::minValue)

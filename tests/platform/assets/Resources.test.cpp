@@ -1,6 +1,7 @@
 #include "platform/assets/Resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>

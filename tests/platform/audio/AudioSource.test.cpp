@@ -87,6 +87,27 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheClip) {
     for (const PlayRecord& r : backend->records()) EXPECT_EQ(r.kind, Kind::Play);
 }
 
+TEST_F(AudioSourceTest, AGroupsVolumeReachesOnlyItsSourcesVoicesAtOnce) {
+    AudioSource& music = MakeSource("Music", "Sound/music");
+    music.group = AudioGroup::Music;
+    music.loop = true;
+    music.SetVolume(0.5f);
+    AudioSource& effects = MakeSource("Player", "Sound/jump");
+    music.Play();
+    effects.Play();
+    backend->ClearRecords();
+    audio->SetGroupVolume(AudioGroup::Music, 0.4f);
+    ASSERT_EQ(backend->records().size(), 1u) << "only the music's voice changes";
+    EXPECT_EQ(backend->records()[0].kind, Kind::Volume);
+    EXPECT_FLOAT_EQ(backend->records()[0].volume, 0.2f) << "the source's volume times the group's";
+    effects.Play();
+    EXPECT_FLOAT_EQ(backend->records().back().volume, 1.0f);
+    music.gameObject().SetActive(false);
+    backend->ClearRecords();
+    audio->SetGroupVolume(AudioGroup::Music, 1);
+    EXPECT_TRUE(backend->records().empty()) << "a hidden source has no voice to change";
+}
+
 TEST_F(AudioSourceTest, VolumeChangeOnAPlayingSourceAppliesAtOnceToEveryVoice) {
     AudioSource& s = MakeSource("Player", "Sound/jump");
     s.Play();

@@ -76,5 +76,51 @@ TEST(PointerBackend, OnlyTheFirstFingerDrivesThePointer) {
     EXPECT_EQ(finger, -1);
 }
 
+// The portrait game (9:16) in three window shapes: its frame, and where the window's centre and the
+// frame's upper-left corner land in frame pixels (lower-left origin).
+struct WindowShape {
+    const char* name;
+    int width, height;
+    FrameRect frame;
+};
+
+class Letterbox : public ::testing::TestWithParam<WindowShape> {};
+
+TEST_P(Letterbox, KeepsTheShapeCentredAndMapsThePointerIntoTheFrame) {
+    const WindowShape& shape = GetParam();
+    const FrameRect f = FitFrame(shape.width, shape.height, 1080, 1920);
+    EXPECT_EQ(f, shape.frame);
+    EXPECT_NEAR(f.w / f.h, 9.0f / 16, 0.01f) << "no stretching";
+
+    // A window of half as many points as pixels (high density).
+    const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+    const PointerSpace space{{w / 2, h / 2}, {w, h}, f};
+    std::int64_t finger = -1;
+    auto centre = TranslatePointerEvent(Mouse(SDL_MOUSEBUTTONDOWN, shape.width / 4, shape.height / 4), space, finger);
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->position.x, f.w / 2, 1);
+    EXPECT_NEAR(centre->position.y, f.h / 2, 1);
+    const int cornerX = static_cast<int>(f.x / 2), cornerY = static_cast<int>(f.y / 2);
+    auto corner = TranslatePointerEvent(Mouse(SDL_MOUSEMOTION, cornerX, cornerY), space, finger);
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner->position.x, 0, 2);
+    EXPECT_NEAR(corner->position.y, f.h, 2);
+    auto touch = TranslatePointerEvent(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), space, finger);
+    ASSERT_TRUE(touch);
+    EXPECT_NEAR(touch->position.x, f.w / 2, 1);
+    EXPECT_NEAR(touch->position.y, f.h / 2, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Letterbox,
+                         ::testing::Values(WindowShape{"Landscape1280x720", 1280, 720, {437, 0, 405, 720}},
+                                           WindowShape{"Narrow600x1000", 600, 1000, {18, 0, 563, 1000}},
+                                           WindowShape{"Tall600x1400", 600, 1400, {0, 166, 600, 1067}},
+                                           WindowShape{"Exact1080x1920", 1080, 1920, {0, 0, 1080, 1920}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Letterbox, AnAspectOfZeroFillsTheWindow) {
+    EXPECT_EQ(FitFrame(800, 600, 0, 0), (FrameRect{0, 0, 800, 600}));
+}
+
 }  // namespace
 }  // namespace qb

@@ -10,6 +10,7 @@
 #include "platform/os/DesktopShare.h"
 #include "platform/os/Permissions.h"
 #include "platform/os/System.h"
+#include "platform/store/Database.h"
 #include "platform/store/Files.h"
 #include "tests/platform/os/RecordingLauncher.h"
 #include "tests/support/TempFolder.h"
@@ -120,6 +121,31 @@ TEST_F(GameServiceTest, ScoresAreKeptAfterSignInAndOutlastTheRun) {
     EXPECT_EQ(service->BestScore("quillabee.best"), 23);
     EXPECT_EQ(service->BestScore("other"), 0);
     EXPECT_FALSE(service->IsSignedIn()) << "each run signs in again";
+}
+
+TEST_F(GameServiceTest, AFileFromBeforePrizeNotesOpensAndNewScoresCarryTheirNote) {
+    test::TempFolder folder;
+    const std::string path = folder.File("Scores.db");
+    {
+        // The table as the first desktop builds wrote it, with one score.
+        auto old = Database::OpenOrReplace(path,
+                                           "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY, leaderboard TEXT "
+                                           "NOT NULL, score INTEGER NOT NULL, reported_at INTEGER NOT NULL);");
+        ASSERT_TRUE(old->Prepare("INSERT INTO scores (leaderboard, score, reported_at) VALUES ('b', 12, 1)")->Run());
+    }
+    auto service = DesktopGameService::Open(path);
+    service->SignIn({});
+    bool stored = false;
+    service->ReportScore(30, "b", true, [&](bool ok) { stored = ok; });
+    EXPECT_TRUE(stored);
+    service->ReportScore(20, "b", false);
+    const auto scores = service->Scores();
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(scores[0].score, 30);
+    EXPECT_TRUE(scores[0].helped);
+    EXPECT_FALSE(scores[1].helped);
+    EXPECT_EQ(scores[2].score, 12);
+    EXPECT_FALSE(scores[2].helped) << "an old score has no note";
 }
 
 TEST_F(GameServiceTest, ShowingTheLeaderboardRaisesTheFlagAndCallsTheListener) {

@@ -1,0 +1,378 @@
+// How the first minute feels, on the real scene: no points while the character hangs, the countdown
+// to the release after a continue, guarded buttons, keys, pause and resume, play again, and the
+// desktop leaderboard.
+#include "tests/gameplay/GameScenario.h"
+
+#include "gameplay/PlayControls.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/RectTransform.h"
+#include "platform/os/DesktopGameService.h"
+#include "platform/os/GameService.h"
+#include "platform/ui/Text.h"
+
+namespace qb::test {
+namespace {
+
+class PlayFeel : public GameScenario {
+protected:
+    double Now() { return engine().time().time; }
+    float ChainX() { return Object("Field/Chain").transform().position().x; }
+    void PressWhenReady(const std::string& path) {
+        Seconds(0.45);  // past the panel's guard
+        Run("press " + path + "\nframes 2\n");
+    }
+    void EndARun() {
+        manager().PressStart();
+        FlyOutOfTheTop();
+        Frames(2);
+    }
+    PlayControls& controls() { return *Object("GameManager").GetComponent<PlayControls>(); }
+};
+
+TEST_F(PlayFeel, ACharacterHangingStillScoresNothingAndAReleasedOneScores) {
+    Boot();
+    Frames(2);
+    manager().PressStart();
+    Seconds(12);  // the flat start of the chain and more pass the score line
+    ASSERT_EQ(manager().gameStatus, GameManager::kPlaying);
+    ASSERT_EQ(body().bodyType(), RigidbodyType2D::Static);
+    EXPECT_EQ(score().currentScore, 0) << "food through a hanging character is no point";
+
+    body().SetBodyType(RigidbodyType2D::Dynamic);  // released, and kept out of harm's way
+    body().SetSimulated(false);
+    Seconds(8);
+    EXPECT_GE(score().currentScore, 2);
+}
+
+TEST_F(PlayFeel, TheContinueCountdownEmptiesFromTheAcceptanceToTheRelease) {
+    Boot();
+    Frames(2);
+    EndARun();
+    EXPECT_FALSE(Shown("Field/HoldBar/Fill"));
+    PressWhenReady("Canvas/ContinuePanel/BtnContinue");
+    const double acceptedAt = manager().continueAcceptedAt;
+    ASSERT_GE(acceptedAt, 0);
+    Frames(1);
+    EXPECT_TRUE(Shown("Field/HoldBar/Fill"));
+    EXPECT_TRUE(Shown("Field/HoldBar/Back"));
+    const auto width = [this] { return Object("Field/HoldBar/Fill").rectTransform()->sizeDelta().x; };
+    float last = width();
+    while (Now() - acceptedAt < 1.4) {
+        Frames(1);
+        EXPECT_LE(width(), last + 1e-3f);
+        last = width();
+    }
+    EXPECT_NEAR(width(), 120 * (1 - (Now() - acceptedAt) / 1.5), 3);
+    while (body().bodyType() != RigidbodyType2D::Dynamic && Now() - acceptedAt < 3) Frames(1);
+    Frames(1);
+    EXPECT_NEAR(Now() - acceptedAt, 1.5, 0.1) << "the bar ends with the release";
+    EXPECT_FALSE(Shown("Field/HoldBar/Fill"));
+    EXPECT_FALSE(Shown("Field/HoldBar/Back"));
+}
+
+TEST_F(PlayFeel, AReleaseByATapEndsTheCountdownAtOnce) {
+    Boot();
+    Frames(2);
+    EndARun();
+    PressWhenReady("Canvas/ContinuePanel/BtnContinue");
+    while (manager().gameStatus != GameManager::kPlaying) Frames(1);
+    Run("tap 135 300\nframes 2\n");
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_FALSE(Shown("Field/HoldBar/Fill"));
+}
+
+TEST_F(PlayFeel, PanelButtonsIgnorePressesInTheirFirstMoments) {
+    Boot();
+    Frames(2);
+    EndARun();
+    ASSERT_TRUE(Shown("Canvas/ContinuePanel"));
+    Run("press Canvas/ContinuePanel/BtnContinue\nframes 3\n");
+    EXPECT_TRUE(Shown("Canvas/ContinuePanel")) << "a tap meant for the character does not accept";
+    Seconds(0.45);
+    Run("press Canvas/ContinuePanel/BtnDecline\nframes 3\n");
+    EXPECT_FALSE(Shown("Canvas/ContinuePanel"));
+    ASSERT_TRUE(Shown("Canvas/ResultPanel"));
+    Run("press Canvas/ResultPanel/BtnRefresh\nframes 3\n");
+    EXPECT_EQ(manager().gameStatus, GameManager::kEnded) << "mashing does not skip the result";
+}
+
+TEST_F(PlayFeel, TheClickAfterStartIsNoFlapButALaterOneIs) {
+    Boot();
+    Frames(2);
+    Run("press Canvas/Menu/StartButton\nframes 3\n");
+    ASSERT_EQ(manager().gameStatus, GameManager::kPlaying);
+    Run("tap 135 300\nframes 2\n");
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static) << "the second click of a double-click";
+    Seconds(0.25);
+    Run("tap 135 300\nframes 2\n");
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Dynamic);
+}
+
+struct JumpKey {
+    const char* name;
+    const char* key;  // the console's name
+};
+
+class JumpKeys : public PlayFeel, public ::testing::WithParamInterface<JumpKey> {};
+
+TEST_P(JumpKeys, StartARunFromHomeAndFlapInIt) {
+    Boot();
+    Frames(2);
+    Run(std::string("key ") + GetParam().key + "\nframes 3\n");
+    ASSERT_EQ(manager().gameStatus, GameManager::kPlaying);
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static) << "the start key is no flap";
+    Seconds(0.3);
+    Run(std::string("key ") + GetParam().key + "\nframes 2\n");
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_GT(body().velocity().y, 2.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, JumpKeys,
+                         ::testing::Values(JumpKey{"Space", "space"}, JumpKey{"Up", "up"}, JumpKey{"W", "w"},
+                                           JumpKey{"PadA", "pad-a"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PlayFeel, EnterPressesTheShownPanelsButtonAndEscapeClosesSettings) {
+    Boot();
+    Frames(2);
+    Run("press Canvas/Menu/BottomPanel/SettingsButton\nframes 3\n");
+    ASSERT_TRUE(Shown("Canvas/Settings"));
+    Run("key space\nframes 3\n");
+    EXPECT_EQ(manager().gameStatus, GameManager::kHome) << "no run starts under the settings";
+    Run("key escape\nframes 3\n");
+    EXPECT_FALSE(Shown("Canvas/Settings"));
+    EndARun();
+    Seconds(0.45);
+    Run("key enter\nframes 3\n");
+    EXPECT_FALSE(Shown("Canvas/ContinuePanel")) << "Enter takes the continue";
+    EXPECT_GE(manager().continueAcceptedAt, 0);
+}
+
+struct PauseWay {
+    const char* name;
+    const char* script;
+};
+
+class PauseWays : public PlayFeel, public ::testing::WithParamInterface<PauseWay> {};
+
+TEST_P(PauseWays, FreezeTheFieldUntilAResumeAndItsThreeTwoOne) {
+    Boot();
+    Frames(2);
+    StartUntouchableRun();
+    Seconds(1);
+    Run(GetParam().script);
+    Frames(3);
+    ASSERT_TRUE(Shown("Canvas/PausePanel"));
+    EXPECT_TRUE(manager().paused);
+    const float x = ChainX();
+    const float speed = generator().speed;
+    Seconds(2);
+    EXPECT_FLOAT_EQ(ChainX(), x);
+    EXPECT_FLOAT_EQ(generator().speed, speed);
+    Run("focus on\n");
+
+    Run("key enter\nframes 2\n");
+    Seconds(0.1);
+    ASSERT_TRUE(Shown("Canvas/ResumeCount"));
+    Run("expect Canvas/ResumeCount .Text.text == \"3\"\n");
+    EXPECT_FALSE(Shown("Canvas/PausePanel"));
+    Seconds(1.5);
+    Run("expect Canvas/ResumeCount .Text.text == \"2\"\n");
+    EXPECT_FLOAT_EQ(ChainX(), x) << "still frozen while counting";
+    Seconds(1.6);
+    EXPECT_FALSE(manager().paused);
+    EXPECT_FALSE(Shown("Canvas/ResumeCount"));
+    Seconds(0.5);
+    EXPECT_LT(ChainX(), x - 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, PauseWays,
+                         ::testing::Values(PauseWay{"P", "key p\n"}, PauseWay{"Escape", "key escape\n"},
+                                           PauseWay{"PadStart", "key pad-start\n"},
+                                           PauseWay{"FocusLost", "focus off\n"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PlayFeel, ThePausePanelsHomeButtonEndsThePause) {
+    Boot();
+    Frames(2);
+    StartUntouchableRun();
+    Run("key p\nframes 2\n");
+    PressWhenReady("Canvas/PausePanel/BtnHome");
+    EXPECT_EQ(manager().gameStatus, GameManager::kHome);
+    EXPECT_FALSE(manager().paused);
+    EXPECT_FLOAT_EQ(engine().time().timeScale, 1);
+    EXPECT_FALSE(Shown("Canvas/PausePanel"));
+}
+
+TEST_F(PlayFeel, PlayAgainGoesHomeAndStartsANewRunWithTheBestShown) {
+    Boot();
+    prefs().SetInt("score", 3);
+    ReloadScene();
+    Frames(2);
+    manager().PressStart();
+    score().currentScore = 8;
+    FlyOutOfTheTop();
+    Frames(2);
+    manager().PressGameOverAds(1);
+    Frames(3);
+    ASSERT_TRUE(Shown("Canvas/ResultPanel"));
+    ASSERT_GE(score().bestScore, 8);
+    Run("expect Canvas/ResultPanel/BestScore .Text.text == \"BEST " + std::to_string(score().bestScore) + "\"\n");
+    EXPECT_TRUE(Shown("Canvas/ResultPanel/NewBest"));
+    PressWhenReady("Canvas/ResultPanel/BtnPlayAgain");
+    EXPECT_EQ(manager().gameStatus, GameManager::kPlaying);
+    EXPECT_EQ(manager().gameOverCount, 0);
+    EXPECT_EQ(score().currentScore, 0);
+    EXPECT_FALSE(Shown("Canvas/ResultPanel"));
+    EXPECT_FALSE(Shown("Canvas/Menu"));
+
+    FlyOutOfTheTop();
+    Frames(2);
+    manager().PressGameOverAds(1);
+    Frames(3);
+    EXPECT_FALSE(Shown("Canvas/ResultPanel/NewBest")) << "a run under the best is no new best";
+}
+
+TEST_F(PlayFeel, TheDesktopLeaderboardFillsAfterARun) {
+    Boot();
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    EXPECT_TRUE(service->IsSignedIn()) << "the local player is signed in at start";
+    EXPECT_TRUE(service->Scores().empty()) << "no best yet, nothing reported";
+    manager().PressStart();
+    score().currentScore = 11;
+    FlyOutOfTheTop();
+    Frames(2);
+    const std::vector<ScoreEntry> scores = service->Scores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_GE(scores[0].score, 11);
+    EXPECT_EQ(scores[0].score, score().bestScore);
+}
+
+TEST_F(PlayFeel, EveryFoodKindStepHasItsFallingParticles) {
+    Boot();
+    Frames(2);
+    StartUntouchableRun();
+    auto* first = Object("Field/Particles1").GetComponent<ParticleSystem>();
+    auto* second = Object("Field/Particles2").GetComponent<ParticleSystem>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int steps = 0;
+    for (int i = 0; i < 60 * 90; ++i) {
+        Frames(1);
+        if (generator().timer < 4.99f) continue;  // the step has just run and reset the timer
+        ++steps;
+        const bool firstChosen = generator().randomParticle < 70;
+        EXPECT_TRUE(firstChosen ? first->isPlaying() : second->isPlaying())
+            << "step " << steps << " at frame " << engine().time().frameCount << ", draw "
+            << generator().randomParticle;
+    }
+    EXPECT_GE(steps, 10);
+}
+
+TEST_F(PlayFeel, TheScoresHaloFollowsItsWordsAndHidesWithIt) {
+    Boot();
+    Frames(2);
+    Run("expect Canvas/ScoreLabelOutline .Text.text == \"\"\n");
+    StartUntouchableRun();
+    score().currentScore = 27;
+    Frames(2);
+    Run("expect Canvas/ScoreLabel .Text.text == \"27\"\n"
+        "expect Canvas/ScoreLabelOutline .Text.text == \"27\"\n");
+    EXPECT_FALSE(Object("Canvas/ScoreLabelOutline").GetComponent<Text>()->enabled()) << "drawn only as the halo";
+}
+
+TEST_F(PlayFeel, TheVolumeSlidersAreAppliedAndRemembered) {
+    Boot();
+    Frames(2);
+    auto* audio = engine().Service<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 1) << "no key yet: full volume";
+    Run("press Canvas/Menu/BottomPanel/SettingsButton\nframes 3\n"
+        "call Canvas/Settings/MusicVolume Slider.SetValue 0.4\n"
+        "call Canvas/Settings/EffectsVolume Slider.SetValue 0.75\nframes 1\n");
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 0.4f);
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Effects), 0.75f);
+    EXPECT_EQ(prefs().GetInt("musicVolume"), 40);
+    EXPECT_EQ(prefs().GetInt("effectsVolume"), 75);
+
+    audio->SetGroupVolume(AudioGroup::Music, 1);
+    ReloadScene();
+    Frames(2);
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 0.4f);
+    Run("expect Canvas/Settings/MusicVolume .Slider.value == 0.4\n"
+        "expect Canvas/Settings/EffectsVolume .Slider.value == 0.75\n");
+    Run("press Canvas/Menu/BottomPanel/SoundButton\nframes 2\n");
+    EXPECT_FLOAT_EQ(audio->GroupVolume(AudioGroup::Music), 0.4f) << "the sound switch is a separate control";
+}
+
+struct HelpCase {
+    const char* name;
+    int winIndex;
+    bool helped;
+};
+
+class PrizeMarks : public PlayFeel, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(PrizeMarks, TheBoardMarksTheRunsAHelpingPrizeWasRunningIn) {
+    Boot();
+    if (GetParam().winIndex >= 0) HoldPrize(GetParam().winIndex);
+    else prefs().SetInt("winIndex", -1);
+    Frames(2);
+    manager().PressStart();
+    score().currentScore = 9;
+    FlyOutOfTheTop();
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    const std::vector<ScoreEntry> scores = service->Scores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].helped, GetParam().helped);
+    service->ShowLeaderboard();
+    Frames(3);
+    const std::string best = std::to_string(scores[0].score);
+    Run("expect LeaderboardOverlay/Scores .Text.text == \"1.   " + best + (GetParam().helped ? "   (prize)" : "") + "\"\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prizes, PrizeMarks,
+                         ::testing::Values(HelpCase{"DoubleScore", 0, true}, HelpCase{"Bot", 4, true},
+                                           HelpCase{"ExtraLife", 5, true}, HelpCase{"NewBackground", 1, false},
+                                           HelpCase{"NewParticles", 3, false}, HelpCase{"None", -1, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PlayFeel, ASignInReportsAKeptBestOnlyWhenTheBoardLacksIt) {
+    Boot();
+    prefs().SetInt("score", 20);
+    ReloadScene();
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->BestScore(""), 20);
+    ReloadScene();
+    Frames(2);
+    EXPECT_EQ(service->Scores().size(), 1u) << "the next start adds no second row of the same best";
+}
+
+TEST_F(PlayFeel, AStillScreenAsksForTheLowFrameRateAndARunForTheFullOne) {
+    Boot();
+    Frames(2);
+    const auto still = [this] { return engine().time().still; };
+    EXPECT_FALSE(still()) << "the home screen moves";
+    Run("press Canvas/Menu/BottomPanel/SettingsButton\nframes 3\n");
+    EXPECT_TRUE(still());
+    Run("key escape\nframes 3\n");
+    EXPECT_FALSE(still());
+    StartUntouchableRun();
+    Frames(2);
+    EXPECT_FALSE(still());
+    Run("key p\nframes 2\n");
+    EXPECT_TRUE(still()) << "paused";
+    Seconds(0.45);
+    Run("key enter\nframes 2\n");
+    EXPECT_FALSE(still()) << "the 3-2-1 counts at the full rate";
+}
+
+}  // namespace
+}  // namespace qb::test
