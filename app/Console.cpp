@@ -27,7 +27,8 @@ std::vector<std::string> SplitWords(const std::string& line, std::vector<std::si
         std::string word;
         if (line[i] == '"') {
             const std::size_t close = line.find('"', i + 1);
-            if (close != std::string::npos && (close + 1 == line.size() || line[close + 1] == ' ' || line[close + 1] == '\t')) {
+            if (close != std::string::npos &&
+                (close + 1 == line.size() || line[close + 1] == ' ' || line[close + 1] == '\t')) {
                 word = line.substr(i + 1, close - i - 1);
                 i = close + 1;
                 words.push_back(word);
@@ -49,7 +50,8 @@ std::string RestAfter(const std::string& line, std::size_t skip) {
     const auto words = SplitWords(line, &ends);
     if (skip == 0) {
         const std::size_t start = line.find_first_not_of(" \t");
-        return start == std::string::npos ? std::string() : line.substr(start, line.find_last_not_of(" \t\r") - start + 1);
+        return start == std::string::npos ? std::string()
+                                          : line.substr(start, line.find_last_not_of(" \t\r") - start + 1);
     }
     if (words.size() <= skip) return {};
     const std::size_t start = line.find_first_not_of(" \t", ends[skip - 1]);
@@ -332,7 +334,9 @@ namespace {
 class ConsoleResolver final : public RefResolver {
 public:
     explicit ConsoleResolver(const Console& console) : console_(&console) {}
-    GameObject* Resolve(const std::string& path, const GameObject&) const override { return console_->FindObject(path); }
+    GameObject* Resolve(const std::string& path, const GameObject&) const override {
+        return console_->FindObject(path);
+    }
 
 private:
     const Console* console_;

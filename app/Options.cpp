@@ -115,7 +115,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             if (!value(v)) return result;
             const auto n = ParseCount(v, kMaxFrames);
             if (!n) {
-                result.error = "--frames expects an integer from 0 to " + std::to_string(kMaxFrames) + ", got \"" + v + "\"";
+                result.error =
+                    "--frames expects an integer from 0 to " + std::to_string(kMaxFrames) + ", got \"" + v + "\"";
                 return result;
             }
             o.frames = static_cast<long>(*n);

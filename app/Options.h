@@ -11,7 +11,7 @@ struct Options {
     std::string script;  // "-" for standard input; empty for none
     std::string dataDir, cacheDir, assetsDir;
     std::optional<std::uint64_t> seed;
-    std::string clock;  // YYYY-MM-DDTHH:MM:SS; empty: the real clock
+    std::string clock;                      // YYYY-MM-DDTHH:MM:SS; empty: the real clock
     int screenWidth = 0, screenHeight = 0;  // 0: 1080x1920 headless, a window-sized default otherwise
     std::string scene = "Launch";
     double dt = 1.0 / 60;  // headless frame time in seconds

@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

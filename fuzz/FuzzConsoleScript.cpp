@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.SetScene(std::move(loaded.scene));
     std::ostringstream out, err;
     long frames = 0;
-    qb::Console console(engine, [&frames] { ++frames; }, out);
+    qb::Console console(
+        engine, [&frames] { ++frames; }, out);
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     const int status = console.Run(script, err);
     if (status < 0 || status > 2) __builtin_trap();

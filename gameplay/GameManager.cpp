@@ -52,7 +52,8 @@ std::string GameManager::FormatBotTime(float seconds) {
 void GameManager::Awake() {
     if (IsPlatform(*this, Platform::Android)) {
         if (auto* permissions = engine().Service<Permissions>()) {
-            for (const char* p : {"android.permission.READ_EXTERNAL_STORAGE", "android.permission.WRITE_EXTERNAL_STORAGE"}) {
+            for (const char* p :
+                 {"android.permission.READ_EXTERNAL_STORAGE", "android.permission.WRITE_EXTERNAL_STORAGE"}) {
                 if (!permissions->HasPermission(p)) permissions->RequestPermission(p);
             }
         }

@@ -73,11 +73,11 @@ public:
     std::int32_t doneId = 0;                     // the ready-made skin selected now
     GameObject* standartSkins = nullptr;
     GameObject* mySkins = nullptr;
-    std::vector<GameObject*> skinTypeObjs;       // 0, 1 on the ready-made tab; 2 on the custom tab
-    std::vector<Image*> buttonSwitchImages;      // tab highlights: 0 custom, 1 ready-made
+    std::vector<GameObject*> skinTypeObjs;   // 0, 1 on the ready-made tab; 2 on the custom tab
+    std::vector<Image*> buttonSwitchImages;  // tab highlights: 0 custom, 1 ready-made
     GameObject* skinStoreDelete = nullptr;
     std::vector<GameObject*> noSkinsFound;
-    CreateSkin* createSkin = nullptr;            // looked up on the controller's own object
+    CreateSkin* createSkin = nullptr;  // looked up on the controller's own object
 
     void LoadData();
     void SkinAction(std::int32_t id);
@@ -129,11 +129,11 @@ public:
     void CalculateDistance();
 
     // Play feel (gameplay/PlayFeel.cpp): held character, start guard, continue countdown, pause.
-    static constexpr float kReleaseDelay = 1.5f;      // seconds from an accepted continue to the release
-    static constexpr float kStartFlapGuard = 0.2f;    // seconds after Start in which a tap does not flap
-    double flapGuardUntil = -1;        // unscaled seconds: taps before this take no flap
-    double continueAcceptedAt = -1;    // scaled seconds of the accepted continue; -1: none running
-    bool paused = false;               // the player paused the run: the field stands still
+    static constexpr float kReleaseDelay = 1.5f;    // seconds from an accepted continue to the release
+    static constexpr float kStartFlapGuard = 0.2f;  // seconds after Start in which a tap does not flap
+    double flapGuardUntil = -1;                     // unscaled seconds: taps before this take no flap
+    double continueAcceptedAt = -1;                 // scaled seconds of the accepted continue; -1: none running
+    bool paused = false;                            // the player paused the run: the field stands still
     // The character hangs still in a run (before its first tap, or from a continue to its release):
     // nothing scores then.
     bool CharacterHeld() const;

@@ -114,7 +114,8 @@ void GameManager::IsPressedGameOverAdss() {
         if (auto* p = player->GetComponent<Player>()) p->updateCount = 0;
         if (PrefInt(*this, keys::kSkinType) == 0 && player->childCount() > 0) {
             GameObject* second = player->child(1);
-            if (auto* animator = second != nullptr ? second->GetComponent<Animator>() : nullptr) animator->SetTrigger("Jump");
+            if (auto* animator = second != nullptr ? second->GetComponent<Animator>() : nullptr)
+                animator->SetTrigger("Jump");
         }
     }
     Hide(Element(gameOverElements, 0));

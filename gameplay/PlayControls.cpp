@@ -136,8 +136,8 @@ void HoldCountdown::LateUpdate() {
     GameManager& gm = *gameManager;
     const auto* body = gm.player->GetComponent<Rigidbody2D>();
     // Released by the delayed call or by a tap once the run has resumed.
-    const bool released = body == nullptr ||
-                          (gm.gameStatus == GameManager::kPlaying && body->bodyType() == RigidbodyType2D::Dynamic);
+    const bool released =
+        body == nullptr || (gm.gameStatus == GameManager::kPlaying && body->bodyType() == RigidbodyType2D::Dynamic);
     if (gm.continueAcceptedAt >= 0 && (released || gm.gameStatus == GameManager::kHome)) gm.continueAcceptedAt = -1;
     const bool counting = gm.continueAcceptedAt >= 0;
     if (fill != nullptr && fill->activeSelf() != counting) fill->SetActive(counting);

@@ -25,20 +25,20 @@ class PlayControls : public Component {
 public:
     static constexpr float kResumeCount = 3;  // seconds of 3-2-1 before a resumed run moves
 
-    GameManager* gameManager = nullptr;   // on the same object when left empty
-    GameObject* startButton = nullptr;    // the home screen's start control
+    GameManager* gameManager = nullptr;  // on the same object when left empty
+    GameObject* startButton = nullptr;   // the home screen's start control
     GameObject* pausePanel = nullptr;
-    Text* resumeCount = nullptr;          // shows 3, 2, 1 over the frozen field
+    Text* resumeCount = nullptr;              // shows 3, 2, 1 over the frozen field
     std::vector<GameObject*> defaultButtons;  // Enter, in order of precedence
     std::vector<GameObject*> closeButtons;    // Escape, in order of precedence
     // Panels that stand still: while one is shown outside a run, or the run is paused, the game asks
     // the window for its low frame rate.
     std::vector<GameObject*> stillPanels;
-    double resumeAt = -1;                 // unscaled seconds at which the field moves again; -1: none
+    double resumeAt = -1;  // unscaled seconds at which the field moves again; -1: none
 
     void Pause();
-    void Resume();   // the pause panel's resume: hides it and counts 3-2-1
-    void GoHome();   // the pause panel's home: ends the pause and returns home
+    void Resume();  // the pause panel's resume: hides it and counts 3-2-1
+    void GoHome();  // the pause panel's home: ends the pause and returns home
 
 protected:
     void Start() override;

@@ -88,7 +88,8 @@ void Player::Update() {
             const Vec2 screen = engine().input().mousePosition();
             const Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, kTapDepth});
             if (auto* physics = engine().Service<PhysicsWorld>()) {
-                if (Collider2D* hit = physics->OverlapPoint(world.xy()); hit != nullptr && hit->gameObject().name() == "BotPlay")
+                if (Collider2D* hit = physics->OverlapPoint(world.xy());
+                    hit != nullptr && hit->gameObject().name() == "BotPlay")
                     return;
             }
         }

@@ -30,9 +30,9 @@ public:
     void SetPos();
     void OnCollisionEnter2D(const Collision2D& collision) override;
 
-    static constexpr float kJumpSpeed = 3;    // world units per second, straight up
-    static constexpr float kBandTop = 4.5f;   // world units
-    static constexpr float kTapDepth = 10;    // the tap's world point lies this far before the camera
+    static constexpr float kJumpSpeed = 3;   // world units per second, straight up
+    static constexpr float kBandTop = 4.5f;  // world units
+    static constexpr float kTapDepth = 10;   // the tap's world point lies this far before the camera
 
 protected:
     void Start() override;

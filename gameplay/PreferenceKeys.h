@@ -17,7 +17,7 @@ constexpr std::string_view kLevelP = "levelP";              // int: collection l
 constexpr std::string_view kOpenCount = "openCount";        // int: collection rewards opened
 constexpr std::string_view kSkinType = "skinType";          // int: 0 ready-made, 1 custom
 constexpr std::string_view kSkinTypeRemember = "skinTypeRemember";
-constexpr std::string_view kSkinsCount = "skinsCount";      // int: custom skins in Data.dat
+constexpr std::string_view kSkinsCount = "skinsCount";  // int: custom skins in Data.dat
 
 // Key families: a fixed prefix followed by a decimal index without leading zeros.
 constexpr std::string_view kSkinsSimple = "SkinsSimple";

@@ -80,7 +80,7 @@ Json ValueTraits<ConstraintsAlignment::Hook>::ToJson(const ConstraintsAlignment:
 }
 
 std::string ValueTraits<ConstraintsAlignment::Hook>::FromJson(const Json& j, ConstraintsAlignment::Hook& out,
-                                                               const ValueContext& ctx) {
+                                                              const ValueContext& ctx) {
     if (!j.is_object()) return "expected an object of hooks {top, bottom, left, right}, got " + DescribeJson(j);
     ConstraintsAlignment::Hook read;
     for (auto& [key, value] : j.items()) {
@@ -105,7 +105,7 @@ Json ValueTraits<ConstraintsAlignment::Offset>::ToJson(const ConstraintsAlignmen
 }
 
 std::string ValueTraits<ConstraintsAlignment::Offset>::FromJson(const Json& j, ConstraintsAlignment::Offset& out,
-                                                                 const ValueContext& ctx) {
+                                                                const ValueContext& ctx) {
     if (!j.is_object()) return "expected an object of offsets {top, bottom, left, right}, got " + DescribeJson(j);
     ConstraintsAlignment::Offset read;
     for (auto& [key, value] : j.items()) {

@@ -12,17 +12,33 @@ class Exstensions {
 public:
     // Anchor rectangles in the parent's normalised space (x 0 left .. 1 right, y 0 bottom .. 1 top).
     enum class Anchors : std::int32_t {
-        TopLeft, TopCenter, TopRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        BottomLeft, BottomCenter, BottomRight,
-        StretchTop, StretchMiddle, StretchBottom,  // full width at one line
-        StretchLeft, StretchCenter, StretchRight,  // full height at one line
+        TopLeft,
+        TopCenter,
+        TopRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        BottomLeft,
+        BottomCenter,
+        BottomRight,
+        StretchTop,
+        StretchMiddle,
+        StretchBottom,  // full width at one line
+        StretchLeft,
+        StretchCenter,
+        StretchRight,  // full height at one line
         Stretch,
     };
     enum class Pivot : std::int32_t {
-        TopLeft, TopCenter, TopRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        BottomLeft, BottomCenter, BottomRight,
+        TopLeft,
+        TopCenter,
+        TopRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        BottomLeft,
+        BottomCenter,
+        BottomRight,
     };
 
     // A value outside the presets (a stored number from elsewhere) changes nothing.

@@ -122,7 +122,7 @@ Json ValueTraits<MeshSizeFitter::Constraints>::ToJson(const MeshSizeFitter::Cons
 }
 
 std::string ValueTraits<MeshSizeFitter::Constraints>::FromJson(const Json& j, MeshSizeFitter::Constraints& out,
-                                                                const ValueContext& ctx) {
+                                                               const ValueContext& ctx) {
     if (!j.is_object()) return "expected an object {rect, paddingY, sizeY, resizeR}, got " + DescribeJson(j);
     MeshSizeFitter::Constraints read;
     for (auto& [key, value] : j.items()) {

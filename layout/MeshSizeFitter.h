@@ -24,8 +24,8 @@ public:
     // picture's cut ratio would otherwise search for ever.
     static constexpr int kMaxSearchSteps = 20000;
 
-    GameObject* fullscreen = nullptr;   // as wide as the screen: its width is the reference
-    Vec2 originalVideoSize{1920, 1080};  // the picture's size in pixels
+    GameObject* fullscreen = nullptr;      // as wide as the screen: its width is the reference
+    Vec2 originalVideoSize{1920, 1080};    // the picture's size in pixels
     std::vector<Constraints> constraints;  // stacked below the surface, top to bottom
 
     void Initialize();

@@ -30,7 +30,7 @@ public:
     bool isCursive = false;
     bool isBold = false;
     bool isUnderline = true;
-    GameObject* container = nullptr;  // the object with the panel's TextSizeFitter
+    GameObject* container = nullptr;                 // the object with the panel's TextSizeFitter
     ContentSizeFitter* contentSizeFitter = nullptr;  // the element's own; set at start
     Text* text = nullptr;                            // the element's own; set at start
 

@@ -15,7 +15,8 @@ TextSizeFitter::TextSizeFitter() : textName(DocumentNames()) {}
 
 void TextSizeFitter::Awake() {
     if (content != nullptr) {
-        if (RectTransform* r = content->transform().AsRect()) Exstensions::SetAnchors(*r, Exstensions::Anchors::StretchTop);
+        if (RectTransform* r = content->transform().AsRect())
+            Exstensions::SetAnchors(*r, Exstensions::Anchors::StretchTop);
     }
     for (GameObject* t : texts) {
         RectTransform* r = t != nullptr ? t->transform().AsRect() : nullptr;

@@ -154,9 +154,8 @@ bool Fortuna::GetRotateDirection(Quat from, Quat to) {
 
 std::string Fortuna::CooldownText(std::int64_t remaining) {
     const std::int64_t inDay = remaining % 86400;  // whole days are not shown
-    return "The wheel can only be rotated after \n<color=#33BEF2><size=40>" + std::to_string(inDay / 3600) +
-           " hours " + std::to_string(inDay % 3600 / 60) + " minutes " + std::to_string(inDay % 60) +
-           " seconds</size></color>";
+    return "The wheel can only be rotated after \n<color=#33BEF2><size=40>" + std::to_string(inDay / 3600) + " hours " +
+           std::to_string(inDay % 3600 / 60) + " minutes " + std::to_string(inDay % 60) + " seconds</size></color>";
 }
 
 void Fortuna::Rotate() {

@@ -32,8 +32,8 @@ public:
     GameObject* fortunaCanvas = nullptr;
     GameObject* wheelRotating = nullptr;  // the body the drag and the real spin turn
     ParticleSystem* fortunaLight = nullptr;
-    GameObject* fortuna = nullptr;        // the holder the coast turns and Shuffle straightens
-    std::vector<GameObject*> parents;     // the six sectors
+    GameObject* fortuna = nullptr;          // the holder the coast turns and Shuffle straightens
+    std::vector<GameObject*> parents;       // the six sectors
     std::vector<GameObject*> prefabsIcons;  // templates named like the prizes
     std::vector<GameObject*> prefabsList;   // the copies, in template order; the order never changes
     bool isRotated = false;                 // a real spin has come to rest and awaits its award

@@ -120,7 +120,9 @@ Routine FortunaArrow::GiftAnimate(GameObject* sector) {
     }
     co_await WaitForSeconds{1.5f};
     Image* wonIcon = ChildImage(&youWinGift->gameObject());
-    auto fade = [](Color c, float t) { return Color{Lerp(c.r, 0, t), Lerp(c.g, 0, t), Lerp(c.b, 0, t), Lerp(c.a, 0, t)}; };
+    auto fade = [](Color c, float t) {
+        return Color{Lerp(c.r, 0, t), Lerp(c.g, 0, t), Lerp(c.b, 0, t), Lerp(c.a, 0, t)};
+    };
     for (float t = 0; t < 1; t += Time().deltaTime) {
         const Transform& home = sector->transform();
         const Vec3 back = home.localScale() - kGiftInset;

@@ -56,7 +56,8 @@ int Probability::ChooseFace(const std::vector<std::int32_t>& skinsSimple, int op
 void Probability::Start() {
     PreferenceStore& prefs = Prefs(*this);
     sausageCount = prefs.GetInt(keys::kSausageCount);
-    if (GameObject* manager = gameObject().scene().Find("GameManager")) gameManager = manager->GetComponent<GameManager>();
+    if (GameObject* manager = gameObject().scene().Find("GameManager"))
+        gameManager = manager->GetComponent<GameManager>();
     if (gameManager != nullptr && gameManager->score != nullptr) score = gameManager->score->GetComponent<Score>();
     openCount = prefs.GetInt(keys::kOpenCount);
     level = prefs.GetInt(keys::kLevelP);

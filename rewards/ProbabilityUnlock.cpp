@@ -48,7 +48,8 @@ void Probability::StomAction() {
 
 void Probability::Close() {
     Hide(openPanel);
-    if (gameManager == nullptr || id < 0 || static_cast<std::size_t>(id) >= gameManager->SkinsElementsHome.size()) return;
+    if (gameManager == nullptr || id < 0 || static_cast<std::size_t>(id) >= gameManager->SkinsElementsHome.size())
+        return;
     GameObject* element = gameManager->SkinsElementsHome[static_cast<std::size_t>(id)];
     if (element != nullptr && element->rectTransform() != nullptr) SnapTo(*element->rectTransform());
 }

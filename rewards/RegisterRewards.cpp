@@ -77,8 +77,9 @@ void RegisterRewardsTypes() {
         .Field("source", &FortunaArrow::source)
         .Field("rotClip", &FortunaArrow::rotClip)
         .Field("rotEnd", &FortunaArrow::rotEnd)
-        .Property<float>("leftTime", [](const FortunaArrow& a) { return static_cast<float>(a.leftTime); },
-                         [](FortunaArrow& a, float seconds) { a.leftTime = seconds; })
+        .Property<float>(
+            "leftTime", [](const FortunaArrow& a) { return static_cast<float>(a.leftTime); },
+            [](FortunaArrow& a, float seconds) { a.leftTime = seconds; })
         .Op("LoadPrize", &FortunaArrow::LoadPrize)
         .Op("Dezactivate", &FortunaArrow::Dezactivate);
     r.Add<Probability>("Probability")

@@ -17,9 +17,8 @@
 namespace qb {
 
 Routine GameManager::ScreenshotAction() {
-    const std::int32_t runScore = score != nullptr && score->GetComponent<Score>() != nullptr
-                                      ? score->GetComponent<Score>()->currentScore
-                                      : 0;
+    const std::int32_t runScore =
+        score != nullptr && score->GetComponent<Score>() != nullptr ? score->GetComponent<Score>()->currentScore : 0;
     if (ssTxtScore != nullptr) ssTxtScore->text = std::to_string(runScore) + " SAUSAGES";
     // The collection badge stays out of the picture; going home shows it again.
     if (auto* probability = GetComponent<Probability>()) Hide(probability->stom);
@@ -32,11 +31,11 @@ Routine GameManager::ScreenshotAction() {
     Renderer* renderer = engine().Service<Renderer>();
     if (renderer == nullptr) co_return;
     const int width = engine().screenWidth(), height = engine().screenHeight();
-    const ConstraintDevice* border = borderFinallyShot != nullptr ? borderFinallyShot->GetComponent<ConstraintDevice>() : nullptr;
+    const ConstraintDevice* border =
+        borderFinallyShot != nullptr ? borderFinallyShot->GetComponent<ConstraintDevice>() : nullptr;
     const int trim = ScreenshotTrim(width, height, border != nullptr ? border->shareSize : 0);
     // The bottom W x (H - trim) pixels, from the left edge: the strip at the top stays out.
-    Bitmap capture = renderer->CaptureFrame(
-        {0, 0, static_cast<float>(width), static_cast<float>(height - trim)});
+    Bitmap capture = renderer->CaptureFrame({0, 0, static_cast<float>(width), static_cast<float>(height - trim)});
     co_await EndOfFrame{};
 
     screenshotDate = ScreenshotStamp(engine().clock().Now());

@@ -74,7 +74,7 @@ public:
 
     // Store.
     std::vector<SkinStructure> skins;
-    std::vector<std::int32_t> skinsStatus;  // 1 selected, 0 not; anything else cannot be selected
+    std::vector<std::int32_t> skinsStatus;        // 1 selected, 0 not; anything else cannot be selected
     std::vector<GameObject*> skinsElements;       // play roots under skinsParentPlay
     std::vector<GameObject*> skinsElementsStore;  // store entries under skinsStoreParent
     GameObject* skinStorePrfb = nullptr;

@@ -17,25 +17,29 @@ namespace {
 
 constexpr const char* kStructureParts[] = {"face", "hairs", "eyes", "eyesbrow", "accessories"};
 
-GameObject* CreateSkin::SkinStructure::* const kStructureMembers[] = {
-    &CreateSkin::SkinStructure::face, &CreateSkin::SkinStructure::hairs, &CreateSkin::SkinStructure::eyes,
-    &CreateSkin::SkinStructure::eyesbrow, &CreateSkin::SkinStructure::accessories};
+GameObject* CreateSkin::SkinStructure::*const kStructureMembers[] = {&CreateSkin::SkinStructure::face,
+                                                                     &CreateSkin::SkinStructure::hairs,
+                                                                     &CreateSkin::SkinStructure::eyes,
+                                                                     &CreateSkin::SkinStructure::eyesbrow,
+                                                                     &CreateSkin::SkinStructure::accessories};
 
 }  // namespace
 
 Json ValueTraits<CreateSkin::SkinStructure>::ToJson(const CreateSkin::SkinStructure& s) {
     Json out = Json::object();
-    for (std::size_t i = 0; i < 5; ++i) out[kStructureParts[i]] = ValueTraits<GameObject*>::ToJson(s.*kStructureMembers[i]);
+    for (std::size_t i = 0; i < 5; ++i)
+        out[kStructureParts[i]] = ValueTraits<GameObject*>::ToJson(s.*kStructureMembers[i]);
     return out;
 }
 
 std::string ValueTraits<CreateSkin::SkinStructure>::FromJson(const Json& j, CreateSkin::SkinStructure& out,
-                                                              const ValueContext& ctx) {
+                                                             const ValueContext& ctx) {
     if (!j.is_object()) return "expected an object of the five parts, got " + DescribeJson(j);
     CreateSkin::SkinStructure read;
     for (std::size_t i = 0; i < 5; ++i) {
         if (!j.contains(kStructureParts[i])) continue;
-        if (auto err = ValueTraits<GameObject*>::FromJson(j[kStructureParts[i]], read.*kStructureMembers[i], ctx); !err.empty())
+        if (auto err = ValueTraits<GameObject*>::FromJson(j[kStructureParts[i]], read.*kStructureMembers[i], ctx);
+            !err.empty())
             return std::string(kStructureParts[i]) + ": " + err;
     }
     out = read;

@@ -19,11 +19,11 @@ public:
 
     std::int32_t id = 0;  // the index of the part's template in its list; what Data.dat stores
     Category category = Category::Faces;
-    Vec3 position{};         // hairs: place in the hair slot; faces: place in the store preview
-    float sizeDeltaX = 0;    // hairs: the width when the part was created
-    Vec3 eyesPosition{};     // faces, from here on
+    Vec3 position{};       // hairs: place in the hair slot; faces: place in the store preview
+    float sizeDeltaX = 0;  // hairs: the width when the part was created
+    Vec3 eyesPosition{};   // faces, from here on
     Vec3 eyesbrowPosition{};
-    float eyesScale = 1;     // the skin's eye size, saved from the face
+    float eyesScale = 1;  // the skin's eye size, saved from the face
     float eyesbrowScale = 1;
     Accessories accessories = Accessories::Hat;  // accessories: the kind
     Vec3 hatPosition{};

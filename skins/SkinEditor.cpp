@@ -192,7 +192,7 @@ void CreateSkin::InstantiateFunc(std::int32_t category, std::int32_t, std::int32
         case SelfSkin::Accessories::Beard: {
             const Vec3 at = kind->accessories == SelfSkin::Accessories::Glass      ? face->glassPosition
                             : kind->accessories == SelfSkin::Accessories::Mustache ? face->mustachePosition
-                                                                                    : face->beardPosition;
+                                                                                   : face->beardPosition;
             accessory->transform().SetLocalPosition(at);
             SetImageShown(currentSkinStructure.hairs, true);
             break;

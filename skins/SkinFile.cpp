@@ -61,13 +61,15 @@ Result<std::vector<Record>> Decode(std::span<const std::uint8_t> bytes) {
         for (std::size_t m = 0; m < 6; ++m) {
             const Primitive* p = nrbf::FindPrimitive(object, kIntMembers[m], PrimitiveType::Int32);
             if (p == nullptr)
-                return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Int32 member " + kIntMembers[m]};
+                return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Int32 member " +
+                             kIntMembers[m]};
             ints[m] = p->AsInt32();
         }
         for (std::size_t m = 0; m < 2; ++m) {
             const Primitive* p = nrbf::FindPrimitive(object, kFloatMembers[m], PrimitiveType::Single);
             if (p == nullptr)
-                return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Single member " + kFloatMembers[m]};
+                return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Single member " +
+                             kFloatMembers[m]};
             floats[m] = p->AsSingle();
         }
         records.push_back({ints[0], ints[1], ints[2], ints[3], ints[4], ints[5], floats[0], floats[1]});

@@ -23,7 +23,7 @@ using skinparts::FaceOf;
 constexpr float kSortingDelay = 1;  // seconds before a rebuilt skin's parts move under its face
 constexpr float kFixFirstWait = 3;  // seconds before the picker's tabs are cycled
 constexpr float kFixSecondWait = 1;
-constexpr float kHatDrop = 150;     // layout units a small hat sinks without hair
+constexpr float kHatDrop = 150;  // layout units a small hat sinks without hair
 
 bool InRange(std::int32_t id, const std::vector<GameObject*>& templates) {
     return id < 0 || static_cast<std::size_t>(id) < templates.size();
@@ -63,7 +63,8 @@ std::vector<std::int32_t> CreateSkin::RecoverRecords(std::vector<SkinDataSeriali
                             InRange(r.hairsId, hairsPrfbs) && InRange(r.eyesId, eyesPrfbs) &&
                             InRange(r.eyesbrowId, eyesbrowPrfbs) && InRange(r.accessoriesId, accessoriesPrfbs);
         if (!usable) {
-            Log("skins: custom skin " + std::to_string(k) + " of " + path + " names a part the game does not have; dropped");
+            Log("skins: custom skin " + std::to_string(k) + " of " + path +
+                " names a part the game does not have; dropped");
             continue;
         }
         kept.push_back(r);
@@ -71,7 +72,8 @@ std::vector<std::int32_t> CreateSkin::RecoverRecords(std::vector<SkinDataSeriali
     }
     const bool dropped = kept.size() != records.size();
     if (dropped && skinfile::SetAside(path, "names parts the game does not have")) {
-        if (Status saved = skinfile::Save(path, kept); !saved) Log("skins: could not rewrite " + path + ": " + saved.ErrorText());
+        if (Status saved = skinfile::Save(path, kept); !saved)
+            Log("skins: could not rewrite " + path + ": " + saved.ErrorText());
     }
     if (kept.size() != static_cast<std::size_t>(count)) {
         prefs.SetInt(keys::kSkinsCount, static_cast<int>(kept.size()));
@@ -113,7 +115,8 @@ bool CreateSkin::Rebuild(const SkinDataSerializable& r, std::int32_t index) {
         if (r.eyesbrowId >= 0) face->eyesbrowScale = r.eyesbrowSize;
     }
     if (r.hairsId >= 0 && (skin.hairs = place(1, hairsPrfbs[static_cast<std::size_t>(r.hairsId)]))) {
-        if (SelfSkin* self = skin.hairs->GetComponent<SelfSkin>()) skin.hairs->transform().SetLocalPosition(self->position);
+        if (SelfSkin* self = skin.hairs->GetComponent<SelfSkin>())
+            skin.hairs->transform().SetLocalPosition(self->position);
         skin.hairs->transform().SetLocalScale({1, 1, 1});
     }
     if (r.eyesId >= 0 && (skin.eyes = place(2, eyesPrfbs[static_cast<std::size_t>(r.eyesId)]))) {
@@ -124,7 +127,8 @@ bool CreateSkin::Rebuild(const SkinDataSerializable& r, std::int32_t index) {
         if (face != nullptr) skin.eyesbrow->transform().SetLocalPosition(face->eyesbrowPosition);
         skin.eyesbrow->transform().SetLocalScale({r.eyesbrowSize, r.eyesbrowSize, 1});
     }
-    if (r.accessoriesId >= 0 && (skin.accessories = place(4, accessoriesPrfbs[static_cast<std::size_t>(r.accessoriesId)]))) {
+    if (r.accessoriesId >= 0 &&
+        (skin.accessories = place(4, accessoriesPrfbs[static_cast<std::size_t>(r.accessoriesId)]))) {
         const std::int32_t number = r.accessoriesId;
         if (face != nullptr) {
             Vec3 at = skin.accessories->transform().localPosition();

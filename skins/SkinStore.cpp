@@ -31,7 +31,7 @@ using skinparts::FaceOf;
 using skinparts::FirstLiveChild;
 using skinparts::SetHighlight;
 
-constexpr float kLoadSelectDelay = 0.5f;   // seconds after start
+constexpr float kLoadSelectDelay = 0.5f;  // seconds after start
 constexpr float kPreviewScale = 0.2f;
 constexpr Vec3 kPreviewPosition{0, -20, 0};
 constexpr float kPreviewJointDistance = 0.1f;  // world units: the dangling part hangs close in a preview
@@ -165,7 +165,8 @@ void CreateSkin::SaveSkin(const std::string& type) {
             face->transform().SetLocalPosition({p.x - kNewFaceShift, p.y, p.z});
         }
         root.transform().SetLocalScale({1, 1, 1});
-        if (RectTransform* r = root.rectTransform(); r != nullptr && skinsParent != nullptr && skinsParent->rectTransform())
+        if (RectTransform* r = root.rectTransform();
+            r != nullptr && skinsParent != nullptr && skinsParent->rectTransform())
             r->SetSizeDelta(skinsParent->rectTransform()->size());
         Hide(&root);
         skinsStatus.push_back(0);
@@ -215,7 +216,8 @@ void CreateSkin::SelectSkin(std::int32_t id) {
     const auto index = static_cast<std::size_t>(id);
     if (skinsStatus[index] != 0 && skinsStatus[index] != 1) return;
     PreferenceStore& prefs = Prefs(*this);
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(prefs.GetInt(keys::kSkinsCount), 0)), skinsStatus.size());
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(prefs.GetInt(keys::kSkinsCount), 0)), skinsStatus.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (skinsStatus[i] == 0) continue;
         skinsStatus[i] = 0;
@@ -248,7 +250,8 @@ void CreateSkin::LoadSelectSkin() {
     PreferenceStore& prefs = Prefs(*this);
     const int stored = prefs.GetInt(keys::kSkinsCount);
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(stored, 0)), skinsStatus.size());
-    for (std::size_t i = 0; i < count; ++i) skinsStatus[i] = prefs.GetInt(keys::Family(keys::kMySkinStatus, static_cast<int>(i)));
+    for (std::size_t i = 0; i < count; ++i)
+        skinsStatus[i] = prefs.GetInt(keys::Family(keys::kMySkinStatus, static_cast<int>(i)));
     bool found = false;
     const bool custom = prefs.GetInt(keys::kSkinType) == 1;
     for (std::size_t i = 0; i < count; ++i) {

@@ -48,7 +48,11 @@ protected:
 };
 
 void RegisterSpinner() {
-    Registry::Get().Add<Spinner>("Spinner").Field("speed", &Spinner::speed).Field("ticks", &Spinner::ticks).Op("Tick", &Spinner::Tick);
+    Registry::Get()
+        .Add<Spinner>("Spinner")
+        .Field("speed", &Spinner::speed)
+        .Field("ticks", &Spinner::ticks)
+        .Op("Tick", &Spinner::Tick);
 }
 
 void BuildBusyScene(Engine& engine, int count) {

@@ -27,9 +27,7 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 
 }  // namespace
 
-AllocationCount Allocations() {
-    return {calls.load(std::memory_order_relaxed), bytes.load(std::memory_order_relaxed)};
-}
+AllocationCount Allocations() { return {calls.load(std::memory_order_relaxed), bytes.load(std::memory_order_relaxed)}; }
 
 }  // namespace qb::bench
 

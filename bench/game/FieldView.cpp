@@ -50,7 +50,8 @@ float FieldView::Floor(float shift) const {
 
 float FieldView::FloorAhead(float ahead, int steps) const {
     float highest = Floor(0);
-    for (int i = 1; i <= steps; ++i) highest = std::max(highest, Floor(ahead * static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 1; i <= steps; ++i)
+        highest = std::max(highest, Floor(ahead * static_cast<float>(i) / static_cast<float>(steps)));
     return highest;
 }
 

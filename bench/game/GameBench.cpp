@@ -143,8 +143,10 @@ struct ChainWatch {
         lowestEnd = std::min(lowestEnd, rig.reader().ChainEndX());
     }
     void Print() const {
-        std::printf("chain: %ld playing frames with no food under the character (first at %.1f s); "
-                    "lowest right end x %.2f\n", emptyFrames, firstEmptyAt, static_cast<double>(lowestEnd));
+        std::printf(
+            "chain: %ld playing frames with no food under the character (first at %.1f s); "
+            "lowest right end x %.2f\n",
+            emptyFrames, firstEmptyAt, static_cast<double>(lowestEnd));
     }
 };
 
@@ -152,8 +154,7 @@ void Trace(GameRig& rig, const FieldView& v) {
     std::printf("t %.2f playing %d y %.2f vy %.2f floor %.2f ahead %.2f scroll %.2f items %zu end %.2f taps %d\n",
                 rig.now(), v.playing, static_cast<double>(v.y), static_cast<double>(v.vy),
                 static_cast<double>(v.Floor(0)), static_cast<double>(v.FloorAhead(v.scroll * 0.5f, 10)),
-                static_cast<double>(v.scroll), v.chain.size(), static_cast<double>(rig.reader().ChainEndX()),
-                rig.taps());
+                static_cast<double>(v.scroll), v.chain.size(), static_cast<double>(rig.reader().ChainEndX()), rig.taps());
 }
 
 int Steady(const Args& a) {
@@ -190,10 +191,12 @@ int Steady(const Args& a) {
         allocs[i] = Allocations().calls - before.calls;
         if (a.slowMs > 0 && frameMs[i] > a.slowMs && rig.renderer() != nullptr) {
             const RenderStats& drawn = rig.renderer()->stats();
-            std::printf("slow frame %zu at %.2f s: %.1f ms, %llu allocations, quads %d, sprite rasters +%lld, "
-                        "text uploads +%lld\n", i, rig.now(), frameMs[i], static_cast<unsigned long long>(allocs[i]),
-                        drawn.quads, static_cast<long long>(drawn.spriteRasters - drawnBefore.spriteRasters),
-                        static_cast<long long>(drawn.generatedUploads - drawnBefore.generatedUploads));
+            std::printf(
+                "slow frame %zu at %.2f s: %.1f ms, %llu allocations, quads %d, sprite rasters +%lld, "
+                "text uploads +%lld\n",
+                i, rig.now(), frameMs[i], static_cast<unsigned long long>(allocs[i]), drawn.quads,
+                static_cast<long long>(drawn.spriteRasters - drawnBefore.spriteRasters),
+                static_cast<long long>(drawn.generatedUploads - drawnBefore.generatedUploads));
         }
     }
     const double runS = std::chrono::duration<double>(Clock::now() - runStart).count();
@@ -323,7 +326,8 @@ int NoviceRuns(const Args& a) {
 int main(int argc, char** argv) {
     const qb::bench::Args args = qb::bench::Parse(argc, argv);
     if (!args.error.empty()) {
-        std::fprintf(stderr, "game_bench: %s\nusage: game_bench steady|keeper|novice [options]; see bench/game/README.md\n",
+        std::fprintf(stderr,
+                     "game_bench: %s\nusage: game_bench steady|keeper|novice [options]; see bench/game/README.md\n",
                      args.error.c_str());
         return 2;
     }

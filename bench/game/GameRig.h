@@ -14,7 +14,7 @@
 namespace qb {
 class Renderer;
 class Session;
-}
+}  // namespace qb
 
 namespace qb::bench {
 
@@ -33,7 +33,7 @@ const char* EndCauseName(EndCause cause);
 struct Life {
     double startedAt = 0;  // game seconds
     double seconds = 0;
-    float speed = 0;       // the generator's speed when it ended
+    float speed = 0;  // the generator's speed when it ended
     EndCause cause = EndCause::Food;
     bool afterContinue = false;
     std::int32_t score = 0;

@@ -15,13 +15,13 @@ namespace qb::bench {
 struct NoviceDef {
     float reactionMin = 0.15f, reactionMax = 0.25f;  // seconds from seeing to tapping
     float comfortMin = 0.35f, comfortMax = 0.8f;     // world units above the chain, drawn per player
-    float glance = 0.15f;         // seconds of chain ahead that the player takes in
-    float tapInterval = 0.2f;     // seconds between two deliberate taps at the least
-    float ceiling = 3.4f;         // world height above which the player holds back
-    float missChance = 0.08f;     // a tap that never comes
-    float lateChance = 0.1f;      // a tap 100-200 ms later still
-    float doubleChance = 0.05f;   // a second tap 120 ms after the first
-    float firstTapMin = 0.4f, firstTapMax = 1.2f;  // seconds after the start before the first tap
+    float glance = 0.15f;                            // seconds of chain ahead that the player takes in
+    float tapInterval = 0.2f;                        // seconds between two deliberate taps at the least
+    float ceiling = 3.4f;                            // world height above which the player holds back
+    float missChance = 0.08f;                        // a tap that never comes
+    float lateChance = 0.1f;                         // a tap 100-200 ms later still
+    float doubleChance = 0.05f;                      // a second tap 120 ms after the first
+    float firstTapMin = 0.4f, firstTapMax = 1.2f;    // seconds after the start before the first tap
     // 0: the player acts on the height it saw; 1: it carries the motion it saw on over its own delay.
     float anticipation = 0;
 };
@@ -51,8 +51,8 @@ private:
     float reaction_ = 0;
     double startedAt_ = 0;
     double lastDecision_ = -1;
-    double pendingAt_ = -1;   // a tap decided on, due at this time
-    double secondAt_ = -1;    // a nervous second tap
+    double pendingAt_ = -1;  // a tap decided on, due at this time
+    double secondAt_ = -1;   // a nervous second tap
     bool started_ = false;
     std::array<Sight, 64> sights_{};  // about a second of frames, oldest overwritten
     std::size_t next_ = 0;

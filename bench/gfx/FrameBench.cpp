@@ -52,7 +52,8 @@ struct BusyScreen {
         const char* food[] = {"Sausage", "Carrot", "HotDog", "IceCream", "Confet", "Confet2"};
         for (int i = 0; i < 500; ++i) {
             GameObject& o = scene.CreateObject("Item");
-            o.transform().SetLocalPosition({static_cast<float>(i % 25) * 0.22f - 2.7f, static_cast<float>(i / 25) * 0.5f - 4.8f, 0});
+            o.transform().SetLocalPosition(
+                {static_cast<float>(i % 25) * 0.22f - 2.7f, static_cast<float>(i / 25) * 0.5f - 4.8f, 0});
             o.transform().SetLocalRotation(std::getenv("QB_UPRIGHT") ? 0.0f : static_cast<float>(i * 17 % 360));
             auto& s = o.AddComponent<SpriteRenderer>();
             s.sprite = std::string("Images/Food/") + food[i % 6];
@@ -62,7 +63,8 @@ struct BusyScreen {
         canvasObject.AddComponent<Canvas>();
         for (int i = 0; i < 50; ++i) {
             GameObject& b = scene.CreateObject("Button", &canvasObject, true);
-            b.rectTransform()->SetAnchoredPosition({static_cast<float>(i % 5) * 200 - 400, static_cast<float>(i / 5) * 170 - 780});
+            b.rectTransform()->SetAnchoredPosition(
+                {static_cast<float>(i % 5) * 200 - 400, static_cast<float>(i / 5) * 170 - 780});
             b.rectTransform()->SetSizeDelta({190, 80});
             b.AddComponent<Image>().sprite = "Images/Button";
             GameObject& l = scene.CreateObject("Label", &b, true);

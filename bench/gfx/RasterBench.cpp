@@ -16,7 +16,8 @@ struct Setup {
             for (int x = 0; x < 115; ++x) {
                 const float dx = (static_cast<float>(x) - 57) / 57, dy = (static_cast<float>(y) - 29) / 29;
                 const float r = dx * dx + dy * dy;
-                const Color32 c = r < 0.8f ? Color32{200, 80, 40, 255} : (r < 1 ? Color32{60, 40, 20, 128} : Color32{0, 0, 0, 0});
+                const Color32 c =
+                    r < 0.8f ? Color32{200, 80, 40, 255} : (r < 1 ? Color32{60, 40, 20, 128} : Color32{0, 0, 0, 0});
                 picture[static_cast<std::size_t>(y) * 115 + static_cast<std::size_t>(x)] = PremultipliedArgb(c);
             }
     }

@@ -207,8 +207,8 @@ void ResultViewFrameWithoutScreenshot(benchmark::State& state) {
         for (int i = 0; i < 5; ++i) game.Frame();
         state.ResumeTiming();
         const int which = static_cast<int>(state.range(0));
-        for (GameObject* shown : {manager.gameOverElements[2], manager.finallyShot, manager.blurPanel,
-                                  manager.borderFinallyShot}) {
+        for (GameObject* shown :
+             {manager.gameOverElements[2], manager.finallyShot, manager.blurPanel, manager.borderFinallyShot}) {
             // 0: the whole view; 1: the result panel alone; 2: the backdrop, ribbon and bar alone.
             const bool panel = shown == manager.gameOverElements[2];
             if (which == 0 || (which == 1) == panel) shown->SetActive(true);

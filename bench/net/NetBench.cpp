@@ -117,7 +117,8 @@ void PollDuringHttps(benchmark::State& state) {
 BENCHMARK(PollDuringHttps)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PollDuringHugeBody(benchmark::State& state) {
-    const std::string file = (std::filesystem::temp_directory_path() / ("qb-net-bench-body-" + std::to_string(::getpid()))).string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("qb-net-bench-body-" + std::to_string(::getpid()))).string();
     if (!qb::WriteTextAtomic(file, std::string(std::size_t{15} << 20, 'x'))) {
         state.SkipWithError("cannot write the body file");
         return;

@@ -62,7 +62,8 @@ struct Run {
         for (int i = 0; i < 60; ++i) {
             GameObject& item = s.CreateObject("Sausage", container);
             item.SetTag("Sausage");
-            item.transform().SetLocalPosition({kItemLength * static_cast<float>(i - 5), -150.0f + static_cast<float>(i % 7) * 40, 0});
+            item.transform().SetLocalPosition(
+                {kItemLength * static_cast<float>(i - 5), -150.0f + static_cast<float>(i % 7) * 40, 0});
             item.transform().SetLocalRotation(static_cast<float>(i % 5) * 12 - 24);
             auto& c = item.AddComponent<CapsuleCollider2D>();
             c.SetDirection(CapsuleDirection::Horizontal);
@@ -74,7 +75,8 @@ struct Run {
         auto& body = player.AddComponent<Rigidbody2D>();
         body.SetGravityScale(0);
         body.SetConstraints(BodyConstraints{true, false, true});
-        player.AddComponent<PolygonCollider2D>().SetPaths({Path2D{{{-0.3f, -0.3f}, {0.3f, -0.3f}, {0.3f, 0.2f}, {-0.3f, 0.2f}}}});
+        player.AddComponent<PolygonCollider2D>().SetPaths(
+            {Path2D{{{-0.3f, -0.3f}, {0.3f, -0.3f}, {0.3f, 0.2f}, {-0.3f, 0.2f}}}});
         player.AddComponent<PolygonCollider2D>().SetPaths({Path2D{{{-0.2f, 0.2f}, {0.2f, 0.2f}, {0, 0.45f}}}});
         player.AddComponent<Counter>();
         GameObject& sensor = s.CreateObject("Sensor", &player);

@@ -21,7 +21,8 @@ void BM_GameSceneLoadToNineTenths(benchmark::State& state) {
     options.probeUrl = "http://127.0.0.1:9/";
     const std::string data = (std::filesystem::temp_directory_path() / "qb-scene-bench").string();
     std::filesystem::create_directories(data);
-    Folders folders{data, data, std::string(QB_SOURCE_DIR) + "/assets", std::string(QB_SOURCE_DIR) + "/assets/StreamingAssets"};
+    Folders folders{data, data, std::string(QB_SOURCE_DIR) + "/assets",
+                    std::string(QB_SOURCE_DIR) + "/assets/StreamingAssets"};
     Session session(options, folders);
     if (auto err = session.Start(); !err.empty()) state.SkipWithError(err.c_str());
     Engine& engine = session.engine();

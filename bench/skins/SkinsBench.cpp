@@ -41,7 +41,8 @@ double PeakRssMb() {
 
 std::vector<skinfile::Record> HundredSkins() {
     std::vector<skinfile::Record> out;
-    for (int k = 0; k < 100; ++k) out.push_back({k % 14, k % 3 == 0 ? -1 : k % 14, k % 8, k % 6, k % 5 == 0 ? -1 : k % 15, 0, 0.85f, 1.1f});
+    for (int k = 0; k < 100; ++k)
+        out.push_back({k % 14, k % 3 == 0 ? -1 : k % 14, k % 8, k % 6, k % 5 == 0 ? -1 : k % 15, 0, 0.85f, 1.1f});
     return out;
 }
 

@@ -56,9 +56,8 @@ Graph SkinList() {
                              {"eyesbrowSize", f32}}};
     std::vector<Record> records;
     for (int k = 0; k < kRecords; ++k) {
-        records.push_back({Primitive::OfInt32(k % 12), Primitive::OfInt32(k % 7 - 1),
-                           Primitive::OfInt32(k % 5), Primitive::OfInt32(k % 3),
-                           Primitive::OfInt32(k % 9 - 1), Primitive::OfInt32(k % 5),
+        records.push_back({Primitive::OfInt32(k % 12), Primitive::OfInt32(k % 7 - 1), Primitive::OfInt32(k % 5),
+                           Primitive::OfInt32(k % 3), Primitive::OfInt32(k % 9 - 1), Primitive::OfInt32(k % 5),
                            Primitive::OfSingle(0.5f), Primitive::OfSingle(1.25f)});
     }
     return BuildList(layout, records);

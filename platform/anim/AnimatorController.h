@@ -45,7 +45,7 @@ struct AnimCurve {
     int width = 1;         // animated components: 2 or 3 for vectors, 3 or 4 for colours, else 1
     bool stepped = false;  // hold each key instead of interpolating
     std::vector<Keyframe> keys;
-    int binding = 0;       // index into AnimatorController::bindings
+    int binding = 0;  // index into AnimatorController::bindings
     // The value at `time` seconds (clamped to the first and last key) into `out[0..width)`.
     void Sample(float time, float* out) const;
 };
@@ -62,8 +62,8 @@ struct AnimatorTransition {
     static constexpr int kAny = -1;
     int from = kAny;
     int to = 0;
-    int trigger = -1;      // -1: none
-    float exitTime = -1;   // < 0: none
+    int trigger = -1;     // -1: none
+    float exitTime = -1;  // < 0: none
 };
 
 struct AnimatorController {

@@ -34,21 +34,21 @@ public:
     // Ranges are {min, max}, drawn uniformly per particle.
     bool looping = true;
     bool playOnAwake = true;
-    float duration = 5;                 // seconds of one emission cycle
-    std::int32_t maxParticles = 1000;  // at most kMaxParticles
+    float duration = 5;                                    // seconds of one emission cycle
+    std::int32_t maxParticles = 1000;                      // at most kMaxParticles
     static constexpr std::int32_t kMaxParticles = 100000;  // about 5 MB of pool
-    float rateOverTime = 10;            // particles per second
-    Vec2 startLifetime{5, 5};           // seconds
-    Vec2 startSpeed{5, 5};              // units per second (world units, or local in Local space)
-    Vec2 startSize{1, 1};               // edge length of the quad, same units
-    Vec2 startRotation{0, 0};           // degrees
-    Vec2 rotationSpeed{0, 0};           // degrees per second
+    float rateOverTime = 10;                               // particles per second
+    Vec2 startLifetime{5, 5};                              // seconds
+    Vec2 startSpeed{5, 5};                                 // units per second (world units, or local in Local space)
+    Vec2 startSize{1, 1};                                  // edge length of the quad, same units
+    Vec2 startRotation{0, 0};                              // degrees
+    Vec2 rotationSpeed{0, 0};                              // degrees per second
     Color startColor{1, 1, 1, 1};
-    Vec2 gravity{0, 0};                 // acceleration, units per second squared
-    Vec2 shapeBox{1, 1};                // emission box, centred on the object, local units
-    float direction = 90;               // degrees in local space, 90: up
-    float spread = 0;                   // degrees, the full width of the cone around `direction`
-    Vec2 sizeOverLifetime{1, 1};        // size multiplier at birth and at death
+    Vec2 gravity{0, 0};           // acceleration, units per second squared
+    Vec2 shapeBox{1, 1};          // emission box, centred on the object, local units
+    float direction = 90;         // degrees in local space, 90: up
+    float spread = 0;             // degrees, the full width of the cone around `direction`
+    Vec2 sizeOverLifetime{1, 1};  // size multiplier at birth and at death
     Color colorOverLifetimeStart{1, 1, 1, 1};
     Color colorOverLifetimeEnd{1, 1, 1, 1};
     ParticleSpace simulationSpace = ParticleSpace::Local;
@@ -56,7 +56,7 @@ public:
 
     void Play();
     void Stop();
-    void Clear();                 // removes every live particle at once
+    void Clear();                   // removes every live particle at once
     void Emit(std::int32_t count);  // a burst now, whether playing or not
 
     bool isPlaying() const { return playing_; }
@@ -91,8 +91,8 @@ private:
 
     std::vector<Particle> pool_;  // capacity fixed at maxParticles; count_ live ones at the front
     std::size_t count_ = 0;
-    float time_ = 0;              // seconds into the current emission cycle
-    float emitDebt_ = 0;          // fractional particles owed by the emission rate
+    float time_ = 0;      // seconds into the current emission cycle
+    float emitDebt_ = 0;  // fractional particles owed by the emission rate
     bool playing_ = false;
     bool emitting_ = false;
 };

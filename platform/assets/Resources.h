@@ -87,11 +87,10 @@ private:
 
 template <class T>
 void Resources::SetLoader(std::vector<std::string> extensions, Loader<T> load) {
-    loaders_[std::type_index(typeid(T))] = ErasedLoader{
-        std::move(extensions),
-        [load = std::move(load)](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<void> {
-            return load(file, path);
-        }};
+    loaders_[std::type_index(typeid(T))] =
+        ErasedLoader{std::move(extensions),
+                     [load = std::move(load)](const std::filesystem::path& file, std::string_view path)
+                         -> std::shared_ptr<void> { return load(file, path); }};
 }
 
 template <class T>

@@ -19,7 +19,7 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;
-    float planeDistance = 10;  // world units in front of the camera
+    float planeDistance = 10;       // world units in front of the camera
     std::int32_t sortingOrder = 0;  // higher draws later (on top)
 
     // Places and sizes a screen-space canvas for the current screen and camera.

@@ -52,7 +52,7 @@ struct FrameTime {
     // Frames per second while the game says nothing on screen moves (`still`); the window's loop
     // draws at this rate then, and at targetFrameRate otherwise.
     int stillFrameRate = 10;
-    bool still = false;           // set by the game each frame it has nothing moving to show
+    bool still = false;  // set by the game each frame it has nothing moving to show
     bool inFixedStep = false;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     double RealtimeSinceStartup() const {
@@ -110,7 +110,10 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Screen size in pixels; the canvases and the camera follow it.
-    void SetScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+    void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 

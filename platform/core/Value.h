@@ -180,7 +180,8 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Json ToJson(E v) {
         const auto index = static_cast<std::int64_t>(v);
         const auto& names = EnumNames<E>::names;
-        if (index >= 0 && index < static_cast<std::int64_t>(names.size())) return names[static_cast<std::size_t>(index)];
+        if (index >= 0 && index < static_cast<std::int64_t>(names.size()))
+            return names[static_cast<std::size_t>(index)];
         return index;
     }
     static std::string FromJson(const Json& j, E& out, const ValueContext&) {
@@ -231,8 +232,9 @@ struct ValueTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
             out = nullptr;
             return {};
         }
-        Component* found = detail::FindComponentByType(
-            *o, typeid(C), [](Component* candidate) { return dynamic_cast<C*>(candidate) != nullptr; });
+        Component* found = detail::FindComponentByType(*o, typeid(C), [](Component* candidate) {
+            return dynamic_cast<C*>(candidate) != nullptr;
+        });
         if (found == nullptr) return "object " + DescribeJson(j) + " has no component of the referenced type";
         out = static_cast<C*>(found);
         return {};
@@ -253,7 +255,8 @@ struct ValueTraits<std::vector<T>> {
     static std::string FromJson(const Json& j, std::vector<T>& out, const ValueContext& ctx) {
         if (!j.is_array()) return "expected a list, got " + DescribeJson(j);
         if (j.size() > kMaxFieldListLength)
-            return "a list of at most " + std::to_string(kMaxFieldListLength) + " entries, got " + std::to_string(j.size());
+            return "a list of at most " + std::to_string(kMaxFieldListLength) + " entries, got " +
+                   std::to_string(j.size());
         std::vector<T> items(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             using detail::IndexedError;

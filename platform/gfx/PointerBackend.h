@@ -21,6 +21,7 @@ struct PointerSpace {
 };
 
 // `finger` is the touch currently driving the pointer (-1: none); the call updates it.
-std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const PointerSpace& space, std::int64_t& finger);
+std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const PointerSpace& space,
+                                                  std::int64_t& finger);
 
 }  // namespace qb

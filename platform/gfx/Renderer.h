@@ -29,7 +29,7 @@ struct TextureStats;
 
 struct RenderStats {
     std::int64_t frames = 0;
-    int quads = 0;    // in the last frame
+    int quads = 0;  // in the last frame
     // Geometry submissions in the last frame (quads of one texture are batched); on a target in
     // memory, runs of consecutive quads of one texture.
     int batches = 0;

@@ -9,10 +9,10 @@ namespace qb {
 
 class SpriteRenderer : public Renderable {
 public:
-    std::string sprite;   // resource path, "Images/Food/Sausage"; empty draws nothing
+    std::string sprite;  // resource path, "Images/Food/Sausage"; empty draws nothing
     Color color{1, 1, 1, 1};
-    Vec2 size{};          // world units before the object's scale; (0, 0): the sprite's own size at
-                          // pixelsPerUnit pixels per world unit
+    Vec2 size{};  // world units before the object's scale; (0, 0): the sprite's own size at
+                  // pixelsPerUnit pixels per world unit
     float pixelsPerUnit = 100;
     std::int32_t sortingOrder = 0;
 

@@ -70,8 +70,8 @@ private:
     // Draws into the frame from now on; SDL resets the viewport when the window changes size.
     void ApplyViewport();
     int aspectWidth_ = 0, aspectHeight_ = 0;
-    bool pads_ = false;         // the gamepad subsystem is up
-    int unfocusedPumps_ = 0;    // pumps since the focus went
+    bool pads_ = false;       // the gamepad subsystem is up
+    int unfocusedPumps_ = 0;  // pumps since the focus went
     std::vector<_SDL_GameController*> controllers_;
 };
 

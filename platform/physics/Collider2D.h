@@ -68,9 +68,9 @@ private:
     Rigidbody2D* body_ = nullptr;
     b2Body* host_ = nullptr;  // own static body when there is no Rigidbody2D above
     std::vector<b2Fixture*> fixtures_;
-    Affine placed_{};  // shape-space matrix of the current fixtures
-    Affine worldSeen_{};  // world matrix of the last sync, to skip unchanged work
-    float angleSeen_ = 0;   // its rotation, radians
+    Affine placed_{};      // shape-space matrix of the current fixtures
+    Affine worldSeen_{};   // world matrix of the last sync, to skip unchanged work
+    float angleSeen_ = 0;  // its rotation, radians
     const GameObject* parentSeen_ = nullptr;
     std::uint64_t serial_ = 0;  // registration order; 0 while unregistered
     bool shapeDirty_ = true;

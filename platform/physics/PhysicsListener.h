@@ -22,9 +22,9 @@ struct Collision2D {
     Collider2D* otherCollider = nullptr;
     Rigidbody2D* rigidbody = nullptr;       // the other collider's body; null when it has none
     Rigidbody2D* otherRigidbody = nullptr;  // ours
-    Vec2 point{};             // a contact point, world units
-    Vec2 normal{};            // unit normal from our side towards the other
-    Vec2 relativeVelocity{};  // other body's velocity minus ours, world units per second
+    Vec2 point{};                           // a contact point, world units
+    Vec2 normal{};                          // unit normal from our side towards the other
+    Vec2 relativeVelocity{};                // other body's velocity minus ours, world units per second
 
     GameObject& gameObject() const;  // the other collider's object
     const std::string& tag() const;  // its tag

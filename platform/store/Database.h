@@ -25,8 +25,7 @@ class Statement;
 class Database {
 public:
     // schema: statements run at every open (CREATE TABLE IF NOT EXISTS ...).
-    [[nodiscard]] static std::unique_ptr<Database> OpenOrReplace(const std::string& path,
-                                                                 std::string_view schema);
+    [[nodiscard]] static std::unique_ptr<Database> OpenOrReplace(const std::string& path, std::string_view schema);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -19,8 +19,8 @@
 namespace qb::nrbf {
 
 struct ListLayout {
-    std::string libraryName;  // e.g. "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
-    std::string className;    // the record type's full name, e.g. "CreateSkin+SkinDataSerializable"
+    std::string libraryName;      // e.g. "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
+    std::string className;        // the record type's full name, e.g. "CreateSkin+SkinDataSerializable"
     std::vector<Member> members;  // the record's members, in declaration order
 };
 

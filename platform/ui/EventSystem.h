@@ -24,9 +24,9 @@ class Graphic;
 class Scene;
 
 struct PointerEventData {
-    Vec2 position{};       // screen pixels, lower-left origin
-    Vec2 pressPosition{};  // where the press happened
-    Vec2 delta{};          // movement since the previous event
+    Vec2 position{};                     // screen pixels, lower-left origin
+    Vec2 pressPosition{};                // where the press happened
+    Vec2 delta{};                        // movement since the previous event
     GameObject* pointerPress = nullptr;  // the object that took the press (or that will take the click)
     GameObject* pointerDrag = nullptr;   // the object that takes drags
     GameObject* pointerCurrentRaycast = nullptr;

@@ -8,7 +8,7 @@ namespace qb {
 
 class Image : public Graphic {
 public:
-    std::string sprite;          // resource path ("Images/Panel"); empty: a plain coloured rectangle
+    std::string sprite;           // resource path ("Images/Panel"); empty: a plain coloured rectangle
     bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle, centred
 
     void Render(RenderContext& context) override;

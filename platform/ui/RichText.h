@@ -17,12 +17,12 @@ namespace qb {
 struct RichStyle {
     bool hasColor = false;
     Color color{1, 1, 1, 1};
-    float size = 0;          // layout units; 0: the element's font size
-    float sizePercent = 0;   // > 0: this percentage of the element's font size
+    float size = 0;         // layout units; 0: the element's font size
+    float sizePercent = 0;  // > 0: this percentage of the element's font size
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int link = -1;           // index into RichText::links, -1 outside links
+    int link = -1;  // index into RichText::links, -1 outside links
     bool operator==(const RichStyle&) const = default;
 };
 
@@ -32,8 +32,8 @@ struct RichRun {
 };
 
 struct RichText {
-    std::vector<RichRun> runs;        // non-empty texts; neighbours differ in style
-    std::vector<std::string> links;   // link values, in the order the links open
+    std::vector<RichRun> runs;       // non-empty texts; neighbours differ in style
+    std::vector<std::string> links;  // link values, in the order the links open
 };
 
 RichText ParseRichText(std::string_view source);

@@ -29,7 +29,7 @@ public:
     std::vector<OpBinding> onValueChangedBindings;  // scene data "onValueChanged"
 
     float value() const { return value_; }
-    void SetValue(float v);                // fires onValueChanged when the value changes
+    void SetValue(float v);               // fires onValueChanged when the value changes
     void SetValueWithoutNotify(float v);  // moves the fill and handle only
     float normalizedValue() const;
     void SetNormalizedValue(float t) { SetValue(Lerp(minValue, maxValue, t)); }

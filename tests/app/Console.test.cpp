@@ -54,7 +54,9 @@ TEST_F(ConsoleTest, FramesSecondsAndPointerStepsReachTheGameOneEdgePerFrame) {
     EXPECT_EQ(engine.time().frameCount, 33);
     probe->seen.clear();
     EXPECT_EQ(Run("tap 10 20\nframes 3\ndown 5 5\nmove 50 60\nframes 2\nup 50 60\nframes 1\n"), 0);
-    EXPECT_EQ(probe->seen, "DU.Dh" "U");
+    EXPECT_EQ(probe->seen,
+              "DU.Dh"
+              "U");
     EXPECT_EQ(engine.input().mousePosition(), (Vec2{50, 60}));
 }
 
@@ -103,17 +105,17 @@ TEST_F(ConsoleTest, ScriptErrorsStopWithTheLineNumber) {
         const char* script;
         const char* message;
     };
-    for (const Case& c : {Case{"frames 1\nbogus 3\n", "script:2: unknown command \"bogus\""},
-                          Case{"call Holder Recorder.PingInt x\n", "script:1: bad argument \"x\""},
-                          Case{"get Holder Recorder.nothing\n", "script:1: Recorder has no field nothing"},
-                          Case{"set Holder Recorder.counter \"x\"\n", "script:1: Recorder.counter: expected a number"},
-                          Case{"expect Holder Recorder.counter ~ 1\n", "script:1: unknown comparison"},
-                          Case{"frames -1\n", "script:1: usage: frames N"},
-                          Case{"frames 1e18\n", "script:1: frames: at most 10000000"},
-                          Case{"seconds 1e300\n", "script:1: seconds: at most 86400"},
-                          Case{"set Holder Recorder.counter 1e30\n", "expected a 32-bit integer, got 1e+30"},
-                          Case{"set Holder Recorder.counter -2147483649\n", "expected a 32-bit integer"},
-                          Case{"clock = 2026-02-30T00:00:00\n", "script:1: bad time"}}) {
+    for (const Case& c :
+         {Case{"frames 1\nbogus 3\n", "script:2: unknown command \"bogus\""},
+          Case{"call Holder Recorder.PingInt x\n", "script:1: bad argument \"x\""},
+          Case{"get Holder Recorder.nothing\n", "script:1: Recorder has no field nothing"},
+          Case{"set Holder Recorder.counter \"x\"\n", "script:1: Recorder.counter: expected a number"},
+          Case{"expect Holder Recorder.counter ~ 1\n", "script:1: unknown comparison"},
+          Case{"frames -1\n", "script:1: usage: frames N"}, Case{"frames 1e18\n", "script:1: frames: at most 10000000"},
+          Case{"seconds 1e300\n", "script:1: seconds: at most 86400"},
+          Case{"set Holder Recorder.counter 1e30\n", "expected a 32-bit integer, got 1e+30"},
+          Case{"set Holder Recorder.counter -2147483649\n", "expected a 32-bit integer"},
+          Case{"clock = 2026-02-30T00:00:00\n", "script:1: bad time"}}) {
         EXPECT_EQ(Run(c.script), 2) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }

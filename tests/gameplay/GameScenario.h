@@ -27,8 +27,7 @@ namespace qb::test {
 class GameScenario : public ::testing::Test {
 protected:
     // Starts the game on `scene` with a fresh store; `prepare` may adjust the options and folders.
-    void Boot(const std::string& scene = "SampleScene",
-              const std::function<void(Options&, Folders&)>& prepare = {}) {
+    void Boot(const std::string& scene = "SampleScene", const std::function<void(Options&, Folders&)>& prepare = {}) {
         Options options;
         options.headless = true;
         options.screenWidth = 270;  // small frames keep the drawing cheap; the layout scales
@@ -46,7 +45,8 @@ protected:
         session = std::make_unique<Session>(options, folders);
         const std::string error = session->Start();
         ASSERT_EQ(error, "");
-        console = std::make_unique<Console>(session->engine(), [this] { session->RunFrame(); }, out);
+        console = std::make_unique<Console>(
+            session->engine(), [this] { session->RunFrame(); }, out);
         session->AddConsoleCommands(*console);
     }
 

@@ -22,8 +22,9 @@ class LaunchScene : public GameScenario, public ::testing::WithParamInterface<Pr
 TEST_P(LaunchScene, ActivatesTheGameSceneAndStoresWhatTheProbeFound) {
     TestHttpServer server;
     Boot("Launch", [&](Options& options, Folders&) {
-        options.probeUrl = GetParam().serverUp ? server.Url("/hello")
-                                               : "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/";
+        options.probeUrl = GetParam().serverUp
+                               ? server.Url("/hello")
+                               : "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/";
     });
     prefs().SetInt("launchNet", 7);  // an earlier run's value, overwritten once the probe answers
     EXPECT_EQ(engine().scene().name(), "Launch");
@@ -68,7 +69,8 @@ TEST_P(TextAssets, FillTheCaptionsAndTheLeaderboardIdOnceOnline) {
         std::ofstream(temp.File("streaming/id.txt"), std::ios::binary) << c.id;
     }
     // Through a URL, as on a phone where the folder lies inside the app package.
-    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = "file://" + temp.File("streaming"); });
+    Boot("SampleScene",
+         [&](Options&, Folders& folders) { folders.streamingAssets = "file://" + temp.File("streaming"); });
     prefs().SetInt("launchNet", 1);
     ReloadScene();
     Frames(10);
@@ -80,11 +82,14 @@ TEST_P(TextAssets, FillTheCaptionsAndTheLeaderboardIdOnceOnline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextAssets,
-    ::testing::Values(
-        TextsCase{"threeLines", "A\nB\nC", "first\nboard-7\n", {"A", "A", "B", "C"}, "board-7"},
-        TextsCase{"carriageReturnsStay", "A\r\nB\r\nC\r\n", "first\r\nboard-7\r\n", {"A\r", "A\r", "B\r", "C\r"}, "board-7\r"},
-        // A line that is missing stops the filling; the scene's own captions stay.
-        TextsCase{"oneLine", "Solo", "only", {"Solo", "Solo", "Settings", "How to play"}, ""}),
+    ::testing::Values(TextsCase{"threeLines", "A\nB\nC", "first\nboard-7\n", {"A", "A", "B", "C"}, "board-7"},
+                      TextsCase{"carriageReturnsStay",
+                                "A\r\nB\r\nC\r\n",
+                                "first\r\nboard-7\r\n",
+                                {"A\r", "A\r", "B\r", "C\r"},
+                                "board-7\r"},
+                      // A line that is missing stops the filling; the scene's own captions stay.
+                      TextsCase{"oneLine", "Solo", "only", {"Solo", "Solo", "Settings", "How to play"}, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameScenario, OfflineTheTextAssetsAreNotReadAndTheProbeRetries) {

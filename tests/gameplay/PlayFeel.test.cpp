@@ -189,8 +189,7 @@ TEST_P(PauseWays, FreezeTheFieldUntilAResumeAndItsThreeTwoOne) {
 
 INSTANTIATE_TEST_SUITE_P(Pause, PauseWays,
                          ::testing::Values(PauseWay{"P", "key p\n"}, PauseWay{"Escape", "key escape\n"},
-                                           PauseWay{"PadStart", "key pad-start\n"},
-                                           PauseWay{"FocusLost", "focus off\n"}),
+                                           PauseWay{"PadStart", "key pad-start\n"}, PauseWay{"FocusLost", "focus off\n"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlayFeel, ThePausePanelsHomeButtonEndsThePause) {
@@ -266,8 +265,7 @@ TEST_F(PlayFeel, EveryFoodKindStepHasItsFallingParticles) {
         ++steps;
         const bool firstChosen = generator().randomParticle < 70;
         EXPECT_TRUE(firstChosen ? first->isPlaying() : second->isPlaying())
-            << "step " << steps << " at frame " << engine().time().frameCount << ", draw "
-            << generator().randomParticle;
+            << "step " << steps << " at frame " << engine().time().frameCount << ", draw " << generator().randomParticle;
     }
     EXPECT_GE(steps, 10);
 }
@@ -333,7 +331,8 @@ TEST_P(PrizeMarks, TheBoardMarksTheRunsAHelpingPrizeWasRunningIn) {
     service->ShowLeaderboard();
     Frames(3);
     const std::string best = std::to_string(scores[0].score);
-    Run("expect LeaderboardOverlay/Scores .Text.text == \"1.   " + best + (GetParam().helped ? "   (prize)" : "") + "\"\n");
+    Run("expect LeaderboardOverlay/Scores .Text.text == \"1.   " + best + (GetParam().helped ? "   (prize)" : "") +
+        "\"\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Prizes, PrizeMarks,

@@ -46,9 +46,9 @@ TEST_F(ConstraintScene, ABottomBarSitsOnTheEdgeAtItsStartHeightLiftedByItsShift)
     auto& device = bar.AddComponent<ConstraintDevice>();
     device.align = ConstraintDevice::Align::Bottom;
     device.forThisProject = 90;
-    Frame();  // frame 1: the set-up takes the height
+    Frame();                          // frame 1: the set-up takes the height
     R(bar).SetSizeDelta({300, 500});  // changed elsewhere: undone at the next placement
-    Frame();  // frame 2: placed
+    Frame();                          // frame 2: placed
     EXPECT_EQ(R(bar).anchorMin(), (Vec2{0, 0}));
     EXPECT_EQ(R(bar).anchorMax(), (Vec2{1, 0}));
     EXPECT_EQ(R(bar).pivot(), (Vec2{0.5f, 0}));

@@ -56,7 +56,8 @@ TEST_F(DocumentPanel, ReadsBothDocumentsFromTheAssetFolder) {
 }
 
 TEST_F(DocumentPanel, FetchesBothDocumentsWhenTheFolderIsAFileUrl) {
-    Boot("SampleScene", [](Options&, Folders& folders) { folders.streamingAssets = "file://" + folders.streamingAssets; });
+    Boot("SampleScene",
+         [](Options&, Folders& folders) { folders.streamingAssets = "file://" + folders.streamingAssets; });
     WaitForDocuments();
     ExpectBothDocumentsInTheirOwnElements();
 }

@@ -28,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"UpperCase", "HTTP://EXAMPLE.COM/A and WWW.EXAMPLE.ORG", {"HTTP://EXAMPLE.COM/A", "WWW.EXAMPLE.ORG"}},
         PatternCase{"MixedCase", "hTtPs://Ex.Com", {"hTtPs://Ex.Com"}},
         PatternCase{"TrailingFullStop", "Read www.example.com.", {"www.example.com."}},
-        PatternCase{"WwwAndOneWord", "go to www.quillabee now", {}},
-        PatternCase{"WwwAlone", "www.", {}},
+        PatternCase{"WwwAndOneWord", "go to www.quillabee now", {}}, PatternCase{"WwwAlone", "www.", {}},
         PatternCase{"LastDotNeedsTwoAfterIt", "http://a.b and http://a.bc", {"http://a.bc"}},
         PatternCase{"BacktracksToAnEarlierDot", "www.a.b.c", {"www.a.b.c"}},
         PatternCase{"HyphenIsNotInTheHostClass", "http://my-site.com", {}},
@@ -42,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"InsideAWord", "xhttps://a.com", {"https://a.com"}},
         PatternCase{"OverLines", "http://a.org\nwww.b.net", {"http://a.org", "www.b.net"}},
         PatternCase{"LetterOutsideAscii", "http://caf\xC3\xA9.org", {}},
-        PatternCase{"OurPolicy", "at www.quillabee.example/privacy and https://quillabee.example/privacy/history for",
+        PatternCase{"OurPolicy",
+                    "at www.quillabee.example/privacy and https://quillabee.example/privacy/history for",
                     {"www.quillabee.example/privacy", "https://quillabee.example/privacy/history"}}),
     [](const auto& param) { return std::string(param.param.name); });
 

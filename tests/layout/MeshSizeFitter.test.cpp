@@ -35,10 +35,10 @@ TEST_P(SimplifyFloat, CutsTheRatioByItsDigits) {
 INSTANTIATE_TEST_SUITE_P(
     Ratios, SimplifyFloat,
     ::testing::Values(SimplifyCase{"SixteenByNine", 1920, 1080, 1.7f},  // "1.777778"
-                      SimplifyCase{"Portrait", 1080, 1920, 0.5f},      // "0.5625"
-                      SimplifyCase{"Whole", 4, 2, 2.0f},               // "2"
-                      SimplifyCase{"TwelveAndAHalf", 25, 2, 1.0f},     // "12.5": the third character is the point
-                      SimplifyCase{"Tiny", 1, 100000, 1.0f},           // "1E-05"
+                      SimplifyCase{"Portrait", 1080, 1920, 0.5f},       // "0.5625"
+                      SimplifyCase{"Whole", 4, 2, 2.0f},                // "2"
+                      SimplifyCase{"TwelveAndAHalf", 25, 2, 1.0f},      // "12.5": the third character is the point
+                      SimplifyCase{"Tiny", 1, 100000, 1.0f},            // "1E-05"
                       SimplifyCase{"JustUnder", 1480, 871, 1.6f}, SimplifyCase{"JustOver", 1480, 870, 1.7f}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -150,8 +150,7 @@ TEST_F(SurfaceScene, AHeightSearchThatCannotMatchStopsAndSaysSo) {
     fitter.Initialize();
     const float f = surface->transform().localScale().y;
     EXPECT_TRUE(f == 50 || f == 51) << f;
-    EXPECT_NE(LogText().find("[MeshSizeFitter] no height gives ratio 7.9 at width 400"), std::string::npos)
-        << LogText();
+    EXPECT_NE(LogText().find("[MeshSizeFitter] no height gives ratio 7.9 at width 400"), std::string::npos) << LogText();
 }
 
 TEST_F(SurfaceScene, APictureWithoutHeightLeavesTheSurfaceAsItWas) {

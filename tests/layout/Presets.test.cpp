@@ -40,17 +40,16 @@ TEST_P(AnchorPresets, SetTheAnchorPairAndNothingElse) {
     EXPECT_EQ(r.anchoredPosition(), (Vec2{12, -7}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllSixteen, AnchorPresets,
-    ::testing::Values(AnchorCase{0, {0, 1}, {0, 1}}, AnchorCase{1, {0.5f, 1}, {0.5f, 1}}, AnchorCase{2, {1, 1}, {1, 1}},
-                      AnchorCase{3, {0, 0.5f}, {0, 0.5f}}, AnchorCase{4, {0.5f, 0.5f}, {0.5f, 0.5f}},
-                      AnchorCase{5, {1, 0.5f}, {1, 0.5f}}, AnchorCase{6, {0, 0}, {0, 0}},
-                      AnchorCase{7, {0.5f, 0}, {0.5f, 0}}, AnchorCase{8, {1, 0}, {1, 0}},
-                      AnchorCase{9, {0, 1}, {1, 1}}, AnchorCase{10, {0, 0.5f}, {1, 0.5f}},
-                      AnchorCase{11, {0, 0}, {1, 0}}, AnchorCase{12, {0, 0}, {0, 1}},
-                      AnchorCase{13, {0.5f, 0}, {0.5f, 1}}, AnchorCase{14, {1, 0}, {1, 1}},
-                      AnchorCase{15, {0, 0}, {1, 1}}),
-    [](const auto& param) { return "Anchors" + std::to_string(param.param.value); });
+INSTANTIATE_TEST_SUITE_P(AllSixteen, AnchorPresets,
+                         ::testing::Values(AnchorCase{0, {0, 1}, {0, 1}}, AnchorCase{1, {0.5f, 1}, {0.5f, 1}},
+                                           AnchorCase{2, {1, 1}, {1, 1}}, AnchorCase{3, {0, 0.5f}, {0, 0.5f}},
+                                           AnchorCase{4, {0.5f, 0.5f}, {0.5f, 0.5f}}, AnchorCase{5, {1, 0.5f}, {1, 0.5f}},
+                                           AnchorCase{6, {0, 0}, {0, 0}}, AnchorCase{7, {0.5f, 0}, {0.5f, 0}},
+                                           AnchorCase{8, {1, 0}, {1, 0}}, AnchorCase{9, {0, 1}, {1, 1}},
+                                           AnchorCase{10, {0, 0.5f}, {1, 0.5f}}, AnchorCase{11, {0, 0}, {1, 0}},
+                                           AnchorCase{12, {0, 0}, {0, 1}}, AnchorCase{13, {0.5f, 0}, {0.5f, 1}},
+                                           AnchorCase{14, {1, 0}, {1, 1}}, AnchorCase{15, {0, 0}, {1, 1}}),
+                         [](const auto& param) { return "Anchors" + std::to_string(param.param.value); });
 
 struct PivotCase {
     std::int32_t value;
@@ -76,9 +75,8 @@ TEST_P(PivotPresets, SetThePivotAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(AllNine, PivotPresets,
                          ::testing::Values(PivotCase{0, {0, 1}}, PivotCase{1, {0.5f, 1}}, PivotCase{2, {1, 1}},
-                                           PivotCase{3, {0, 0.5f}}, PivotCase{4, {0.5f, 0.5f}},
-                                           PivotCase{5, {1, 0.5f}}, PivotCase{6, {0, 0}},
-                                           PivotCase{7, {0.5f, 0}}, PivotCase{8, {1, 0}}),
+                                           PivotCase{3, {0, 0.5f}}, PivotCase{4, {0.5f, 0.5f}}, PivotCase{5, {1, 0.5f}},
+                                           PivotCase{6, {0, 0}}, PivotCase{7, {0.5f, 0}}, PivotCase{8, {1, 0}}),
                          [](const auto& param) { return "Pivot" + std::to_string(param.param.value); });
 
 TEST(Presets, ValuesPastTheTablesLeaveTheElementUnchanged) {

@@ -42,7 +42,8 @@ TEST_F(PrizeScenario, AWinFliesTheIconToTheMiddleAndBackThenTheShowEnds) {
     EXPECT_TRUE(Shown("Wheel/FortunaScreen/YouWin/Gift"));
     EXPECT_EQ(Object("Wheel/FortunaScreen/YouWin/Gift/Icon").GetComponent<Image>()->sprite, "Images/Fortuna/Prize5");
     EXPECT_EQ(Text("Wheel/FortunaScreen/WinPanel/Name"), "• +1 Extra Life In Each Game •");
-    EXPECT_EQ(Text("Wheel/FortunaScreen/WinPanel/LeftTime"), "<b>02:59:59</b>") << "the win's fraction of a second is dropped";
+    EXPECT_EQ(Text("Wheel/FortunaScreen/WinPanel/LeftTime"), "<b>02:59:59</b>")
+        << "the win's fraction of a second is dropped";
     Seconds(1.2);
     const Vec3 middle = Object("Wheel/FortunaScreen/YouWin/Gift").transform().position();
     EXPECT_NEAR(middle.x, 0, 0.05);
@@ -126,16 +127,15 @@ TEST_P(StoredPrizeEnd, IsReadBackAtStartNearTheCurrentTime) {
     EXPECT_EQ(Shown("Wheel/FortunaScreen/WinPanel"), c.running);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Restarts, StoredPrizeEnd,
-    ::testing::Values(StoredPrize{"stillRunning", "2026-05-07T09:00:00", "7/11/0/0", true},
-                      StoredPrize{"over", "2026-05-07T09:00:00", "7/8/59/59", false},
-                      // Won in May and never cleared: over, not running again until 20 June.
-                      StoredPrize{"fromAnEarlierMonth", "2026-06-10T12:00:00", "20/14/0/0", false},
-                      StoredPrize{"dayTheMonthLacks", "2026-06-10T12:00:00", "31/14/0/0", false},
-                      StoredPrize{"empty", "2026-06-10T12:00:00", "", false},
-                      StoredPrize{"notFourIntegers", "2026-06-10T12:00:00", "10/13/0", false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Restarts, StoredPrizeEnd,
+                         ::testing::Values(StoredPrize{"stillRunning", "2026-05-07T09:00:00", "7/11/0/0", true},
+                                           StoredPrize{"over", "2026-05-07T09:00:00", "7/8/59/59", false},
+                                           // Won in May and never cleared: over, not running again until 20 June.
+                                           StoredPrize{"fromAnEarlierMonth", "2026-06-10T12:00:00", "20/14/0/0", false},
+                                           StoredPrize{"dayTheMonthLacks", "2026-06-10T12:00:00", "31/14/0/0", false},
+                                           StoredPrize{"empty", "2026-06-10T12:00:00", "", false},
+                                           StoredPrize{"notFourIntegers", "2026-06-10T12:00:00", "10/13/0", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrizeScenario, AFreshInstallationHasNoPrizeFromItsFirstFrame) {
     BootAt("2026-05-07T09:00:00");

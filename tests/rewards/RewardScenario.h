@@ -60,7 +60,9 @@ protected:
     void WinPrize(int prize) {
         if (Object("Wheel/FortunaScreen").transform().localScale() == Vec3{0, 0, 0}) OpenWheel();
         Object("Wheel/FortunaScreen/Fortuna").transform().SetLocalRotation(0);
-        Object("Wheel/FortunaScreen/Fortuna/WheelRotating").transform().SetLocalRotation(-30.0f - 60.0f * static_cast<float>(SectorOf(prize)));
+        Object("Wheel/FortunaScreen/Fortuna/WheelRotating")
+            .transform()
+            .SetLocalRotation(-30.0f - 60.0f * static_cast<float>(SectorOf(prize)));
         wheel().isRotated = true;
         Frames(3);
         ASSERT_FALSE(wheel().isRotated) << "the pointer took the spin";

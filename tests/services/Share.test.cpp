@@ -18,15 +18,14 @@ TEST_P(ScreenshotStamps, AreTheDateThenSecondsMinutesAndTheTwelveHourClock) {
     EXPECT_EQ(ScreenshotStamp(GetParam().time), GetParam().stamp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, ScreenshotStamps,
-    ::testing::Values(StampCase{"AfternoonOfTheFifthOfOctober", {2019, 10, 5, 14, 3, 9}, "20191005932"},
-                      StampCase{"Midnight", {2024, 1, 2, 0, 0, 0}, "202401020012"},
-                      StampCase{"Noon", {2024, 12, 31, 12, 59, 59}, "20241231595912"},
-                      StampCase{"OneElevenAndTwo", {2020, 2, 29, 1, 11, 2}, "202002292111"},
-                      StampCase{"ElevenOhOneAndTwo", {2020, 2, 29, 11, 1, 2}, "202002292111"},
-                      StampCase{"OneElevenPm", {2020, 2, 29, 13, 11, 2}, "202002292111"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Times, ScreenshotStamps,
+                         ::testing::Values(StampCase{"AfternoonOfTheFifthOfOctober", {2019, 10, 5, 14, 3, 9}, "20191005932"},
+                                           StampCase{"Midnight", {2024, 1, 2, 0, 0, 0}, "202401020012"},
+                                           StampCase{"Noon", {2024, 12, 31, 12, 59, 59}, "20241231595912"},
+                                           StampCase{"OneElevenAndTwo", {2020, 2, 29, 1, 11, 2}, "202002292111"},
+                                           StampCase{"ElevenOhOneAndTwo", {2020, 2, 29, 11, 1, 2}, "202002292111"},
+                                           StampCase{"OneElevenPm", {2020, 2, 29, 13, 11, 2}, "202002292111"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ScreenshotNames, PutTheStampBetweenScreenshotAndPng) {
     EXPECT_EQ(ScreenshotFileName("20191005932"), "Screenshot20191005932.png");
@@ -52,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TrimCase{"Tall1080x2340", 1080, 2340, 1320, 660}, TrimCase{"Tall1440x3200", 1440, 3200, 1320, 660},
                       TrimCase{"Tablet1536x2048", 1536, 2048, 1320, 330}, TrimCase{"ExactlyTwo", 1000, 2000, 100, 25},
                       TrimCase{"FractionDropped", 1080, 1920, 101, 25}, TrimCase{"NoStrip", 1080, 1920, 0, 0},
-                      TrimCase{"NegativeStrip", 1080, 1920, -400, 0}, TrimCase{"StripTallerThanTheScreen", 100, 200, 10000, 199}),
+                      TrimCase{"NegativeStrip", 1080, 1920, -400, 0},
+                      TrimCase{"StripTallerThanTheScreen", 100, 200, 10000, 199}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct WayCase {
@@ -84,7 +84,8 @@ TEST(ShareIntent, DeclaresThePngAndCarriesTheFileSubjectAndText) {
     EXPECT_EQ(intent.action, "android.intent.action.SEND");
     EXPECT_EQ(intent.type, "image/png");
     ASSERT_EQ(intent.extras.size(), 3u);
-    EXPECT_EQ(intent.extras[0], (std::pair<std::string, std::string>{"android.intent.extra.STREAM", "file:///cache/Screenshot1.png"}));
+    EXPECT_EQ(intent.extras[0],
+              (std::pair<std::string, std::string>{"android.intent.extra.STREAM", "file:///cache/Screenshot1.png"}));
     EXPECT_EQ(intent.extras[1].second, "Quillabee");
     EXPECT_EQ(intent.extras[2].second, "Quillabee! Try to beat my record! You can?");
     EXPECT_EQ(intent.chooserTitle, "Share your high score");

@@ -87,7 +87,9 @@ TEST_F(SkinScenario, ReplacingAHidingHatShowsTheHairExceptForAnOtherAccessory) {
         Frames(1);
         EXPECT_TRUE(HairShown(s)) << replacement;
         const SelfSkin& face = Part(s.currentSkinStructure.face);
-        const Vec3 at = replacement == 6 ? face.glassPosition : replacement == 12 ? face.mustachePosition : face.beardPosition;
+        const Vec3 at = replacement == 6    ? face.glassPosition
+                        : replacement == 12 ? face.mustachePosition
+                                            : face.beardPosition;
         EXPECT_EQ(s.currentSkinStructure.accessories->transform().localPosition(), at);
         s.CancelSkin();
         Frames(1);

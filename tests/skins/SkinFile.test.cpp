@@ -60,13 +60,16 @@ struct Variant {
 nrbf::ArrayObject& Items(nrbf::Graph& g) { return std::get<nrbf::ArrayObject>(g.objects.at(3)); }
 
 const Variant kVariants[] = {
-    {"anotherVersion", [](nrbf::Graph& g) { std::get<nrbf::ClassObject>(g.objects.at(1)).values[2] = nrbf::Primitive::OfInt32(17); }},
+    {"anotherVersion",
+     [](nrbf::Graph& g) { std::get<nrbf::ClassObject>(g.objects.at(1)).values[2] = nrbf::Primitive::OfInt32(17); }},
     {"capacityNotDoubled", [](nrbf::Graph& g) { Items(g).elements.resize(6, nrbf::Null{}); }},
     {"exactCapacity", [](nrbf::Graph& g) { Items(g).elements.resize(3); }},
     {"bigCapacity", [](nrbf::Graph& g) { Items(g).elements.resize(300, nrbf::Null{}); }},
-    {"anotherLibrary", [](nrbf::Graph& g) { g.libraries[2] = "Game, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null"; }},
+    {"anotherLibrary",
+     [](nrbf::Graph& g) { g.libraries[2] = "Game, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null"; }},
     // Members declared as plain objects: each value then travels as a typed primitive record.
-    {"untypedMembers", [](nrbf::Graph& g) {
+    {"untypedMembers",
+     [](nrbf::Graph& g) {
          for (auto& [id, object] : g.objects) {
              if (auto* c = std::get_if<nrbf::ClassObject>(&object); c != nullptr && id >= 4)
                  for (nrbf::Member& m : c->members) m.type = nrbf::TypeInfo::OfObject();
@@ -77,7 +80,9 @@ const Variant kVariants[] = {
 class OtherWriters : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(OtherWriters, StreamsOfTheSameGraphAreRead) {
-    const std::vector<Record> records = {{1, 2, 3, 4, 5, 0, 0.5f, 0.75f}, {0, -1, 0, 0, -1, 0, 1, 1}, {11, 12, 7, 5, 14, 4, 1.3f, 0.6f}};
+    const std::vector<Record> records = {{1, 2, 3, 4, 5, 0, 0.5f, 0.75f},
+                                         {0, -1, 0, 0, -1, 0, 1, 1},
+                                         {11, 12, 7, 5, 14, 4, 1.3f, 0.6f}};
     auto bytes = skinfile::Encode(records);
     ASSERT_TRUE(bytes);
     auto graph = nrbf::ReadGraph(bytes.Value());
@@ -123,7 +128,8 @@ TEST(SkinFileTest, ARecordWithoutAMemberIsRefusedNamingIt) {
 
 std::vector<Record> ManySkins(int count, int salt) {
     std::vector<Record> out;
-    for (int k = 0; k < count; ++k) out.push_back({k % 14, salt, k % 8, k % 6, -1, 0, 0.85f, 0.5f + 0.01f * static_cast<float>(salt)});
+    for (int k = 0; k < count; ++k)
+        out.push_back({k % 14, salt, k % 8, k % 6, -1, 0, 0.85f, 0.5f + 0.01f * static_cast<float>(salt)});
     return out;
 }
 

@@ -190,8 +190,8 @@ TEST_F(SkinScenario, SelectingOrDeletingAnIndexOutsideTheListsChangesNothing) {
 struct RecoveryCase {
     const char* name;
     int count;
-    int fileRecords;   // -1: no file; -2: bytes that are no stream
-    int outOfRange;    // records (at the front) that name a part the game lacks
+    int fileRecords;  // -1: no file; -2: bytes that are no stream
+    int outOfRange;   // records (at the front) that name a part the game lacks
     std::size_t rebuilt;
     bool setAside;
 };

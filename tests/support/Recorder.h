@@ -30,8 +30,14 @@ public:
     std::int32_t counter = 0;
     GameObject* target = nullptr;
     Recorder* peer = nullptr;
-    void Ping() { Note("Ping"); ++counter; }
-    void PingInt(std::int32_t v) { Note("PingInt(" + std::to_string(v) + ")"); counter += v; }
+    void Ping() {
+        Note("Ping");
+        ++counter;
+    }
+    void PingInt(std::int32_t v) {
+        Note("PingInt(" + std::to_string(v) + ")");
+        counter += v;
+    }
 
 protected:
     void Awake() override { Note("Awake"); }

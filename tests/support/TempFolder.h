@@ -14,13 +14,11 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "quillabee-test-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) != nullptr)
-            path = buffer.data();
+        if (::mkdtemp(buffer.data()) != nullptr) path = buffer.data();
     }
     ~TempFolder() {
         std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

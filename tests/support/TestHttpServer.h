@@ -40,9 +40,7 @@ public:
         ::close(listener);
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     // A port on which nothing listens: bound once, then closed.
     static int ClosedPort() {
@@ -61,11 +59,9 @@ private:
     void Serve() {
         while (!stopping) {
             pollfd waiting{listener, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0)
-                continue;
+            if (::poll(&waiting, 1, 20) <= 0) continue;
             const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0)
-                continue;
+            if (client < 0) continue;
             const std::string request = ReadRequest(client);
             if (request.find("GET /silent ") == 0) {
                 held.push_back(client);
@@ -73,10 +69,9 @@ private:
             }
             const bool hello = request.find("GET /hello ") == 0;
             const std::string body = hello ? "hello, quillabee" : "no such page";
-            const std::string reply =
-                std::string(hello ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-                "\r\nConnection: close\r\n\r\n" + body;
+            const std::string reply = std::string(hello ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                                      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + body;
             ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             ::close(client);
         }
@@ -87,11 +82,9 @@ private:
         char buffer[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
             pollfd waiting{client, POLLIN, 0};
-            if (::poll(&waiting, 1, 1000) <= 0)
-                break;
+            if (::poll(&waiting, 1, 1000) <= 0) break;
             const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             request.append(buffer, static_cast<std::size_t>(n));
         }
         return request;

@@ -17,9 +17,12 @@ struct PropertyName {
     int minWidth, maxWidth;
 };
 constexpr PropertyName kProperties[] = {
-    {"localPosition", AnimProperty::LocalPosition, 2, 3}, {"localScale", AnimProperty::LocalScale, 2, 3},
-    {"localRotation", AnimProperty::LocalRotation, 1, 1}, {"color", AnimProperty::Color, 3, 4},
-    {"alpha", AnimProperty::Alpha, 1, 1},                 {"active", AnimProperty::Active, 1, 1},
+    {"localPosition", AnimProperty::LocalPosition, 2, 3},
+    {"localScale", AnimProperty::LocalScale, 2, 3},
+    {"localRotation", AnimProperty::LocalRotation, 1, 1},
+    {"color", AnimProperty::Color, 3, 4},
+    {"alpha", AnimProperty::Alpha, 1, 1},
+    {"active", AnimProperty::Active, 1, 1},
 };
 
 // A number within the range of a float (no conversion of a value that has none).
@@ -66,7 +69,8 @@ std::string ReadValue(const Json& v, const PropertyName& p, AnimCurve& curve, Ke
     }
     if (width < p.minWidth || width > p.maxWidth)
         return std::string(p.name) + " takes " + std::to_string(p.minWidth) +
-               (p.minWidth == p.maxWidth ? "" : " or " + std::to_string(p.maxWidth)) + " number(s), got " + DescribeJson(v);
+               (p.minWidth == p.maxWidth ? "" : " or " + std::to_string(p.maxWidth)) + " number(s), got " +
+               DescribeJson(v);
     if (first) curve.width = width;
     else if (width != curve.width) return "every key of a curve has the same number of values";
     return {};
@@ -263,7 +267,8 @@ Json ValueTraits<AnimatorControllerRef>::ToJson(const AnimatorControllerRef& r) 
     return Json{{"inline", r.controller->name}};
 }
 
-std::string ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, AnimatorControllerRef& out, const ValueContext& ctx) {
+std::string ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, AnimatorControllerRef& out,
+                                                         const ValueContext& ctx) {
     std::string error;
     if (j.is_null()) {
         out = {};

@@ -15,7 +15,9 @@ float Draw(Random& random, Vec2 range) {
 }
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-Color Mix(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
+Color Mix(Color a, Color b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
 
 }  // namespace
 
@@ -122,8 +124,8 @@ void ParticleSystem::Render(RenderContext& context) {
     // world scale turns them into world units before the camera turns those into pixels.
     const Vec2 axis = world.AxisScale();
     const float unitScale = local ? std::max(axis.x, axis.y) : 1.0f;
-    const float pixels =
-        std::max(startSize.y, startSize.x) * std::max(sizeOverLifetime.x, sizeOverLifetime.y) * unitScale * context.PixelsPerUnit();
+    const float pixels = std::max(startSize.y, startSize.x) * std::max(sizeOverLifetime.x, sizeOverLifetime.y) *
+                         unitScale * context.PixelsPerUnit();
     Quad q;
     q.texture = material.mainTexture.empty() ? nullptr : context.GetTexture(material.mainTexture, {pixels, pixels});
     for (std::size_t i = 0; i < count_; ++i) {
@@ -149,7 +151,8 @@ std::string ValueTraits<ParticleMaterial>::FromJson(const Json& j, ParticleMater
     ParticleMaterial m = out;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "mainTexture") {
-            if (auto err = ValueTraits<std::string>::FromJson(*it, m.mainTexture, ctx); !err.empty()) return "mainTexture: " + err;
+            if (auto err = ValueTraits<std::string>::FromJson(*it, m.mainTexture, ctx); !err.empty())
+                return "mainTexture: " + err;
         } else if (it.key() == "color") {
             if (auto err = ValueTraits<Color>::FromJson(*it, m.color, ctx); !err.empty()) return "color: " + err;
         } else {

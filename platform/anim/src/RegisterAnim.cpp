@@ -37,7 +37,8 @@ void RegisterAnimTypes() {
         .Field("material", &ParticleSystem::material)
         .Status<bool>("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
         .Status<bool>("isStopped", [](const ParticleSystem& p) { return p.isStopped(); })
-        .Status<std::int32_t>("particleCount", [](const ParticleSystem& p) { return static_cast<std::int32_t>(p.particleCount()); })
+        .Status<std::int32_t>("particleCount",
+                              [](const ParticleSystem& p) { return static_cast<std::int32_t>(p.particleCount()); })
         .Op("Play", &ParticleSystem::Play)
         .Op("Stop", &ParticleSystem::Stop)
         .Op("Clear", &ParticleSystem::Clear)

@@ -70,7 +70,8 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::PruneOneShots() {
     const AudioSystem* audio = System();
-    std::erase_if(oneShots_, [audio](const OneShot& s) { return audio == nullptr || !audio->backend().IsPlaying(s.voice); });
+    std::erase_if(oneShots_,
+                  [audio](const OneShot& s) { return audio == nullptr || !audio->backend().IsPlaying(s.voice); });
 }
 
 void AudioSource::OnEnable() {

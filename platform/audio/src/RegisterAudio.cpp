@@ -8,13 +8,13 @@ void RegisterAudioTypes() {
     Registry::Get()
         .Add<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
-        .Property<float>("volume", [](const AudioSource& s) { return s.volume(); },
-                         [](AudioSource& s, float v) { s.SetVolume(v); })
+        .Property<float>(
+            "volume", [](const AudioSource& s) { return s.volume(); }, [](AudioSource& s, float v) { s.SetVolume(v); })
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("group", &AudioSource::group)
-        .Property<bool>("mute", [](const AudioSource& s) { return s.mute(); },
-                        [](AudioSource& s, bool m) { s.SetMute(m); })
+        .Property<bool>(
+            "mute", [](const AudioSource& s) { return s.mute(); }, [](AudioSource& s, bool m) { s.SetMute(m); })
         .Status<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
         .Op("Play", &AudioSource::Play)
         .Op("Stop", &AudioSource::Stop)

@@ -16,13 +16,11 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
-constexpr int kChunkSamples = 1024;   // about 23 ms of latency at 44.1 kHz
+constexpr int kChunkSamples = 1024;  // about 23 ms of latency at 44.1 kHz
 constexpr int kFirstVoices = 32;
-constexpr int kMostVoices = 256;      // the wheel's click burst is the densest we play (about 50)
+constexpr int kMostVoices = 256;  // the wheel's click burst is the densest we play (about 50)
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 class SdlMixerBackend final : public AudioBackend {
 public:

@@ -72,8 +72,8 @@ double Clock::NowExact() const {
     const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
     std::tm local{};
     localtime_r(&whole, &local);
-    const std::int64_t seconds = ToSeconds(
-        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+    const std::int64_t seconds =
+        ToSeconds({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
     return static_cast<double>(seconds) + (fraction >= 0 && fraction < 1 ? fraction : 0);
 }
 

@@ -120,8 +120,8 @@ bool Engine::IsInvoking(const Component& target) const {
 }
 
 std::size_t Engine::pendingInvokeCount() const {
-    return static_cast<std::size_t>(std::count_if(invocations_.begin(), invocations_.end(),
-                                                  [](const Invocation& inv) { return !inv.cancelled; }));
+    return static_cast<std::size_t>(
+        std::count_if(invocations_.begin(), invocations_.end(), [](const Invocation& inv) { return !inv.cancelled; }));
 }
 
 void Engine::RunInvocations() {

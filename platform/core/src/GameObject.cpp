@@ -99,8 +99,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         Vec3 parentScale{1, 1, 1};
         if (newParent != nullptr) parentScale = newParent->transform().lossyScale();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        transform_->SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                                   div(worldScale.z, parentScale.z)});
+        transform_->SetLocalScale(
+            {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)});
     }
     scene_->MarkStructureChanged();
     RefreshHierarchyState();

@@ -22,7 +22,8 @@ public:
             std::size_t start = 0;
             while (start < path.size()) {
                 const std::size_t slash = path.find('/', start);
-                const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                const std::string part =
+                    path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                 if (part == "..") {
                     current = current->parent();
                 } else if (part != "." && !part.empty()) {
@@ -112,7 +113,8 @@ private:
         }
         const json& name = in["template"];
         const json* templates = data_.contains("templates") ? &data_["templates"] : nullptr;
-        if (!name.is_string() || templates == nullptr || !templates->is_object() || !templates->contains(name.get<std::string>())) {
+        if (!name.is_string() || templates == nullptr || !templates->is_object() ||
+            !templates->contains(name.get<std::string>())) {
             Error(where, "unknown template " + DescribeJson(name));
             return false;
         }
@@ -121,7 +123,8 @@ private:
             if (it.key() == "template") continue;
             if (it.key() == "rect" && it.value().is_object() && out.contains("rect") && out["rect"].is_object()) {
                 for (auto r = it.value().begin(); r != it.value().end(); ++r) out["rect"][r.key()] = r.value();
-            } else if (it.key() == "children" && out.contains("children") && out["children"].is_array() && it.value().is_array()) {
+            } else if (it.key() == "children" && out.contains("children") && out["children"].is_array() &&
+                       it.value().is_array()) {
                 for (const auto& c : it.value()) out["children"].push_back(c);
             } else if (it.key() == "set" && out.contains("set") && out["set"].is_object() && it.value().is_object()) {
                 for (auto s = it.value().begin(); s != it.value().end(); ++s) out["set"][s.key()] = s.value();
@@ -149,7 +152,8 @@ private:
         }
         if (objectCount_ >= kMaxSceneObjects) {
             // Said once: templates that copy templates can ask for millions of objects.
-            if (objectCount_++ == kMaxSceneObjects) Error(where, "more than " + std::to_string(kMaxSceneObjects) + " objects");
+            if (objectCount_++ == kMaxSceneObjects)
+                Error(where, "more than " + std::to_string(kMaxSceneObjects) + " objects");
             return;
         }
         ++objectCount_;
@@ -165,8 +169,8 @@ private:
         }
         const std::string name = o["name"].get<std::string>();
         where = parentPath + name;
-        static const char* const kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                            "rect", "components", "children", "set"};
+        static const char* const kKeys[] = {"name",  "tag",  "active",     "position", "rotation",
+                                            "scale", "rect", "components", "children", "set"};
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -181,7 +185,8 @@ private:
         ApplyTransform(o, object, where);
         if (o.contains("components")) {
             if (!o["components"].is_array()) Error(where, "components must be a list");
-            else for (const auto& c : o["components"]) BuildComponent(c, object, where);
+            else
+                for (const auto& c : o["components"]) BuildComponent(c, object, where);
         }
         if (o.contains("set")) ApplySets(o["set"], object, where);
         if (o.contains("children")) {
@@ -210,7 +215,8 @@ private:
                 const std::string& key = it.key();
                 if (key == "z") {
                     float z = 0;
-                    if (auto err = ValueTraits<float>::FromJson(it.value(), z, {}); !err.empty()) Error(where, "rect.z: " + err);
+                    if (auto err = ValueTraits<float>::FromJson(it.value(), z, {}); !err.empty())
+                        Error(where, "rect.z: " + err);
                     else r->SetLocalPosition({r->localPosition().xy(), z});
                     continue;
                 }
@@ -226,7 +232,8 @@ private:
                 else if (key == "sizeDelta") r->SetSizeDelta(v);
                 else Error(where, "rect: unknown key \"" + key + "\"");
             }
-            if (o.contains("position")) Error(where, "position: a rectangle transform is placed by rect.anchoredPosition");
+            if (o.contains("position"))
+                Error(where, "position: a rectangle transform is placed by rect.anchoredPosition");
         } else if (o.contains("position")) {
             Vec3 p;
             if (ReadVec(o["position"], where, "position", p)) t.SetLocalPosition(p);
@@ -241,11 +248,13 @@ private:
             Vec3 s{1, 1, 1};
             if (o["scale"].is_number()) {
                 float f = 1;
-                if (auto err = ValueTraits<float>::FromJson(o["scale"], f, {}); !err.empty()) Error(where, "scale: " + err);
+                if (auto err = ValueTraits<float>::FromJson(o["scale"], f, {}); !err.empty())
+                    Error(where, "scale: " + err);
                 else t.SetLocalScale({f, f, f});
             } else if (o["scale"].is_array() && o["scale"].size() == 2) {
                 Vec2 v;
-                if (auto err = ValueTraits<Vec2>::FromJson(o["scale"], v, {}); err.empty()) t.SetLocalScale({v.x, v.y, 1});
+                if (auto err = ValueTraits<Vec2>::FromJson(o["scale"], v, {}); err.empty())
+                    t.SetLocalScale({v.x, v.y, 1});
                 else Error(where, "scale: " + err);
             } else if (ReadVec(o["scale"], where, "scale", s)) {
                 t.SetLocalScale(s);

@@ -34,8 +34,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 
 void SceneManager::OnInput(Engine&) {
     for (auto& op : loads_) Poll(*op);
-    loads_.erase(std::remove_if(loads_.begin(), loads_.end(),
-                                [](const auto& op) { return op->done_ || op->failed_; }),
+    loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const auto& op) { return op->done_ || op->failed_; }),
                  loads_.end());
 }
 

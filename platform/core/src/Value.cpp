@@ -116,7 +116,8 @@ std::string ReadColorBytes(const Json& j, float out[4], float scale) {
     out[3] = scale;
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(j);
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            return "expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(j);
         for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
             const std::string pair = s.substr(i + 1, 2);
             char* end = nullptr;

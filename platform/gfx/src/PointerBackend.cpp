@@ -4,10 +4,10 @@
 
 namespace qb {
 
-std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const PointerSpace& space, std::int64_t& finger) {
-    const FrameRect f = space.frame.w > 0 && space.frame.h > 0
-                            ? space.frame
-                            : FrameRect{0, 0, space.pixelSize.x, space.pixelSize.y};
+std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const PointerSpace& space,
+                                                  std::int64_t& finger) {
+    const FrameRect f =
+        space.frame.w > 0 && space.frame.h > 0 ? space.frame : FrameRect{0, 0, space.pixelSize.x, space.pixelSize.y};
     // Drawable pixels (y down) to frame pixels (y up); outside the frame the values run past its edges.
     const auto fromPixels = [&](float px, float py) { return Vec2{px - f.x, f.h - (py - f.y)}; };
     const auto fromWindow = [&](float x, float y) {
@@ -37,8 +37,7 @@ std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const 
             if (event.tfinger.fingerId != finger) return std::nullopt;
             finger = -1;
             return PointerEvent{PointerEventKind::Up, fromTouch(event.tfinger.x, event.tfinger.y)};
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 

@@ -87,8 +87,9 @@ void Renderer::DrawFrame(Engine& engine) {
     items_.clear();
     for (const auto& root : scene.roots()) Collect(*root, items_);
     // Scene order breaks ties; std::sort, unlike stable_sort, needs no temporary buffer each frame.
-    std::sort(items_.begin(), items_.end(),
-              [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.sequence < b.sequence; });
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
     for (const Item& item : items_) {
         if (item.renderable != nullptr) item.renderable->Render(*this);
         else DrawTree(*item.canvas);
@@ -140,7 +141,8 @@ void Renderer::Collect(GameObject& object, std::vector<Item>& items) {
     }
     for (const auto& c : object.components()) {
         auto* r = dynamic_cast<Renderable*>(c.get());
-        if (r != nullptr && r->enabled() && !r->destroyed()) items.push_back({r->SortingOrder(), items.size(), r, nullptr});
+        if (r != nullptr && r->enabled() && !r->destroyed())
+            items.push_back({r->SortingOrder(), items.size(), r, nullptr});
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(*object.child(i), items);
 }
@@ -213,8 +215,8 @@ bool Renderer::DrawUpright(const Quad& quad, const Vec2 (&p)[4]) {
     // Lower-left, upper-left, upper-right, lower-right in SDL pixels: upright when the sides are
     // vertical and horizontal and nothing is mirrored.
     constexpr float kSlack = 0.01f;
-    if (std::abs(p[0].x - p[1].x) > kSlack || std::abs(p[2].x - p[3].x) > kSlack || std::abs(p[1].y - p[2].y) > kSlack ||
-        std::abs(p[0].y - p[3].y) > kSlack || p[2].x <= p[1].x || p[0].y <= p[1].y)
+    if (std::abs(p[0].x - p[1].x) > kSlack || std::abs(p[2].x - p[3].x) > kSlack ||
+        std::abs(p[1].y - p[2].y) > kSlack || std::abs(p[0].y - p[3].y) > kSlack || p[2].x <= p[1].x || p[0].y <= p[1].y)
         return false;
     Flush();
     SDL_Renderer* sdl = target_->renderer();
@@ -225,9 +227,11 @@ bool Renderer::DrawUpright(const Quad& quad, const Vec2 (&p)[4]) {
         SDL_RenderFillRectF(sdl, &dst);
     } else {
         SDL_Texture* t = quad.texture->handle();
-        const float w = static_cast<float>(quad.texture->rasterWidth()), h = static_cast<float>(quad.texture->rasterHeight());
+        const float w = static_cast<float>(quad.texture->rasterWidth()),
+                    h = static_cast<float>(quad.texture->rasterHeight());
         const SDL_Rect src{static_cast<int>(std::lround(quad.uv.x * w)), static_cast<int>(std::lround(quad.uv.y * h)),
-                           static_cast<int>(std::lround(quad.uv.width * w)), static_cast<int>(std::lround(quad.uv.height * h))};
+                           static_cast<int>(std::lround(quad.uv.width * w)),
+                           static_cast<int>(std::lround(quad.uv.height * h))};
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
         SDL_RenderCopyF(sdl, t, &src, &dst);
@@ -277,7 +281,10 @@ void Renderer::DrawQuad(const Quad& quad) {
     const SDL_Color color{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
     const Rect& uv = quad.uv;
     // Corners: lower-left, upper-left, upper-right, lower-right; v runs down from the top row.
-    const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
+    const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.height},
+                               {uv.x, uv.y},
+                               {uv.x + uv.width, uv.y},
+                               {uv.x + uv.width, uv.y + uv.height}};
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = ToPixel(quad.corners[i]);

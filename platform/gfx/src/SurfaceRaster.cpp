@@ -54,8 +54,8 @@ inline std::uint32_t Modulate(std::uint32_t s, const Tint& t) {
 
 // Texel coordinates as an affine function of frame pixel coordinates.
 struct TexelMap {
-    Vec2 origin;    // a frame position
-    Vec2 texel;     // the texel position there
+    Vec2 origin;      // a frame position
+    Vec2 texel;       // the texel position there
     Vec2 perX, perY;  // texel change per frame pixel along x and along y
     Vec2 At(float x, float y) const {
         const float dx = x - origin.x, dy = y - origin.y;
@@ -177,7 +177,7 @@ void SampleSpan(std::uint32_t* d, int count, const PictureView& pic, std::int32_
     __m128i us = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
     __m128i vs = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
     const __m128i du4 = _mm_set1_epi32(4 * du), dv4 = _mm_set1_epi32(4 * dv);
-    const __m128i rowMask = _mm_set1_epi32(-65536);           // v's whole texels, already in the upper half
+    const __m128i rowMask = _mm_set1_epi32(-65536);             // v's whole texels, already in the upper half
     const __m128i toIndex = _mm_set1_epi32(1 | (width << 16));  // column * 1 + row * width
     alignas(16) std::int32_t at[4];
     for (; i + 4 <= count; i += 4) {
@@ -193,7 +193,8 @@ void SampleSpan(std::uint32_t* d, int count, const PictureView& pic, std::int32_
     u += i * du;
     v += i * dv;
     for (; i < count; ++i, u += du, v += dv)
-        PutOver(d[i], Texel<kTinted>(pixels[static_cast<std::ptrdiff_t>(v >> kFixedShift) * width + (u >> kFixedShift)], tint));
+        PutOver(d[i], Texel<kTinted>(pixels[static_cast<std::ptrdiff_t>(v >> kFixedShift) * width + (u >> kFixedShift)],
+                                     tint));
 }
 #else
 // Nearest texels along a row; u, v in 16.16 texels, known to stay inside the picture.
@@ -212,7 +213,8 @@ void SampleSpan(std::uint32_t* d, int count, const PictureView& pic, std::int32_
         return;
     }
     for (int i = 0; i < count; ++i, u += du, v += dv) {
-        const std::uint32_t s = pic.pixels[static_cast<std::ptrdiff_t>(v >> kFixedShift) * pic.width + (u >> kFixedShift)];
+        const std::uint32_t s =
+            pic.pixels[static_cast<std::ptrdiff_t>(v >> kFixedShift) * pic.width + (u >> kFixedShift)];
         PutOver(d[i], Texel<kTinted>(s, tint));
     }
 }

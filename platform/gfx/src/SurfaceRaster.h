@@ -38,8 +38,8 @@ struct PictureView {
 struct RasterQuad {
     // In frame pixels (y down): the picture's lower-left, upper-left, upper-right, lower-right corners.
     Vec2 corners[4];
-    Rect uv{0, 0, 1, 1};  // normalised, v downwards from the picture's top row
-    Color32 tint{};       // multiplies the picture (or is the colour of a flat quad); straight alpha
+    Rect uv{0, 0, 1, 1};                   // normalised, v downwards from the picture's top row
+    Color32 tint{};                        // multiplies the picture (or is the colour of a flat quad); straight alpha
     const PictureView* picture = nullptr;  // null: a flat quad of the tint
 };
 

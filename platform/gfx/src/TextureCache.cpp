@@ -15,7 +15,7 @@ constexpr float kShrinkBelow = 0.75f;
 // is one in 25, while a sprite scaled by an animation is not rasterised again every frame.
 constexpr float kCloseGrowBeyond = 1.04f;
 constexpr float kCloseShrinkBelow = 0.96f;
-constexpr int kLargestRaster = 4096;           // pixels along either side
+constexpr int kLargestRaster = 4096;              // pixels along either side
 constexpr std::int64_t kForgetAfterFrames = 300;  // generated pictures nobody drew for this long
 }  // namespace
 
@@ -58,8 +58,8 @@ bool TextureCache::Upload(Texture& texture, const Bitmap& pixels, int width, int
     }
     if (texture.handle_ == nullptr || texture.rasterWidth_ != pixels.width || texture.rasterHeight_ != pixels.height) {
         Release(texture);
-        texture.handle_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width,
-                                            pixels.height);
+        texture.handle_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
         if (texture.handle_ == nullptr) return false;
         SDL_SetTextureBlendMode(texture.handle_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture.handle_, SDL_ScaleModeLinear);
@@ -85,7 +85,8 @@ void TextureCache::RasteriseAt(SpriteEntry& entry, Vec2 pixels) {
     const int height = std::clamp(static_cast<int>(std::lround(pixels.y)), 1, kLargestRaster);
     // The SVG keeps its aspect: rasterise fine enough for both axes, then box it down to the drawn size.
     float scale = 1;
-    if (natural.x > 0 && natural.y > 0) scale = std::max(static_cast<float>(width) / natural.x, static_cast<float>(height) / natural.y);
+    if (natural.x > 0 && natural.y > 0)
+        scale = std::max(static_cast<float>(width) / natural.x, static_cast<float>(height) / natural.y);
     const float longest = std::max(natural.x, natural.y);
     if (longest * scale > kLargestRaster) scale = kLargestRaster / longest;
     if (!Upload(entry.texture, entry.sprite->Rasterise(scale), width, height)) return;
@@ -103,7 +104,8 @@ const Texture* TextureCache::DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize)
     if (longest > kLargestRaster) want = want * (kLargestRaster / longest);
     entry.largestPixels = {std::max(entry.largestPixels.x, want.x), std::max(entry.largestPixels.y, want.y)};
     const auto w = static_cast<float>(entry.texture.rasterWidth_), h = static_cast<float>(entry.texture.rasterHeight_);
-    if (!Loaded(entry.texture) || want.x > w * growBeyond_ || want.y > h * growBeyond_) RasteriseAt(entry, entry.largestPixels);
+    if (!Loaded(entry.texture) || want.x > w * growBeyond_ || want.y > h * growBeyond_)
+        RasteriseAt(entry, entry.largestPixels);
     entry.texture.size_ = natural;
     return Loaded(entry.texture) ? &entry.texture : nullptr;
 }
@@ -169,7 +171,8 @@ void TextureCache::EndFrame(std::int64_t frame) {
         if (entry.sprite == nullptr || entry.sprite->kind() != SpriteKind::Vector || entry.lastUsed != frame) continue;
         if (keepPixels_) {
             const Vec2 largest = entry.largestPixels;
-            const auto w = static_cast<float>(entry.texture.rasterWidth_), h = static_cast<float>(entry.texture.rasterHeight_);
+            const auto w = static_cast<float>(entry.texture.rasterWidth_),
+                       h = static_cast<float>(entry.texture.rasterHeight_);
             if (largest.x > 0 && largest.y > 0 && (largest.x < w * shrinkBelow_ || largest.y < h * shrinkBelow_))
                 RasteriseAt(entry, largest);
             continue;

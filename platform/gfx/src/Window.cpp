@@ -148,7 +148,10 @@ bool Window::PumpEvents(Engine& engine) {
                     engine.SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: engine.SetScreenSize(width(), height()); break;
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; engine.RequestQuit(); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed_ = true;
+                    engine.RequestQuit();
+                    break;
                 // Hidden or minimised: nothing to show, so a run pauses and the loop rests.
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED: engine.SetFocused(false); break;

@@ -13,8 +13,7 @@ namespace {
 
 void InitCurlOnce() {
     static const bool ready = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!ready)
-        Log("net: libcurl could not start");
+    if (!ready) Log("net: libcurl could not start");
 }
 
 struct Job {
@@ -53,10 +52,8 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 std::string WebRequest::Error() const {
-    if (!error.empty())
-        return error;
-    if (done && status >= 400)
-        return "HTTP " + std::to_string(status);
+    if (!error.empty()) return error;
+    if (done && status >= 400) return "HTTP " + std::to_string(status);
     return {};
 }
 
@@ -66,8 +63,7 @@ struct WebClient::Worker {
     explicit Worker(const WebClientDef& definition) : def(definition) {
         InitCurlOnce();
         multi = curl_multi_init();
-        if (multi != nullptr)
-            thread = std::thread([this] { Run(); });
+        if (multi != nullptr) thread = std::thread([this] { Run(); });
     }
 
     ~Worker() {
@@ -104,18 +100,15 @@ struct WebClient::Worker {
             std::vector<Job> jobs;
             {
                 std::lock_guard lock(mutex);
-                if (stopping)
-                    break;
+                if (stopping) break;
                 jobs.swap(inbox);
             }
-            for (Job& job : jobs)
-                Start(std::move(job), transfers);
+            for (Job& job : jobs) Start(std::move(job), transfers);
             int active = 0;
             curl_multi_perform(multi, &active);
             int queued = 0;
             while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-                if (message->msg != CURLMSG_DONE)
-                    continue;
+                if (message->msg != CURLMSG_DONE) continue;
                 CURL* easy = message->easy_handle;
                 const auto found = transfers.find(easy);
                 if (found != transfers.end()) {
@@ -216,12 +209,10 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
 }
 
 void WebClient::Poll() {
-    if (running.empty())
-        return;
+    if (running.empty()) return;
     for (Answer& answer : worker->TakeAnswers()) {
         const auto found = running.find(answer.id);
-        if (found == running.end())
-            continue;
+        if (found == running.end()) continue;
         WebRequest& request = *found->second;
         request.body = std::move(answer.body);
         request.error = std::move(answer.error);

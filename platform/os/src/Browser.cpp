@@ -8,12 +8,10 @@ namespace qb {
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
+    if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != prefix[i])
-            return false;
+        if (c != prefix[i]) return false;
     }
     return true;
 }
@@ -23,18 +21,15 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 std::optional<std::string> BrowserAddress(std::string_view address) {
     for (const char c : address) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F)
-            return std::nullopt;
+        if (byte <= 0x20 || byte == 0x7F) return std::nullopt;
     }
     for (std::string_view scheme : {"http://", "https://"}) {
         if (StartsWithNoCase(address, scheme)) {
-            if (address.size() == scheme.size())
-                return std::nullopt;  // no host
+            if (address.size() == scheme.size()) return std::nullopt;  // no host
             return std::string(address);
         }
     }
-    if (StartsWithNoCase(address, "www.") && address.size() > 4)
-        return "http://" + std::string(address);
+    if (StartsWithNoCase(address, "www.") && address.size() > 4) return "http://" + std::string(address);
     return std::nullopt;
 }
 

@@ -14,8 +14,7 @@ constexpr std::string_view kSchema =
     "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL, "
     "score INTEGER NOT NULL, reported_at INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS score_notes (score_id INTEGER PRIMARY KEY, helped INTEGER NOT NULL);";
-constexpr std::string_view kInsert =
-    "INSERT INTO scores (leaderboard, score, reported_at) VALUES (?1, ?2, ?3)";
+constexpr std::string_view kInsert = "INSERT INTO scores (leaderboard, score, reported_at) VALUES (?1, ?2, ?3)";
 constexpr std::string_view kInsertNote =
     "INSERT OR REPLACE INTO score_notes (score_id, helped) VALUES (last_insert_rowid(), ?1)";
 constexpr std::string_view kSelectAll =
@@ -31,8 +30,7 @@ std::int64_t NowMs() {
 }  // namespace
 
 std::unique_ptr<DesktopGameService> DesktopGameService::Open(const std::string& path) {
-    return std::unique_ptr<DesktopGameService>(
-        new DesktopGameService(Database::OpenOrReplace(path, kSchema)));
+    return std::unique_ptr<DesktopGameService>(new DesktopGameService(Database::OpenOrReplace(path, kSchema)));
 }
 
 DesktopGameService::DesktopGameService(std::unique_ptr<Database> database) : db(std::move(database)) {}
@@ -42,8 +40,7 @@ DesktopGameService::~DesktopGameService() = default;
 void DesktopGameService::SignIn(std::function<void(bool)> done) {
     signedIn = true;
     Log("game service: local player signed in (desktop)");
-    if (done)
-        done(true);
+    if (done) done(true);
 }
 
 void DesktopGameService::ReportScore(std::int64_t score, const std::string& leaderboardId,
@@ -63,25 +60,22 @@ void DesktopGameService::ReportScore(std::int64_t score, const std::string& lead
             Statement* note = db->Prepare(kInsertNote);
             stored = note != nullptr && note->Bind(1, std::int64_t{1}).Run();
         }
-        Log("game service: score " + std::to_string(score) + (helped ? " (a prize helped)" : "") +
-            " reported to \"" + leaderboardId + "\"");
+        Log("game service: score " + std::to_string(score) + (helped ? " (a prize helped)" : "") + " reported to \"" +
+            leaderboardId + "\"");
     }
-    if (done)
-        done(stored);
+    if (done) done(stored);
 }
 
 void DesktopGameService::ShowLeaderboard() {
     leaderboardRequested = true;
     Log("game service: leaderboard requested");
-    if (onLeaderboard)
-        onLeaderboard();
+    if (onLeaderboard) onLeaderboard();
 }
 
 std::vector<ScoreEntry> DesktopGameService::Scores() const {
     std::vector<ScoreEntry> entries;
     Statement* select = db->Prepare(kSelectAll);
-    if (select == nullptr)
-        return entries;
+    if (select == nullptr) return entries;
     while (select->Step())
         entries.push_back({select->Text(0), select->Integer(1), select->Integer(2), select->Integer(3) != 0});
     select->Reset();
@@ -90,12 +84,10 @@ std::vector<ScoreEntry> DesktopGameService::Scores() const {
 
 std::int64_t DesktopGameService::BestScore(const std::string& leaderboardId) const {
     Statement* select = db->Prepare(kSelectBest);
-    if (select == nullptr)
-        return 0;
+    if (select == nullptr) return 0;
     select->Bind(1, leaderboardId);
     std::int64_t best = 0;
-    if (select->Step() && !select->IsNull(0))
-        best = select->Integer(0);
+    if (select->Step() && !select->IsNull(0)) best = select->Integer(0);
     select->Reset();
     return best;
 }

@@ -20,8 +20,7 @@ void DesktopShare::ShareMedia(const std::string& path, std::function<void(bool)>
     const bool opened = launcher.Launch({"xdg-open", target});
     Log("share: media " + path + (opened ? "" : " (could not open)"));
     requests.push_back(Line({{"kind", "media"}, {"path", path}, {"opened", opened}}));
-    if (done)
-        done(opened);
+    if (done) done(opened);
 }
 
 void DesktopShare::StartChooser(const AndroidIntent& intent) {

@@ -11,9 +11,7 @@ extern char** environ;
 
 namespace qb {
 
-SpawnLauncher::~SpawnLauncher() {
-    ReapFinished();
-}
+SpawnLauncher::~SpawnLauncher() { ReapFinished(); }
 
 void SpawnLauncher::ReapFinished() {
     std::erase_if(children, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
@@ -21,8 +19,7 @@ void SpawnLauncher::ReapFinished() {
 
 bool SpawnLauncher::Launch(const std::vector<std::string>& argv) {
     ReapFinished();
-    if (argv.empty() || argv[0].empty())
-        return false;
+    if (argv.empty() || argv[0].empty()) return false;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

@@ -110,12 +110,11 @@ void WorldImpl::FindTriggerPairs() {
             for (b2Fixture* g : candidates) {
                 Collider2D* o = ColliderOf(g);
                 if (o == nullptr || o == c || o->serial_ == 0) continue;
-                if (o->isTrigger_ && o->serial_ < c->serial_) continue;  // that side finds the pair
-                if (c->body_ == nullptr && o->body_ == nullptr) continue;  // two static colliders
+                if (o->isTrigger_ && o->serial_ < c->serial_) continue;     // that side finds the pair
+                if (c->body_ == nullptr && o->body_ == nullptr) continue;   // two static colliders
                 if (c->body_ != nullptr && c->body_ == o->body_) continue;  // parts of one body
                 if (!g->GetBody()->IsEnabled() || !b2TestOverlap(f->GetAABB(0), g->GetAABB(0))) continue;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, host->GetTransform(),
-                                   g->GetBody()->GetTransform()))
+                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, host->GetTransform(), g->GetBody()->GetTransform()))
                     continue;
                 triggersNow.push_back(MakePair(c, o));
             }

@@ -177,8 +177,8 @@ void PhysicsWorld::OnSceneActivated(Engine& engine, Scene& scene) {
     float step = kDefaultFixedDeltaTime;
     if (s.contains("fixedDeltaTime")) {
         if (auto err = ValueTraits<float>::FromJson(s["fixedDeltaTime"], step, {}); !err.empty() || !(step > 0)) {
-            Log("physics: scene " + scene.name() + ": settings.fixedDeltaTime: " +
-                (err.empty() ? "must be above zero" : err));
+            Log("physics: scene " + scene.name() +
+                ": settings.fixedDeltaTime: " + (err.empty() ? "must be above zero" : err));
             step = kDefaultFixedDeltaTime;
         }
     }

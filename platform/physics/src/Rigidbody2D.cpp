@@ -119,7 +119,8 @@ Json ValueTraits<BodyConstraints>::ToJson(const BodyConstraints& c) {
 }
 
 std::string ValueTraits<BodyConstraints>::FromJson(const Json& j, BodyConstraints& out, const ValueContext&) {
-    if (!j.is_array()) return "expected a list of freezePositionX, freezePositionY, freezeRotation, got " + DescribeJson(j);
+    if (!j.is_array())
+        return "expected a list of freezePositionX, freezePositionY, freezeRotation, got " + DescribeJson(j);
     BodyConstraints c;
     for (const Json& item : j) {
         const std::string name = item.is_string() ? item.get<std::string>() : std::string{};

@@ -12,9 +12,9 @@ constexpr int kMaxPieceVertices = 8;  // Box2D's polygon limit
 
 struct ConvexPiece {
     bool circle = false;
-    int count = 0;             // polygon vertices, counter-clockwise
+    int count = 0;  // polygon vertices, counter-clockwise
     Vec2 points[kMaxPieceVertices]{};
-    Vec2 center{};             // circle
+    Vec2 center{};  // circle
     float radius = 0;
 };
 

@@ -28,8 +28,8 @@ bool Near(float a, float b, float scale) { return std::fabs(a - b) <= 1e-5f * sc
 bool Near(const Affine& m, const Affine& n) {
     const float linear = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d);
     const float place = 1 + std::fabs(m.tx) + std::fabs(m.ty);
-    return Near(m.a, n.a, linear) && Near(m.b, n.b, linear) && Near(m.c, n.c, linear) &&
-           Near(m.d, n.d, linear) && Near(m.tx, n.tx, place) && Near(m.ty, n.ty, place);
+    return Near(m.a, n.a, linear) && Near(m.b, n.b, linear) && Near(m.c, n.c, linear) && Near(m.d, n.d, linear) &&
+           Near(m.tx, n.tx, place) && Near(m.ty, n.ty, place);
 }
 
 bool SameAngle(float a, float b) { return std::fabs(std::remainder(a - b, 2 * std::numbers::pi_v<float>)) <= 1e-5f; }
@@ -183,8 +183,8 @@ void WorldImpl::SyncCollider(Collider2D& c, const Affine& placement) {
     } else {
         // A scrolling item changes only its translation: the rest of the work is skipped then.
         const Affine& seen = c.worldSeen_;
-        const bool sameLinear = c.host_ != nullptr && !c.shapeDirty_ && placement.a == seen.a && placement.b == seen.b &&
-                                placement.c == seen.c && placement.d == seen.d;
+        const bool sameLinear = c.host_ != nullptr && !c.shapeDirty_ && placement.a == seen.a &&
+                                placement.b == seen.b && placement.c == seen.c && placement.d == seen.d;
         if (sameLinear) {
             const b2Vec2 position(placement.tx, placement.ty);
             if (!(c.host_->GetPosition() == position)) c.host_->SetTransform(position, c.angleSeen_);
@@ -341,8 +341,14 @@ void WorldImpl::WriteBack() {
         if (k.freezePositionX || k.freezePositionY) {
             b2Vec2 p = body->GetPosition();
             b2Vec2 v = body->GetLinearVelocity();
-            if (k.freezePositionX) { p.x = b->heldAt_.x; v.x = 0; }
-            if (k.freezePositionY) { p.y = b->heldAt_.y; v.y = 0; }
+            if (k.freezePositionX) {
+                p.x = b->heldAt_.x;
+                v.x = 0;
+            }
+            if (k.freezePositionY) {
+                p.y = b->heldAt_.y;
+                v.y = 0;
+            }
             if (!(p == body->GetPosition())) body->SetTransform(p, body->GetAngle());
             if (!(v == body->GetLinearVelocity())) body->SetLinearVelocity(v);
         }

@@ -86,9 +86,7 @@ struct WorldImpl final : b2ContactListener, b2ContactFilter, b2DestructionListen
     void SayGoodbye(b2Fixture*) override {}
     bool ReportFixture(b2Fixture* fixture) override;
 
-    static Collider2D* ColliderOf(b2Fixture* f) {
-        return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-    }
+    static Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
     ColliderPair MakePair(Collider2D* a, Collider2D* b) const;
 
     PhysicsWorld* owner;

@@ -10,16 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto graph = qb::nrbf::ReadGraph(std::span<const std::uint8_t>(data, size));
-    if (!graph)
-        return 0;
+    if (!graph) return 0;
     const auto records = qb::nrbf::ReadList(graph.Value());
     (void)records;
     // A graph the reader accepted is acyclic and complete, so the writer must encode it and read it back.
     const auto bytes = qb::nrbf::WriteGraph(graph.Value());
     if (bytes) {
         const auto again = qb::nrbf::ReadGraph(bytes.Value());
-        if (!again)
-            __builtin_trap();
+        if (!again) __builtin_trap();
     }
     return 0;
 }

@@ -64,8 +64,7 @@ Outcome TryOpen(const std::string& path, std::string_view schema, sqlite3*& out,
         const int rc = sqlite3_extended_errcode(db);
         return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable, sqlite3_errmsg(db));
     }
-    if (check != "ok")
-        return fail(Outcome::Damaged, "integrity check: " + check);
+    if (check != "ok") return fail(Outcome::Damaged, "integrity check: " + check);
     out = db;
     return Outcome::Open;
 }
@@ -115,8 +114,7 @@ void SetAside(const std::string& path) {
     // The journal files belong to the broken database; a fresh one must not replay them.
     for (const char* suffix : {"-wal", "-shm"}) {
         std::filesystem::rename(path + suffix, aside + suffix, ec);
-        if (ec)
-            std::filesystem::remove(path + suffix, ec);
+        if (ec) std::filesystem::remove(path + suffix, ec);
     }
 }
 
@@ -130,11 +128,9 @@ std::unique_ptr<Database> Database::OpenOrReplace(const std::string& path, std::
         Log("store: " + path + " is not a valid database (" + reason + ")");
         SetAside(path);
         outcome = TryOpen(path, schema, db, reason);
-        if (outcome == Outcome::Open)
-            Log("store: started a fresh database at " + path);
+        if (outcome == Outcome::Open) Log("store: started a fresh database at " + path);
     }
-    if (outcome == Outcome::Open)
-        return std::unique_ptr<Database>(new Database(db, path, false));
+    if (outcome == Outcome::Open) return std::unique_ptr<Database>(new Database(db, path, false));
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
         if (sqlite3* readable = TryOpenReadOnly(path)) {
@@ -157,11 +153,10 @@ Database::~Database() {
 }
 
 Statement* Database::Prepare(std::string_view sql) {
-    if (auto found = cache->statements.find(sql); found != cache->statements.end())
-        return found->second.get();
+    if (auto found = cache->statements.find(sql); found != cache->statements.end()) return found->second.get();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
         Log("store: cannot prepare \"" + std::string(sql) + "\": " + sqlite3_errmsg(db));
         return nullptr;
     }
@@ -173,13 +168,10 @@ Statement* Database::Prepare(std::string_view sql) {
 
 Statement::Statement(Database& database, sqlite3_stmt* handle) : owner(database), stmt(handle) {}
 
-Statement::~Statement() {
-    sqlite3_finalize(stmt);
-}
+Statement::~Statement() { sqlite3_finalize(stmt); }
 
 void Statement::ResetIfStepped() {
-    if (stepped)
-        Reset();
+    if (stepped) Reset();
 }
 
 void Statement::Reset() {
@@ -203,12 +195,10 @@ Statement& Statement::Bind(int index, std::string_view text) {
 }
 
 bool Statement::Step() {
-    if (failed)
-        return false;
+    if (failed) return false;
     stepped = true;
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        return true;
+    if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
         failed = true;
         Log("store: " + owner.path + ": " + sqlite3_errmsg(owner.db));
@@ -224,23 +214,16 @@ bool Statement::Run() {
     return ok;
 }
 
-bool Statement::IsNull(int column) const {
-    return sqlite3_column_type(stmt, column) == SQLITE_NULL;
-}
+bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
 
-bool Statement::IsInteger(int column) const {
-    return sqlite3_column_type(stmt, column) == SQLITE_INTEGER;
-}
+bool Statement::IsInteger(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_INTEGER; }
 
-std::int64_t Statement::Integer(int column) const {
-    return sqlite3_column_int64(stmt, column);
-}
+std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(stmt, column); }
 
 std::string Statement::Text(int column) const {
     const auto* text = sqlite3_column_text(stmt, column);
     const int size = sqlite3_column_bytes(stmt, column);
-    if (text == nullptr)
-        return {};
+    if (text == nullptr) return {};
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 

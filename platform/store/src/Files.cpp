@@ -25,8 +25,7 @@ public:
     int Get() const { return fd; }
     bool IsOpen() const { return fd >= 0; }
     bool Close() {
-        if (fd < 0)
-            return true;
+        if (fd < 0) return true;
         const int rc = ::close(fd);
         fd = -1;
         return rc == 0;
@@ -41,8 +40,7 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -52,10 +50,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
@@ -73,20 +69,16 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::string temporary = TemporaryName(path);
     FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!file.IsOpen())
-        return SystemError("cannot create", temporary);
+    if (!file.IsOpen()) return SystemError("cannot create", temporary);
     auto fail = [&](std::string_view what) {
         Error error = SystemError(what, temporary);
         file.Close();
         ::unlink(temporary.c_str());
         return error;
     };
-    if (!WriteAll(file.Get(), bytes))
-        return fail("cannot write");
-    if (::fsync(file.Get()) != 0)
-        return fail("cannot flush");
-    if (!file.Close())
-        return fail("cannot close");
+    if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
+    if (::fsync(file.Get()) != 0) return fail("cannot flush");
+    if (!file.Close()) return fail("cannot close");
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         Error error = SystemError("cannot rename over", path);
         ::unlink(temporary.c_str());
@@ -94,25 +86,18 @@ Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> by
     }
     // The rename itself is durable only once the folder is flushed.
     FileHandle folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen())
-        ::fsync(folder.Get());
+    if (folder.IsOpen()) ::fsync(folder.Get());
     return {};
 }
 
-Status WriteTextAtomic(const std::string& path, std::string_view text) {
-    return WriteFileAtomic(path, AsBytes(text));
-}
+Status WriteTextAtomic(const std::string& path, std::string_view text) { return WriteFileAtomic(path, AsBytes(text)); }
 
 Status WriteFileInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
     FileHandle file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (!file.IsOpen())
-        return SystemError("cannot open", path);
-    if (!WriteAll(file.Get(), bytes))
-        return SystemError("cannot write", path);
-    if (::fsync(file.Get()) != 0)
-        return SystemError("cannot flush", path);
-    if (!file.Close())
-        return SystemError("cannot close", path);
+    if (!file.IsOpen()) return SystemError("cannot open", path);
+    if (!WriteAll(file.Get(), bytes)) return SystemError("cannot write", path);
+    if (::fsync(file.Get()) != 0) return SystemError("cannot flush", path);
+    if (!file.Close()) return SystemError("cannot close", path);
     return {};
 }
 

@@ -16,18 +16,14 @@ std::string DefaultCacheFolder() {
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
-    if (folder.empty())
-        return std::string(name);
+    if (folder.empty()) return std::string(name);
     while (!name.empty() && name.front() == '/') name.remove_prefix(1);
     std::string joined(folder);
-    if (joined.back() != '/')
-        joined += '/';
+    if (joined.back() != '/') joined += '/';
     joined += name;
     return joined;
 }
 
-bool IsUrl(std::string_view path) {
-    return path.find("://") != std::string_view::npos;
-}
+bool IsUrl(std::string_view path) { return path.find("://") != std::string_view::npos; }
 
 }  // namespace qb

@@ -11,8 +11,7 @@ constexpr std::int32_t kFirstRecordId = 4;
 }  // namespace
 
 std::int32_t ListCapacity(std::size_t count) {
-    if (count == 0)
-        return 0;
+    if (count == 0) return 0;
     std::int32_t capacity = 4;
     while (static_cast<std::size_t>(capacity) < count) capacity *= 2;
     return capacity;
@@ -49,19 +48,16 @@ Graph BuildList(const ListLayout& layout, const std::vector<Record>& records) {
 
 Result<std::vector<const ClassObject*>> ReadList(const Graph& graph) {
     const ClassObject* list = graph.FindClass(graph.rootId);
-    if (list == nullptr)
-        return Error{"the root object is not a class"};
+    if (list == nullptr) return Error{"the root object is not a class"};
     const Value* items = list->Find("_items");
     const Value* size = list->Find("_size");
     const auto* itemsRef = items != nullptr ? std::get_if<Reference>(items) : nullptr;
     const auto* sizeValue = size != nullptr ? std::get_if<Primitive>(size) : nullptr;
     if (itemsRef == nullptr || sizeValue == nullptr || sizeValue->type != PrimitiveType::Int32) {
-        return Error{"the root object " + list->name +
-                     " is not a list (no _items reference and Int32 _size)"};
+        return Error{"the root object " + list->name + " is not a list (no _items reference and Int32 _size)"};
     }
     const ArrayObject* array = graph.FindArray(itemsRef->id);
-    if (array == nullptr)
-        return Error{"the list's _items is not an array"};
+    if (array == nullptr) return Error{"the list's _items is not an array"};
     const std::int32_t count = sizeValue->AsInt32();
     if (count < 0 || static_cast<std::size_t>(count) > array->elements.size()) {
         return Error{"the list's _size " + std::to_string(count) + " does not fit its " +
@@ -72,8 +68,7 @@ Result<std::vector<const ClassObject*>> ReadList(const Graph& graph) {
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
         const auto* ref = std::get_if<Reference>(&array->elements[k]);
         const ClassObject* record = ref != nullptr ? graph.FindClass(ref->id) : nullptr;
-        if (record == nullptr)
-            return Error{"list element " + std::to_string(k) + " is not a record"};
+        if (record == nullptr) return Error{"list element " + std::to_string(k) + " is not a record"};
         records.push_back(record);
     }
     return records;

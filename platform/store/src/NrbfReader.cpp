@@ -49,8 +49,7 @@ public:
         for (;;) {
             const std::size_t at = pos;
             const std::uint8_t type = U8();
-            if (type == static_cast<std::uint8_t>(RecordType::MessageEnd))
-                break;
+            if (type == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
             if (type == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
                 ReadLibrary();
             } else if (IsObjectRecord(type)) {
@@ -64,9 +63,7 @@ public:
     }
 
 private:
-    static bool IsObjectRecord(std::uint8_t type) {
-        return (type >= 1 && type <= 7) || (type >= 15 && type <= 17);
-    }
+    static bool IsObjectRecord(std::uint8_t type) { return (type >= 1 && type <= 7) || (type >= 15 && type <= 17); }
 
     static std::string Describe(std::uint8_t type) {
         if (type <= static_cast<std::uint8_t>(RecordType::ArraySingleString))
@@ -78,8 +75,8 @@ private:
 
     void Need(std::size_t count, const char* what) const {
         if (count > Left()) {
-            throw Malformed{pos, std::string("truncated ") + what + ": needs " + std::to_string(count) +
-                                     " bytes, " + std::to_string(Left()) + " left"};
+            throw Malformed{pos, std::string("truncated ") + what + ": needs " + std::to_string(count) + " bytes, " +
+                                     std::to_string(Left()) + " left"};
         }
     }
 
@@ -100,8 +97,7 @@ private:
     std::size_t Count(const char* what, std::size_t bound) {
         const std::size_t at = pos;
         const std::int32_t value = I32(what);
-        if (value < 0)
-            throw Malformed{at, std::string("negative ") + what + " " + std::to_string(value)};
+        if (value < 0) throw Malformed{at, std::string("negative ") + what + " " + std::to_string(value)};
         const auto count = static_cast<std::size_t>(value);
         if (count > bound) {
             throw Malformed{at, std::string(what) + " " + std::to_string(count) + " over the limit of " +
@@ -115,18 +111,15 @@ private:
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             const std::uint8_t part = U8(what);
-            if (shift == 28 && part > 0x07)
-                throw Malformed{at, std::string(what) + ": length prefix too large"};
+            if (shift == 28 && part > 0x07) throw Malformed{at, std::string(what) + ": length prefix too large"};
             length |= std::uint32_t{part & 0x7Fu} << shift;
-            if ((part & 0x80u) == 0)
-                break;
+            if ((part & 0x80u) == 0) break;
         }
         if (length > limits.maxStringBytes) {
             throw Malformed{at, std::string(what) + ": length " + std::to_string(length) + " over the limit"};
         }
         if (length > Left()) {
-            throw Malformed{at,
-                            std::string(what) + ": length " + std::to_string(length) + " runs past the end"};
+            throw Malformed{at, std::string(what) + ": length " + std::to_string(length) + " runs past the end"};
         }
         std::string text(reinterpret_cast<const char*>(bytes.data() + pos), length);
         pos += length;
@@ -135,22 +128,17 @@ private:
 
     // Bytes of the UTF-8 sequence that starts with this byte; 0 when no sequence starts with it.
     static std::size_t Utf8Length(std::uint8_t lead) {
-        if (lead < 0x80)
-            return 1;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            return 2;
-        if (lead >= 0xE0 && lead <= 0xEF)
-            return 3;
-        if (lead >= 0xF0 && lead <= 0xF4)
-            return 4;
+        if (lead < 0x80) return 1;
+        if (lead >= 0xC2 && lead <= 0xDF) return 2;
+        if (lead >= 0xE0 && lead <= 0xEF) return 3;
+        if (lead >= 0xF0 && lead <= 0xF4) return 4;
         return 0;
     }
 
     PrimitiveType PrimitiveCode(const char* what) {
         const std::size_t at = pos;
         const std::uint8_t code = U8(what);
-        if (!IsPrimitiveType(code))
-            throw Malformed{at, "invalid primitive type " + std::to_string(code)};
+        if (!IsPrimitiveType(code)) throw Malformed{at, "invalid primitive type " + std::to_string(code)};
         return static_cast<PrimitiveType>(code);
     }
 
@@ -163,13 +151,11 @@ private:
             const std::size_t at = pos;
             const std::uint8_t lead = U8("Char");
             const std::size_t size = Utf8Length(lead);
-            if (size == 0)
-                throw Malformed{at, "invalid UTF-8 in a Char"};
+            if (size == 0) throw Malformed{at, "invalid UTF-8 in a Char"};
             value.text.push_back(static_cast<char>(lead));
             for (std::size_t i = 1; i < size; ++i) {
                 const std::uint8_t next = U8("Char");
-                if ((next & 0xC0u) != 0x80u)
-                    throw Malformed{at, "invalid UTF-8 in a Char"};
+                if ((next & 0xC0u) != 0x80u) throw Malformed{at, "invalid UTF-8 in a Char"};
                 value.text.push_back(static_cast<char>(next));
             }
         } else {
@@ -179,15 +165,13 @@ private:
     }
 
     void ClaimId(std::int32_t id, std::size_t at) {
-        if (!ids.insert(id).second)
-            throw Malformed{at, "id " + std::to_string(id) + " is defined twice"};
+        if (!ids.insert(id).second) throw Malformed{at, "id " + std::to_string(id) + " is defined twice"};
     }
 
     void ReadLibrary() {
         const std::size_t idAt = pos;
         const std::int32_t id = I32("library id");
-        if (id == 0)
-            throw Malformed{idAt, "library id 0"};
+        if (id == 0) throw Malformed{idAt, "library id 0"};
         ClaimId(id, idAt);
         graph.libraries[id] = String("library name");
     }
@@ -197,20 +181,15 @@ private:
         type.binaryType = binaryType;
         switch (binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-                type.primitiveType = PrimitiveCode("primitive type");
-                break;
-            case BinaryType::SystemClass:
-                type.className = String("class name");
-                break;
+            case BinaryType::PrimitiveArray: type.primitiveType = PrimitiveCode("primitive type"); break;
+            case BinaryType::SystemClass: type.className = String("class name"); break;
             case BinaryType::Class:
                 type.className = String("class name");
                 libraryUses.push_back({0, pos});
                 type.libraryId = I32("library id");
                 libraryUses.back().id = type.libraryId;
                 break;
-            default:
-                break;
+            default: break;
         }
         return type;
     }
@@ -218,23 +197,19 @@ private:
     BinaryType BinaryTypeCode() {
         const std::size_t at = pos;
         const std::uint8_t code = U8("binary type");
-        if (!IsBinaryType(code))
-            throw Malformed{at, "invalid binary type " + std::to_string(code)};
+        if (!IsBinaryType(code)) throw Malformed{at, "invalid binary type " + std::to_string(code)};
         return static_cast<BinaryType>(code);
     }
 
     void Spend(std::size_t count, std::size_t at) {
         spent += count;
-        if (spent > limits.maxTotalValues)
-            throw Malformed{at, "more values than the limit allows"};
+        if (spent > limits.maxTotalValues) throw Malformed{at, "more values than the limit allows"};
     }
 
     // Reads one object record whose type byte (at `at`) was already consumed; returns its id.
     std::int32_t ReadObject(std::uint8_t type, std::size_t at, std::size_t depth) {
-        if (depth > limits.maxDepth)
-            throw Malformed{at, "objects nested too deeply"};
-        if (graph.objects.size() >= limits.maxObjects)
-            throw Malformed{at, "more objects than the limit allows"};
+        if (depth > limits.maxDepth) throw Malformed{at, "objects nested too deeply"};
+        if (graph.objects.size() >= limits.maxObjects) throw Malformed{at, "more objects than the limit allows"};
         const auto record = static_cast<RecordType>(type);
         if (record == RecordType::BinaryObjectString) {
             const std::int32_t id = I32("object id");
@@ -267,16 +242,15 @@ private:
             for (const Member& member : shape.members)
                 footprint += member.name.size() + member.type.className.size() + 1;
             copied += footprint;
-            if (copied > limits.maxCopiedBytes)
-                throw Malformed{at, "repeated class metadata over the limit"};
+            if (copied > limits.maxCopiedBytes) throw Malformed{at, "repeated class metadata over the limit"};
         } else {
             shape.name = String("class name");
             const std::size_t count = Count("member count", limits.maxMembers);
             Need(count, "member names");  // every name takes at least its length byte
             shape.members.resize(count);
             for (Member& member : shape.members) member.name = String("member name");
-            const bool typed = record == RecordType::SystemClassWithMembersAndTypes ||
-                               record == RecordType::ClassWithMembersAndTypes;
+            const bool typed =
+                record == RecordType::SystemClassWithMembersAndTypes || record == RecordType::ClassWithMembersAndTypes;
             if (typed) {
                 for (Member& member : shape.members) member.type.binaryType = BinaryTypeCode();
                 for (Member& member : shape.members) member.type = ReadAdditionalInfo(member.type.binaryType);
@@ -292,8 +266,7 @@ private:
         Spend(shape.members.size(), at);
         ClassObject object{shape.name, shape.libraryId, shape.members, {}};
         object.values.reserve(shape.members.size());
-        for (const Member& member : shape.members)
-            object.values.push_back(ReadMemberValue(member.type, id, depth));
+        for (const Member& member : shape.members) object.values.push_back(ReadMemberValue(member.type, id, depth));
         graph.objects.emplace(id, std::move(object));
         return id;
     }
@@ -309,11 +282,9 @@ private:
             const std::size_t rankAt = pos;
             const std::int32_t rank = I32("rank");
             if (shape != kArraySingle && shape != kArrayJagged) {
-                throw Malformed{shapeAt,
-                                "array shape " + std::to_string(shape) + " is not a single dimension"};
+                throw Malformed{shapeAt, "array shape " + std::to_string(shape) + " is not a single dimension"};
             }
-            if (rank != 1)
-                throw Malformed{rankAt, "array rank " + std::to_string(rank) + " is not 1"};
+            if (rank != 1) throw Malformed{rankAt, "array rank " + std::to_string(rank) + " is not 1"};
             length = Count("array length", limits.maxArrayLength);
             array.elementType = ReadAdditionalInfo(BinaryTypeCode());
         } else {
@@ -347,8 +318,7 @@ private:
                     continue;
                 }
                 if (nulls == 0 || nulls > length - array.elements.size()) {
-                    throw Malformed{elementAt,
-                                    "a run of " + std::to_string(nulls) + " nulls does not fit the array"};
+                    throw Malformed{elementAt, "a run of " + std::to_string(nulls) + " nulls does not fit the array"};
                 }
                 array.elements.resize(array.elements.size() + nulls, Null{});
             }
@@ -358,8 +328,7 @@ private:
     }
 
     Value ReadMemberValue(const TypeInfo& type, std::int32_t owner, std::size_t depth) {
-        if (type.binaryType == BinaryType::Primitive)
-            return ReadPrimitive(type.primitiveType);
+        if (type.binaryType == BinaryType::Primitive) return ReadPrimitive(type.primitiveType);
         const std::size_t at = pos;
         return ReadValueRecord(U8("member value"), at, owner, depth);
     }
@@ -374,15 +343,13 @@ private:
                 type = U8("member value");
                 continue;
             }
-            if (record == RecordType::ObjectNull)
-                return Null{};
+            if (record == RecordType::ObjectNull) return Null{};
             if (record == RecordType::MemberReference) {
                 const std::int32_t id = I32("reference");
                 edges.push_back({owner, id, at});
                 return Reference{id};
             }
-            if (record == RecordType::MemberPrimitiveTyped)
-                return ReadPrimitive(PrimitiveCode("primitive type"));
+            if (record == RecordType::MemberPrimitiveTyped) return ReadPrimitive(PrimitiveCode("primitive type"));
             if (IsObjectRecord(type)) {
                 const std::int32_t id = ReadObject(type, at, depth + 1);
                 edges.push_back({owner, id, at});
@@ -404,8 +371,8 @@ private:
         std::map<std::int32_t, std::vector<const Edge*>> outgoing;
         for (const Edge& edge : edges) {
             if (!graph.objects.contains(edge.to)) {
-                throw Malformed{edge.offset, "reference to object " + std::to_string(edge.to) +
-                                                 ", which the stream never defines"};
+                throw Malformed{edge.offset,
+                                "reference to object " + std::to_string(edge.to) + ", which the stream never defines"};
             }
             outgoing[edge.from].push_back(&edge);
         }
@@ -422,8 +389,7 @@ private:
             return found == outgoing.end() ? none : found->second;
         };
         for (const auto& [start, ignored] : outgoing) {
-            if (marks.contains(start))
-                continue;
+            if (marks.contains(start)) continue;
             std::vector<std::pair<std::int32_t, std::size_t>> stack{{start, 0}};
             marks[start] = Mark::Open;
             while (!stack.empty()) {
@@ -440,8 +406,7 @@ private:
                     marks[edge->to] = Mark::Open;
                     stack.emplace_back(edge->to, 0);
                 } else if (mark->second == Mark::Open) {
-                    throw Malformed{edge->offset,
-                                    "reference to object " + std::to_string(edge->to) + " closes a cycle"};
+                    throw Malformed{edge->offset, "reference to object " + std::to_string(edge->to) + " closes a cycle"};
                 }
             }
         }

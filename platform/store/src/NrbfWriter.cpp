@@ -25,11 +25,9 @@ public:
         while (ok && !pending.empty()) {
             const std::int32_t id = pending.front();
             pending.pop_front();
-            if (!written.contains(id))
-                WriteObject(id);
+            if (!written.contains(id)) WriteObject(id);
         }
-        if (!ok)
-            return Error{problem};
+        if (!ok) return Error{problem};
         Byte(RecordType::MessageEnd);
         return std::move(out);
     }
@@ -38,8 +36,7 @@ private:
     using ClassKey = std::tuple<std::string, std::int32_t, std::vector<Member>>;
 
     void Fail(std::string message) {
-        if (ok)
-            problem = std::move(message);
+        if (ok) problem = std::move(message);
         ok = false;
     }
 
@@ -56,8 +53,7 @@ private:
         do {
             std::uint8_t part = length & 0x7Fu;
             length >>= 7;
-            if (length != 0)
-                part |= 0x80u;
+            if (length != 0) part |= 0x80u;
             out.push_back(part);
         } while (length != 0);
         out.insert(out.end(), text.begin(), text.end());
@@ -67,8 +63,7 @@ private:
         if (value.type == PrimitiveType::Decimal) {
             String(value.text);
         } else if (value.type == PrimitiveType::Char) {
-            if (value.text.empty() || value.text.size() > 4)
-                return Fail("a Char value needs one UTF-8 character");
+            if (value.text.empty() || value.text.size() > 4) return Fail("a Char value needs one UTF-8 character");
             out.insert(out.end(), value.text.begin(), value.text.end());
         } else {
             Raw(value.bits, FixedSize(value.type));
@@ -76,11 +71,9 @@ private:
     }
 
     void Library(std::int32_t id) {
-        if (id == 0 || librariesWritten.contains(id))
-            return;
+        if (id == 0 || librariesWritten.contains(id)) return;
         const auto found = graph.libraries.find(id);
-        if (found == graph.libraries.end())
-            return Fail("library " + std::to_string(id) + " is not in the graph");
+        if (found == graph.libraries.end()) return Fail("library " + std::to_string(id) + " is not in the graph");
         Byte(RecordType::BinaryLibrary);
         Int32(id);
         String(found->second);
@@ -90,30 +83,22 @@ private:
     void AdditionalInfo(const TypeInfo& type) {
         switch (type.binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-                Byte(static_cast<std::uint8_t>(type.primitiveType));
-                break;
-            case BinaryType::SystemClass:
-                String(type.className);
-                break;
+            case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitiveType)); break;
+            case BinaryType::SystemClass: String(type.className); break;
             case BinaryType::Class:
                 String(type.className);
                 Int32(type.libraryId);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
     void WriteObject(std::int32_t id) {
         const auto found = graph.objects.find(id);
-        if (found == graph.objects.end())
-            return Fail("object " + std::to_string(id) + " is referenced but missing");
+        if (found == graph.objects.end()) return Fail("object " + std::to_string(id) + " is referenced but missing");
         written.insert(id);
-        if (const auto* object = std::get_if<ClassObject>(&found->second))
-            return WriteClass(id, *object);
-        if (const auto* array = std::get_if<ArrayObject>(&found->second))
-            return WriteArray(id, *array);
+        if (const auto* object = std::get_if<ClassObject>(&found->second)) return WriteClass(id, *object);
+        if (const auto* array = std::get_if<ArrayObject>(&found->second)) return WriteArray(id, *array);
         Byte(RecordType::BinaryObjectString);
         Int32(id);
         String(std::get<StringObject>(found->second).text);
@@ -121,13 +106,12 @@ private:
 
     void WriteClass(std::int32_t id, const ClassObject& object) {
         if (object.members.size() != object.values.size()) {
-            return Fail("class " + object.name + ": " + std::to_string(object.members.size()) +
-                        " members but " + std::to_string(object.values.size()) + " values");
+            return Fail("class " + object.name + ": " + std::to_string(object.members.size()) + " members but " +
+                        std::to_string(object.values.size()) + " values");
         }
         Library(object.libraryId);
         for (const Member& member : object.members) {
-            if (member.type.binaryType == BinaryType::Class)
-                Library(member.type.libraryId);
+            if (member.type.binaryType == BinaryType::Class) Library(member.type.libraryId);
         }
         ClassKey key{object.name, object.libraryId, object.members};
         if (const auto seen = metadata.find(key); seen != metadata.end()) {
@@ -142,11 +126,9 @@ private:
             String(object.name);
             Int32(static_cast<std::int32_t>(object.members.size()));
             for (const Member& member : object.members) String(member.name);
-            for (const Member& member : object.members)
-                Byte(static_cast<std::uint8_t>(member.type.binaryType));
+            for (const Member& member : object.members) Byte(static_cast<std::uint8_t>(member.type.binaryType));
             for (const Member& member : object.members) AdditionalInfo(member.type);
-            if (object.libraryId != 0)
-                Int32(object.libraryId);
+            if (object.libraryId != 0) Int32(object.libraryId);
         }
         for (std::size_t i = 0; i < object.members.size() && ok; ++i) {
             WriteValue(object.members[i].type, object.values[i], object.members[i].name);
@@ -154,8 +136,7 @@ private:
     }
 
     void WriteArray(std::int32_t id, const ArrayObject& array) {
-        if (array.elementType.binaryType == BinaryType::Class)
-            Library(array.elementType.libraryId);
+        if (array.elementType.binaryType == BinaryType::Class) Library(array.elementType.libraryId);
         Byte(RecordType::BinaryArray);
         Int32(id);
         Byte(kArraySingle);
@@ -170,8 +151,7 @@ private:
         std::size_t i = 0;
         while (i < array.elements.size() && ok) {
             std::size_t nulls = 0;
-            while (i + nulls < array.elements.size() &&
-                   std::holds_alternative<Null>(array.elements[i + nulls])) {
+            while (i + nulls < array.elements.size() && std::holds_alternative<Null>(array.elements[i + nulls])) {
                 ++nulls;
             }
             if (nulls == 0) {
@@ -196,13 +176,11 @@ private:
         if (type.binaryType == BinaryType::Primitive) {
             const auto* primitive = std::get_if<Primitive>(&value);
             if (primitive == nullptr || primitive->type != type.primitiveType) {
-                return Fail(std::string(what) +
-                            ": a primitive member needs a primitive value of its own type");
+                return Fail(std::string(what) + ": a primitive member needs a primitive value of its own type");
             }
             return PrimitiveBytes(*primitive);
         }
-        if (std::holds_alternative<Null>(value))
-            return Byte(RecordType::ObjectNull);
+        if (std::holds_alternative<Null>(value)) return Byte(RecordType::ObjectNull);
         if (const auto* primitive = std::get_if<Primitive>(&value)) {
             Byte(RecordType::MemberPrimitiveTyped);
             Byte(static_cast<std::uint8_t>(primitive->type));
@@ -217,8 +195,7 @@ private:
         }
         Byte(RecordType::MemberReference);
         Int32(id);
-        if (!written.contains(id))
-            pending.push_back(id);
+        if (!written.contains(id)) pending.push_back(id);
     }
 
     const Graph& graph;
@@ -233,8 +210,6 @@ private:
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> WriteGraph(const Graph& graph) {
-    return Writer(graph).Run();
-}
+Result<std::vector<std::uint8_t>> WriteGraph(const Graph& graph) { return Writer(graph).Run(); }
 
 }  // namespace qb::nrbf

@@ -21,14 +21,12 @@ constexpr std::string_view kSelectAll = "SELECT key, value FROM preferences ORDE
 std::optional<PreferenceValue> ColumnValue(const Statement& row, int column) {
     if (row.IsInteger(column)) {
         const std::int64_t wide = row.Integer(column);
-        if (wide < std::numeric_limits<std::int32_t>::min() ||
-            wide > std::numeric_limits<std::int32_t>::max()) {
+        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
             return std::nullopt;
         }
         return PreferenceValue(static_cast<std::int32_t>(wide));
     }
-    if (row.IsNull(column))
-        return std::nullopt;
+    if (row.IsNull(column)) return std::nullopt;
     return PreferenceValue(row.Text(column));
 }
 
@@ -40,25 +38,20 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Database> database) : db(std::move(database)) {
     Statement* select = db->Prepare(kSelectAll);
-    if (select == nullptr)
-        return;
+    if (select == nullptr) return;
     while (select->Step()) {
-        if (auto value = ColumnValue(*select, 1))
-            cache.emplace(select->Text(0), std::move(*value));
+        if (auto value = ColumnValue(*select, 1)) cache.emplace(select->Text(0), std::move(*value));
     }
     select->Reset();
 }
 
 PreferenceStore::~PreferenceStore() = default;
 
-bool PreferenceStore::IsPersistent() const {
-    return !db->IsInMemory() && !db->IsReadOnly();
-}
+bool PreferenceStore::IsPersistent() const { return !db->IsInMemory() && !db->IsReadOnly(); }
 
 std::optional<PreferenceValue> PreferenceStore::Find(std::string_view key) const {
     const auto it = cache.find(key);
-    if (it == cache.end())
-        return std::nullopt;
+    if (it == cache.end()) return std::nullopt;
     return it->second;
 }
 
@@ -71,14 +64,11 @@ int PreferenceStore::GetInt(std::string_view key) const {
 
 std::string PreferenceStore::GetString(std::string_view key) const {
     const auto it = cache.find(key);
-    if (it != cache.end() && std::holds_alternative<std::string>(it->second))
-        return std::get<std::string>(it->second);
+    if (it != cache.end() && std::holds_alternative<std::string>(it->second)) return std::get<std::string>(it->second);
     return {};
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    Write(key, PreferenceValue(value));
-}
+void PreferenceStore::SetInt(std::string_view key, int value) { Write(key, PreferenceValue(value)); }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Write(key, PreferenceValue(std::string(value)));
@@ -91,8 +81,7 @@ void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) 
     } else {
         cache.emplace(std::string(key), value);
     }
-    if (db->IsReadOnly())
-        return;  // said once, at open
+    if (db->IsReadOnly()) return;  // said once, at open
     if (!Store(key, value)) {
         unsaved.insert_or_assign(std::string(key), value);
         Log("store: preference \"" + std::string(key) + "\" was not saved; the game keeps it and tries again " +
@@ -101,8 +90,7 @@ void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) 
     }
     unsaved.erase(std::string(key));
     for (auto it = unsaved.begin(); it != unsaved.end();) {
-        if (!Store(it->first, it->second))
-            break;
+        if (!Store(it->first, it->second)) break;
         Log("store: preference \"" + it->first + "\" saved after all");
         it = unsaved.erase(it);
     }
@@ -110,8 +98,7 @@ void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) 
 
 bool PreferenceStore::Store(std::string_view key, const PreferenceValue& value) {
     Statement* upsert = db->Prepare(kUpsert);
-    if (upsert == nullptr)
-        return false;
+    if (upsert == nullptr) return false;
     upsert->Bind(1, key);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
         upsert->Bind(2, std::int64_t{*number});
@@ -124,8 +111,7 @@ bool PreferenceStore::Store(std::string_view key, const PreferenceValue& value) 
 // What the game reads, unsaved values included.
 nlohmann::json PreferenceStore::All() const {
     nlohmann::json all = nlohmann::json::object();
-    for (const auto& entry : cache)
-        std::visit([&](const auto& v) { all[entry.first] = v; }, entry.second);
+    for (const auto& entry : cache) std::visit([&](const auto& v) { all[entry.first] = v; }, entry.second);
     return all;
 }
 

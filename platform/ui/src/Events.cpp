@@ -14,7 +14,8 @@ Json ValueTraits<OpBinding>::ToJson(const OpBinding& b) {
 std::string ValueTraits<OpBinding>::FromJson(const Json& j, OpBinding& out, const ValueContext& ctx) {
     if (!j.is_object()) return "expected {target, type, op, arg}, got " + DescribeJson(j);
     for (const auto& [key, value] : j.items()) {
-        if (key != "target" && key != "type" && key != "op" && key != "arg") return "unknown key \"" + key + "\" in a binding";
+        if (key != "target" && key != "type" && key != "op" && key != "arg")
+            return "unknown key \"" + key + "\" in a binding";
     }
     if (!j.contains("type") || !j["type"].is_string()) return "a binding needs \"type\" (a component type name)";
     if (!j.contains("op") || !j["op"].is_string()) return "a binding needs \"op\" (an operation name)";

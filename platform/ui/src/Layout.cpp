@@ -12,10 +12,14 @@ std::string ValueTraits<RectOffset>::FromJson(const Json& j, RectOffset& out, co
     if (j.is_object()) {
         RectOffset r;
         for (const auto& [key, value] : j.items()) {
-            std::int32_t* slot = key == "left" ? &r.left : key == "right" ? &r.right : key == "top" ? &r.top
-                               : key == "bottom" ? &r.bottom : nullptr;
+            std::int32_t* slot = key == "left"     ? &r.left
+                                 : key == "right"  ? &r.right
+                                 : key == "top"    ? &r.top
+                                 : key == "bottom" ? &r.bottom
+                                                   : nullptr;
             if (slot == nullptr) return "unknown key \"" + key + "\" (expected left, right, top, bottom)";
-            if (auto err = ValueTraits<std::int32_t>::FromJson(value, *slot, ctx); !err.empty()) return key + ": " + err;
+            if (auto err = ValueTraits<std::int32_t>::FromJson(value, *slot, ctx); !err.empty())
+                return key + ": " + err;
         }
         out = r;
         return {};
@@ -41,8 +45,9 @@ float PreferredSizeOf(GameObject& element, bool vertical, float fallback) {
         if (c->destroyed() || !c->enabled()) continue;
         if (auto* s = dynamic_cast<LayoutSource*>(c.get())) sources.push_back(s);
     }
-    std::stable_sort(sources.begin(), sources.end(),
-                     [](const LayoutSource* a, const LayoutSource* b) { return a->LayoutPriority() > b->LayoutPriority(); });
+    std::stable_sort(sources.begin(), sources.end(), [](const LayoutSource* a, const LayoutSource* b) {
+        return a->LayoutPriority() > b->LayoutPriority();
+    });
     for (LayoutSource* s : sources) {
         const float v = vertical ? s->PreferredHeight() : s->PreferredWidth();
         if (v >= 0) return v;
@@ -105,7 +110,8 @@ void HorizontalLayoutGroup::SetLayout() {
         const float w = childControlWidth ? slot : widths[i];
         const float childX = x + (slot - w) * align.x;
         float h = c->size().y;
-        if (childControlHeight) h = childForceExpandHeight ? innerHeight : std::min(PreferredSizeOf(*children[i], true, 0), innerHeight);
+        if (childControlHeight)
+            h = childForceExpandHeight ? innerHeight : std::min(PreferredSizeOf(*children[i], true, 0), innerHeight);
         const float y = static_cast<float>(padding.top) + (innerHeight - h) * align.y;  // from the top
         c->SetAnchorMin({0, 1});
         c->SetAnchorMax({0, 1});
@@ -120,7 +126,8 @@ void HorizontalLayoutGroup::SetLayout() {
 float HorizontalLayoutGroup::PreferredWidth() {
     const std::vector<GameObject*> children = LayoutChildren(gameObject());
     float total = static_cast<float>(padding.left + padding.right);
-    for (GameObject* c : children) total += childControlWidth ? PreferredSizeOf(*c, false, 0) : c->rectTransform()->size().x;
+    for (GameObject* c : children)
+        total += childControlWidth ? PreferredSizeOf(*c, false, 0) : c->rectTransform()->size().x;
     if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
     return total;
 }
@@ -179,7 +186,8 @@ void LayoutSystem::LayOutScene(Scene& scene) {
     };
     const auto arrange = [&] {
         // Parents before children: a group's size is settled before it places its own children.
-        for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->GetComponent<HorizontalLayoutGroup>()->SetLayout();
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+            (*it)->GetComponent<HorizontalLayoutGroup>()->SetLayout();
     };
     for (GameObject* o : fitters) fit(o, false);
     arrange();

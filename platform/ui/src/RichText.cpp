@@ -19,7 +19,8 @@ std::string Lower(std::string_view s) {
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -143,7 +144,8 @@ private:
         const std::string_view value = eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
         const bool hasValue = eq != std::string_view::npos;
         if (!hasValue) {
-            static constexpr std::array<std::string_view, 9> simple{"b", "/b", "i", "/i", "u", "/u", "/color", "/size", "/link"};
+            static constexpr std::array<std::string_view, 9> simple{"b",  "/b",     "i",     "/i",   "u",
+                                                                    "/u", "/color", "/size", "/link"};
             if (!name.empty() && name[0] == '#') {
                 auto c = ParseHexColor(tag);
                 if (!c) return false;

@@ -67,7 +67,8 @@ void Slider::MoveTo(const PointerEventData& data) {
     const RectTransform* rt = track->rectTransform();
     if (rt == nullptr) return;
     const Rect r = rt->rect();
-    const Vec3 local = rt->InverseTransformPoint(ScreenToWorld(gameObject().scene(), data.position, data.pressEventCamera));
+    const Vec3 local =
+        rt->InverseTransformPoint(ScreenToWorld(gameObject().scene(), data.position, data.pressEventCamera));
     const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
     const float length = vertical ? r.height : r.width;
     if (length <= 0) return;

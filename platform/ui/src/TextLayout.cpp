@@ -107,8 +107,10 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
     const auto add = [&](const Token& t, float width) {
         Line& line = lines.back();
         const RunFont& f = runFonts[t.run];
-        if (!line.items.empty() && line.items.back().font == f.font && line.items.back().link == text.runs[t.run].style.link &&
-            line.items.back().style == (f.style | (f.underline ? TTF_STYLE_UNDERLINE : 0)) && line.items.back().color == f.color) {
+        if (!line.items.empty() && line.items.back().font == f.font &&
+            line.items.back().link == text.runs[t.run].style.link &&
+            line.items.back().style == (f.style | (f.underline ? TTF_STYLE_UNDERLINE : 0)) &&
+            line.items.back().color == f.color) {
             line.items.back().text += t.text;
             line.items.back().width += width;
         } else {
@@ -136,7 +138,8 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
         }
         if (t.kind == Token::Kind::Space && wrapped && lines.back().items.empty()) continue;
         const float w = Measure(runFonts[t.run], t.text);
-        if (t.kind == Token::Kind::Word && in.wrap && lines.back().hasWord && lines.back().width + w > in.boxWidth + 0.5f) {
+        if (t.kind == Token::Kind::Word && in.wrap && lines.back().hasWord &&
+            lines.back().width + w > in.boxWidth + 0.5f) {
             // Trailing spaces of the finished line take no room.
             Line& done = lines.back();
             while (!done.items.empty()) {
@@ -223,7 +226,8 @@ Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
         if (p.text.find_first_not_of(" \t") == std::string::npos && (p.style & TTF_STYLE_UNDERLINE) == 0) continue;
         // Runs outside the window are not drawn, and a run that crosses it only as far as it needs.
         const float room = static_cast<float>(w) - (p.x - view.left);
-        if (room <= 0 || p.x + p.width <= view.left || p.y - view.top >= static_cast<float>(h) || p.y + p.height <= view.top)
+        if (room <= 0 || p.x + p.width <= view.left || p.y - view.top >= static_cast<float>(h) ||
+            p.y + p.height <= view.top)
             continue;
         // A run that begins left of the window starts a little before it, between two characters.
         std::size_t start = 0;
@@ -233,7 +237,8 @@ Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
             start = static_cast<std::size_t>(static_cast<double>(p.text.size()) * share);
             start = start > 32 ? start - 32 : 0;
             while (start > 0 && (static_cast<unsigned char>(p.text[start]) & 0xC0) == 0x80) --start;
-            if (start > 0) before = Measure({p.font, p.style & ~TTF_STYLE_UNDERLINE, false, {}}, p.text.substr(0, start));
+            if (start > 0)
+                before = Measure({p.font, p.style & ~TTF_STYLE_UNDERLINE, false, {}}, p.text.substr(0, start));
         }
         const std::string drawn = CutToWidth(p.text.substr(start), room - before, p.width - before);
         TTF_SetFontStyle(p.font, p.style);
@@ -246,20 +251,22 @@ Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
         if (argb != nullptr) {
             const int ox = static_cast<int>(std::lround(p.x + before - view.left));
             const int oy = static_cast<int>(std::lround(p.y - view.top));
-            const float cr = Clamp01(p.color.r), cg = Clamp01(p.color.g), cb = Clamp01(p.color.b), ca = Clamp01(p.color.a);
+            const float cr = Clamp01(p.color.r), cg = Clamp01(p.color.g), cb = Clamp01(p.color.b),
+                        ca = Clamp01(p.color.a);
             for (int gy = 0; gy < argb->h; ++gy) {
                 const int ty = oy + gy;
                 if (ty < 0 || ty >= h) continue;
                 const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                                   static_cast<std::ptrdiff_t>(gy) * argb->pitch);
+                                                                  static_cast<std::ptrdiff_t>(gy) * argb->pitch);
                 for (int gx = 0; gx < argb->w; ++gx) {
                     const int tx = ox + gx;
                     if (tx < 0 || tx >= w) continue;
                     const float sa = static_cast<float>((row[gx] >> 24) & 0xFF) / 255.0f * ca;
                     if (sa <= 0) continue;
                     // "Over" with straight alpha, so glyph edges keep their colour on a clear bitmap.
-                    std::uint8_t* d = out.rgba.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) +
-                                                         static_cast<std::size_t>(tx)) * 4;
+                    std::uint8_t* d =
+                        out.rgba.data() +
+                        (static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) + static_cast<std::size_t>(tx)) * 4;
                     const float da = static_cast<float>(d[3]) / 255.0f;
                     const float oa = sa + da * (1 - sa);
                     const auto mix = [&](std::uint8_t dst, float src) {

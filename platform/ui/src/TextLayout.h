@@ -48,7 +48,7 @@ struct TextLayout {
     float widestLine = 0;
     float boxWidth = 0, boxHeight = 0;  // the rectangle laid out in (pixels)
     Vec2 align{};                       // the alignment as fractions of the rectangle (0 left/top, 1 right/bottom)
-    bool ok = false;  // false when a font is missing
+    bool ok = false;                    // false when a font is missing
 };
 
 TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in);

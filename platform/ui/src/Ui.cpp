@@ -58,9 +58,7 @@ void RegisterUiTypes() {
         .Field("directions", &TextOutline::directions);
     auto button = r.Add<Button>("Button");
     AddSelectableFields(button);
-    button.Field("onClick", &Button::onClickBindings)
-        .Field("guardSeconds", &Button::guardSeconds)
-        .Op("Press", &Button::Press);
+    button.Field("onClick", &Button::onClickBindings).Field("guardSeconds", &Button::guardSeconds).Op("Press", &Button::Press);
     auto slider = r.Add<Slider>("Slider");
     AddSelectableFields(slider);
     slider.Field("minValue", &Slider::minValue)
@@ -127,6 +125,8 @@ bool QueuePressAtCentre(Engine& engine, const GameObject& object) {
     return true;
 }
 
-bool SaveScreenshot(const Renderer& renderer, const std::string& file) { return SavePng(renderer.CaptureFrame(), file); }
+bool SaveScreenshot(const Renderer& renderer, const std::string& file) {
+    return SavePng(renderer.CaptureFrame(), file);
+}
 
 }  // namespace qb

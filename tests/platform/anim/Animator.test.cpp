@@ -97,10 +97,8 @@ TEST_P(TriggerTransitionTest, ATriggerMovesToTheStateItsTransitionNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, TriggerTransitionTest,
-                         ::testing::Values(TriggerCase{"Idle", "Jump", "Jump"},
-                                           TriggerCase{"Idle", "enable", "Shown"},
-                                           TriggerCase{"Idle", "Get", "Idle"},
-                                           TriggerCase{"StomStay", "Get", "StomGet"},
+                         ::testing::Values(TriggerCase{"Idle", "Jump", "Jump"}, TriggerCase{"Idle", "enable", "Shown"},
+                                           TriggerCase{"Idle", "Get", "Idle"}, TriggerCase{"StomStay", "Get", "StomGet"},
                                            TriggerCase{"StomGet", "Stay", "StomStay"},
                                            TriggerCase{"Jump", "Stay", "StomStay"},
                                            TriggerCase{"StomStay", "Stay", "StomStay"},
@@ -131,7 +129,8 @@ TEST_F(AnimatorTest, AnExitTimeTransitionReturnsWhenTheClipHasPlayedOnce) {
     EXPECT_FLOAT_EQ(a.NormalizedTime(), 0.75f);
     Frames(1);
     EXPECT_TRUE(a.IsInState("Idle"));
-    EXPECT_EQ(a.transform().localScale(), Vec3(1, 1, 1)) << "Idle does not animate the scale: it returns to the recorded one";
+    EXPECT_EQ(a.transform().localScale(), Vec3(1, 1, 1))
+        << "Idle does not animate the scale: it returns to the recorded one";
 }
 
 TEST_F(AnimatorTest, ReEnablingRestartsTheDefaultStateWithNoTriggerLeft) {
@@ -171,15 +170,12 @@ TEST_P(PoseTest, KeyframesInterpolateLinearlyAndHoldTheirEnds) {
     EXPECT_EQ(t.localRotation(), c.rotation);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, PoseTest,
-                         ::testing::Values(PoseCase{"Move", 0, {0, 0, 0}, {1, 1, 1}, 0},
-                                           PoseCase{"Move", 4, {1, 2, 0}, {1.5f, 1, 1}, 0},
-                                           PoseCase{"Move", 8, {2, 4, 0}, {2, 1, 1}, 90},
-                                           PoseCase{"Move", 12, {2, 2, 0}, {2.5f, 1, 1}, 90},
-                                           PoseCase{"Move", 24, {2, 0, 0}, {3, 1, 1}, 90},
-                                           PoseCase{"Jump", 1, {0, 0, 0}, {1.25f, 0.75f, 1}, 0},
-                                           PoseCase{"Idle", 2, {0, 1, 0}, {1, 1, 1}, 0},
-                                           PoseCase{"Idle", 10, {0, 1, 0}, {1, 1, 1}, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Poses, PoseTest,
+    ::testing::Values(PoseCase{"Move", 0, {0, 0, 0}, {1, 1, 1}, 0}, PoseCase{"Move", 4, {1, 2, 0}, {1.5f, 1, 1}, 0},
+                      PoseCase{"Move", 8, {2, 4, 0}, {2, 1, 1}, 90}, PoseCase{"Move", 12, {2, 2, 0}, {2.5f, 1, 1}, 90},
+                      PoseCase{"Move", 24, {2, 0, 0}, {3, 1, 1}, 90}, PoseCase{"Jump", 1, {0, 0, 0}, {1.25f, 0.75f, 1}, 0},
+                      PoseCase{"Idle", 2, {0, 1, 0}, {1, 1, 1}, 0}, PoseCase{"Idle", 10, {0, 1, 0}, {1, 1, 1}, 0}));
 
 TEST_F(AnimatorTest, ColourAndVisibilityOfAChildGoThroughTintableAndActive) {
     Animator& a = MakeAnimator();
@@ -266,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{R"({"states": [{"name": "A"}], "defaultState": "B"})", "defaultState: unknown state \"B\""},
         BadController{R"({"states": [{"name": "A", "curves": [{"property": "size", "keys": [[0, 1]]}]}]})",
                       "states[0]: curves[0]: unknown property \"size\""},
-        BadController{R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[1, [1, 1]], [0, [2, 2]]]}]}]})",
-                      "keys[1]: keys must be in time order"},
+        BadController{
+            R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[1, [1, 1]], [0, [2, 2]]]}]}]})",
+            "keys[1]: keys must be in time order"},
         BadController{R"({"states": [{"name": "A", "curves": [{"property": "alpha", "keys": [[0, [1, 1]]]}]}]})",
                       "keys[0]: alpha takes 1 number(s)"},
         BadController{R"({"states": [{"name": "A", "loop": 1}]})", "states[0]: loop must be true or false"},

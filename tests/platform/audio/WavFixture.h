@@ -33,7 +33,8 @@ inline void WriteWav(const std::filesystem::path& file, float seconds, std::uint
     PutLE(b, 16, 2);
     tag("data");
     PutLE(b, samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i) PutLE(b, (i / 8) % 2 == 0 ? 3000 : static_cast<std::uint64_t>(-3000), 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        PutLE(b, (i / 8) % 2 == 0 ? 3000 : static_cast<std::uint64_t>(-3000), 2);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
 }

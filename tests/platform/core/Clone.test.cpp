@@ -20,8 +20,8 @@ TEST(Clone, CopyIsNamedCloneGetsFieldValuesAndRePointsInnerReferences) {
     auto& root = templ.AddComponent<Recorder>();
     auto& inner = label.AddComponent<Recorder>();
     root.counter = 7;
-    root.target = &label;   // inside the copied subtree
-    root.peer = &inner;     // inside, as a component
+    root.target = &label;     // inside the copied subtree
+    root.peer = &inner;       // inside, as a component
     inner.target = &outside;  // outside: stays
     GameObject& list = scene.CreateObject("List");
     journal.Clear();
@@ -41,7 +41,8 @@ TEST(Clone, CopyIsNamedCloneGetsFieldValuesAndRePointsInnerReferences) {
     EXPECT_EQ(copiedRoot->target, copiedLabel);
     EXPECT_EQ(copiedRoot->peer, copiedInner);
     EXPECT_EQ(copiedInner->target, &outside);
-    EXPECT_EQ(journal.Joined(), "Entry(Clone).Awake Entry(Clone).OnEnable") << "handlers run on the copy, after its fields are set";
+    EXPECT_EQ(journal.Joined(), "Entry(Clone).Awake Entry(Clone).OnEnable")
+        << "handlers run on the copy, after its fields are set";
 
     GameObject& second = scene.Instantiate(copy);
     EXPECT_EQ(second.name(), "Entry(Clone)(Clone)");

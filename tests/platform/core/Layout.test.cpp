@@ -45,12 +45,36 @@ TEST_P(LayoutTable, DerivesPlacementFromAnchorsPivotAndSize) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutTable,
     ::testing::Values(
-        LayoutCase{"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {0, 0}, {-50, -25}, {100, 50}, {-50, -25}, {50, 25}},
-        LayoutCase{"lowerLeftCorner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {-190, -80}, {0, 0}, {100, 50}, {10, 20}, {110, 70}},
-        LayoutCase{"rightMiddlePivot", {.5f, .5f}, {.5f, .5f}, {1, .5f}, {0, 0}, {230, 60}, {0, 0}, {-230, -30}, {230, 60}, {-230, -30}, {0, 30}},
-        LayoutCase{"stretchAll", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {0, 0}, {-190, -95}, {380, 190}, {10, 5}, {-10, -5}},
-        LayoutCase{"stretchTopBand", {0, 1}, {1, 1}, {.5f, 1}, {0, -5}, {0, 40}, {0, 95}, {-200, -40}, {400, 40}, {0, -45}, {0, -5}},
-        LayoutCase{"upperRightPivotTopRight", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {190, 90}, {-50, -50}, {50, 50}, {-60, -60}, {-10, -10}}),
+        LayoutCase{
+            "centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {0, 0}, {-50, -25}, {100, 50}, {-50, -25}, {50, 25}},
+        LayoutCase{
+            "lowerLeftCorner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {-190, -80}, {0, 0}, {100, 50}, {10, 20}, {110, 70}},
+        LayoutCase{"rightMiddlePivot",
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {1, .5f},
+                   {0, 0},
+                   {230, 60},
+                   {0, 0},
+                   {-230, -30},
+                   {230, 60},
+                   {-230, -30},
+                   {0, 30}},
+        LayoutCase{
+            "stretchAll", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {0, 0}, {-190, -95}, {380, 190}, {10, 5}, {-10, -5}},
+        LayoutCase{
+            "stretchTopBand", {0, 1}, {1, 1}, {.5f, 1}, {0, -5}, {0, 40}, {0, 95}, {-200, -40}, {400, 40}, {0, -45}, {0, -5}},
+        LayoutCase{"upperRightPivotTopRight",
+                   {1, 1},
+                   {1, 1},
+                   {1, 1},
+                   {-10, -10},
+                   {50, 50},
+                   {190, 90},
+                   {-50, -50},
+                   {50, 50},
+                   {-60, -60},
+                   {-10, -10}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Layout, OffsetsMoveOneCornerAndSizeDeltaKeepsThePivot) {
@@ -96,8 +120,8 @@ TEST(Layout, ScreenCanvasCoversTheScreenInFrontOfTheCamera) {
         int w, h;
         float match, scale;
     };
-    for (const Case c : {Case{1080, 1920, 0.5f, 1}, Case{540, 960, 0.5f, 0.5f}, Case{1080, 2400, 0, 1},
-                         Case{1080, 2400, 1, 1.25f}}) {
+    for (const Case c :
+         {Case{1080, 1920, 0.5f, 1}, Case{540, 960, 0.5f, 0.5f}, Case{1080, 2400, 0, 1}, Case{1080, 2400, 1, 1.25f}}) {
         Engine engine;
         engine.SetScreenSize(c.w, c.h);
         GameObject& cam = engine.scene().CreateObject("Main Camera");

@@ -50,9 +50,15 @@ TEST(DataPathTest, PathsFromDataStayInsideTheirFolder) {
         std::string path;
         bool accepted;
     } cases[] = {
-        {"Images/MusicOn", true},   {"a..b/c", true},         {"./Sound/click", true},
-        {"", false},                {"/etc/passwd", false},   {"../secret", false},
-        {"Images/../../x", false},  {"Images/..", false},     {std::string("Images\0/x", 9), false},
+        {"Images/MusicOn", true},
+        {"a..b/c", true},
+        {"./Sound/click", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"../secret", false},
+        {"Images/../../x", false},
+        {"Images/..", false},
+        {std::string("Images\0/x", 9), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckDataPath(c.path).empty(), c.accepted) << c.path;

@@ -58,7 +58,8 @@ TEST_P(SceneDataErrors, NameTheFileTheObjectAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneDataErrors,
     ::testing::Values(
-        BadCase{"unknownComponent", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
+        BadCase{"unknownComponent",
+                R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
                 "bad.json: A/B: unknown component type \"Nope\""},
         BadCase{"unknownField", R"({"objects":[{"name":"A","components":[{"type":"Recorder","countr":1}]}]})",
                 "bad.json: A: Recorder.countr: unknown field"},
@@ -66,11 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: A: Recorder.counter: expected a number, got \"x\""},
         BadCase{"notAnInteger", R"({"objects":[{"name":"A","components":[{"type":"Recorder","counter":1.5}]}]})",
                 "bad.json: A: Recorder.counter: expected a 32-bit integer"},
-        BadCase{"danglingReference", R"({"objects":[{"name":"A","components":[{"type":"Recorder","target":"A/Missing"}]}]})",
+        BadCase{"danglingReference",
+                R"({"objects":[{"name":"A","components":[{"type":"Recorder","target":"A/Missing"}]}]})",
                 "bad.json: A: Recorder.target: dangling reference: no object at \"A/Missing\""},
-        BadCase{"referenceWithoutComponent", R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"B"}]},{"name":"B"}]})",
+        BadCase{"referenceWithoutComponent",
+                R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"B"}]},{"name":"B"}]})",
                 "bad.json: A: Recorder.peer: object \"B\" has no component"},
-        BadCase{"badEnum", R"({"objects":[{"name":"A","rect":{},"components":[{"type":"Canvas","renderMode":"Sideways"}]}]})",
+        BadCase{"badEnum",
+                R"({"objects":[{"name":"A","rect":{},"components":[{"type":"Canvas","renderMode":"Sideways"}]}]})",
                 "bad.json: A: Canvas.renderMode: unknown value \"Sideways\""},
         BadCase{"unknownTemplate", R"({"objects":[{"template":"Ghost"}]})", "unknown template \"Ghost\""},
         BadCase{"typoInObjectKey", R"({"objects":[{"name":"A","postion":[1,2]}]})", "bad.json: A: unknown key \"postion\""},
@@ -106,7 +110,8 @@ TEST_F(SceneDataTest, TextsAndListsAreBounded) {
                   .find("a text of at most 65536 bytes"),
               std::string::npos);
     std::vector<std::int32_t> list;
-    EXPECT_NE(ValueTraits<std::vector<std::int32_t>>::FromJson(nlohmann::json(std::vector<int>(kMaxFieldListLength + 1)), list, none)
+    EXPECT_NE(ValueTraits<std::vector<std::int32_t>>::FromJson(nlohmann::json(std::vector<int>(kMaxFieldListLength + 1)),
+                                                               list, none)
                   .find("a list of at most 4096 entries"),
               std::string::npos);
 }

@@ -37,7 +37,9 @@ public:
     void Start() { engine.AddSystem(*renderer); }
     void Frame() { engine.Frame(1.0f / 60); }
 
-    Color32 Probe(int x, int y) const { return renderer->CaptureFrame({static_cast<float>(x), static_cast<float>(y), 1, 1}).PixelAt(0, 0); }
+    Color32 Probe(int x, int y) const {
+        return renderer->CaptureFrame({static_cast<float>(x), static_cast<float>(y), 1, 1}).PixelAt(0, 0);
+    }
 
     Resources resources;
     Engine engine;

@@ -118,9 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Letterbox,
                                            WindowShape{"Exact1080x1920", 1080, 1920, {0, 0, 1080, 1920}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(Letterbox, AnAspectOfZeroFillsTheWindow) {
-    EXPECT_EQ(FitFrame(800, 600, 0, 0), (FrameRect{0, 0, 800, 600}));
-}
+TEST(Letterbox, AnAspectOfZeroFillsTheWindow) { EXPECT_EQ(FitFrame(800, 600, 0, 0), (FrameRect{0, 0, 800, 600})); }
 
 }  // namespace
 }  // namespace qb

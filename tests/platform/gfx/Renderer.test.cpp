@@ -143,7 +143,9 @@ TEST_F(RendererTest, ReleaseUnusedDropsSpritesNoLongerDrawn) {
 TEST_F(RendererTest, TurnedQuadsOfOneTextureAreBatched) {
     // On a target in memory a batch is a run of quads of one texture, as a geometry call would be.
     for (int i = 0; i < 10; ++i)
-        AddSprite("Sprite", "Images/Red", {static_cast<float>(i) * 0.2f - 1, 0, 0}, {0.1f, 0.1f}).transform().SetLocalRotation(30);
+        AddSprite("Sprite", "Images/Red", {static_cast<float>(i) * 0.2f - 1, 0, 0}, {0.1f, 0.1f})
+            .transform()
+            .SetLocalRotation(30);
     scene.Frame();
     EXPECT_EQ(scene.renderer->stats().quads, 10);
     EXPECT_EQ(scene.renderer->stats().batches, 1);

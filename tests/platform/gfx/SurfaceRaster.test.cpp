@@ -19,7 +19,9 @@ Color32 ColorOf(std::uint32_t w) {
 struct Frame {
     std::vector<std::uint32_t> words = std::vector<std::uint32_t>(100 * 100, kBackground);
     FramePixels view() { return {words.data(), 100, 100, 100}; }
-    std::uint32_t At(int x, int y) const { return words[static_cast<std::size_t>(y) * 100 + static_cast<std::size_t>(x)]; }
+    std::uint32_t At(int x, int y) const {
+        return words[static_cast<std::size_t>(y) * 100 + static_cast<std::size_t>(x)];
+    }
     void Fill(const RasterQuad& q, PixelBox clip = {0, 0, 100, 100}) { FillQuad(view(), q, clip); }
 };
 
@@ -29,14 +31,16 @@ RasterQuad Square(Vec2 centre, float half, float degrees) {
     const float c = std::cos(degrees * 3.14159265f / 180), s = std::sin(degrees * 3.14159265f / 180);
     const Vec2 local[4] = {{-half, half}, {-half, -half}, {half, -half}, {half, half}};
     RasterQuad q;
-    for (int i = 0; i < 4; ++i) q.corners[i] = centre + Vec2{local[i].x * c - local[i].y * s, local[i].x * s + local[i].y * c};
+    for (int i = 0; i < 4; ++i)
+        q.corners[i] = centre + Vec2{local[i].x * c - local[i].y * s, local[i].x * s + local[i].y * c};
     return q;
 }
 
 struct Picture {
     std::vector<std::uint32_t> words;
     PictureView view;
-    Picture(int w, int h, Color32 c) : words(static_cast<std::size_t>(w * h), PremultipliedArgb(c)), view{words.data(), w, h} {}
+    Picture(int w, int h, Color32 c)
+        : words(static_cast<std::size_t>(w * h), PremultipliedArgb(c)), view{words.data(), w, h} {}
 };
 
 TEST(SurfaceRaster, TurnedQuadCoversItsPixelsAndNothingElse) {
@@ -107,7 +111,8 @@ TEST(SurfaceRaster, QuadsSharingAnEdgeBlendEachPixelOnce) {
     Frame f;
     RasterQuad left, right;
     left.corners[0] = {10, 60}, left.corners[1] = {10, 40}, left.corners[2] = {30.3f, 40}, left.corners[3] = {30.3f, 60};
-    right.corners[0] = {30.3f, 60}, right.corners[1] = {30.3f, 40}, right.corners[2] = {50, 40}, right.corners[3] = {50, 60};
+    right.corners[0] = {30.3f, 60}, right.corners[1] = {30.3f, 40}, right.corners[2] = {50, 40},
+    right.corners[3] = {50, 60};
     left.tint = right.tint = {255, 255, 255, 128};
     f.Fill(left);
     f.Fill(right);
@@ -152,7 +157,8 @@ TEST(SurfaceRaster, ClipAndFrameBoundTheFill) {
 TEST(SurfaceRaster, ShrunkPictureAveragesItsTexels) {
     Bitmap image(4, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) image.SetPixel(x, y, x % 2 == 0 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
+        for (int x = 0; x < 4; ++x)
+            image.SetPixel(x, y, x % 2 == 0 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
     const std::vector<std::uint32_t> words = PremultipliedPicture(image, 2, 1);
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(ColorOf(words[0]), (Color32{128, 0, 128, 255}));

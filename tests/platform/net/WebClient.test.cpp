@@ -51,8 +51,7 @@ TEST(WebClientTest, AnHttpErrorStatusCountsAsFailure) {
 
 TEST(WebClientTest, ARefusedConnectionFails) {
     WebClient client;
-    const auto request =
-        client.Get("http://127.0.0.1:" + std::to_string(test::TestHttpServer::ClosedPort()) + "/hello");
+    const auto request = client.Get("http://127.0.0.1:" + std::to_string(test::TestHttpServer::ClosedPort()) + "/hello");
     PollUntilDone(client, *request);
     ASSERT_TRUE(request->IsDone());
     EXPECT_TRUE(request->Failed());

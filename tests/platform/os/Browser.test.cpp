@@ -14,9 +14,7 @@ struct UrlCase {
     const char* handedOver;  // nullptr: refused
 };
 
-void PrintTo(const UrlCase& c, std::ostream* out) {
-    *out << '"' << c.address << '"';
-}
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.address << '"'; }
 
 class BrowserAddressTest : public ::testing::TestWithParam<UrlCase> {};
 
@@ -36,11 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"HTTPS://QUILLABEE.EXAMPLE/TERMS", "HTTPS://QUILLABEE.EXAMPLE/TERMS"},
                       UrlCase{"www.quillabee.example/terms", "http://www.quillabee.example/terms"},
                       UrlCase{"WWW.Quillabee.example", "http://WWW.Quillabee.example"},
-                      UrlCase{"https://a.example/?q=1&x=2#top", "https://a.example/?q=1&x=2#top"},
-                      UrlCase{"", nullptr}, UrlCase{"www.", nullptr}, UrlCase{"https://", nullptr},
-                      UrlCase{"quillabee.example", nullptr}, UrlCase{"ftp://quillabee.example/file", nullptr},
-                      UrlCase{"file:///etc/passwd", nullptr}, UrlCase{"javascript:alert(1)", nullptr},
-                      UrlCase{"mailto:team@quillabee.example", nullptr},
+                      UrlCase{"https://a.example/?q=1&x=2#top", "https://a.example/?q=1&x=2#top"}, UrlCase{"", nullptr},
+                      UrlCase{"www.", nullptr}, UrlCase{"https://", nullptr}, UrlCase{"quillabee.example", nullptr},
+                      UrlCase{"ftp://quillabee.example/file", nullptr}, UrlCase{"file:///etc/passwd", nullptr},
+                      UrlCase{"javascript:alert(1)", nullptr}, UrlCase{"mailto:team@quillabee.example", nullptr},
                       UrlCase{"-a https://x.example", nullptr}, UrlCase{"https://x.example/a b", nullptr},
                       UrlCase{"https://x.example/\n--help", nullptr}, UrlCase{" https://x.example", nullptr},
                       UrlCase{"httpx://x.example", nullptr}));
@@ -53,13 +50,13 @@ TEST(DesktopBrowserTest, HandsTheAddressToXdgOpenAsOneArgument) {
     EXPECT_TRUE(browser.OpenUrl("https://quillabee.example/terms?lang=en;x=$(reboot)"));
     EXPECT_FALSE(browser.OpenUrl("file:///etc/passwd"));
     SetLogToStderr(true);
-    const std::vector<std::vector<std::string>> expected = {
-        {"xdg-open", "http://www.quillabee.example/privacy"},
-        {"xdg-open", "https://quillabee.example/terms?lang=en;x=$(reboot)"}};
+    const std::vector<std::vector<std::string>> expected = {{"xdg-open", "http://www.quillabee.example/privacy"},
+                                                            {"xdg-open",
+                                                             "https://quillabee.example/terms?lang=en;x=$(reboot)"}};
     EXPECT_EQ(launcher.launches, expected);
     EXPECT_EQ(nlohmann::json::parse(browser.UrlLog()),
-              nlohmann::json({"http://www.quillabee.example/privacy",
-                              "https://quillabee.example/terms?lang=en;x=$(reboot)"}));
+              nlohmann::json(
+                  {"http://www.quillabee.example/privacy", "https://quillabee.example/terms?lang=en;x=$(reboot)"}));
 }
 
 TEST(DesktopBrowserTest, AnAddressThatCouldNotBeOpenedIsNotLogged) {

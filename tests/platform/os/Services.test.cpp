@@ -51,13 +51,12 @@ TEST_F(ShareTest, MediaAndIntentRequestsAreRecordedAsJsonLines) {
     EXPECT_EQ(launcher.launches, expected);
     const auto lines = JsonLines(share.ShareLog());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], nlohmann::json::parse(
-                            R"({"kind":"media","path":"/cache/Screenshot20191005932.png","opened":true})"));
+    EXPECT_EQ(lines[0],
+              nlohmann::json::parse(R"({"kind":"media","path":"/cache/Screenshot20191005932.png","opened":true})"));
     EXPECT_EQ(lines[2]["kind"], "intent");
     EXPECT_EQ(lines[2]["type"], "image/png");
     EXPECT_EQ(lines[2]["chooser"], "Share your high score");
-    EXPECT_EQ(lines[2]["extras"]["android.intent.extra.SUBJECT"], "Quillabee!")
-        << "a repeated extra replaces";
+    EXPECT_EQ(lines[2]["extras"]["android.intent.extra.SUBJECT"], "Quillabee!") << "a repeated extra replaces";
 }
 
 TEST_F(ShareTest, AViewerThatCannotStartIsReportedToTheCallback) {

@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                     o.AddComponent<PolygonCollider2D>().SetPaths({Path2D{{{-1, 0}, {0, 0}, {1, 0}}}});
                 },
                 "Canvas/Bad: PolygonCollider2D: path 0: zero area"},
-        BadCase{"ZeroCapsule", [](GameObject&, GameObject& o) { o.AddComponent<CapsuleCollider2D>().SetSize({0, 0}); },
+        BadCase{"ZeroCapsule",
+                [](GameObject&, GameObject& o) {
+                    o.AddComponent<CapsuleCollider2D>().SetSize({0, 0});
+                },
                 "Canvas/Bad: CapsuleCollider2D: capsule of zero size"},
         BadCase{"NotANumber",
                 [](GameObject&, GameObject& o) {

@@ -12,9 +12,7 @@
 namespace qb {
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(FilesTest, WriteThenReadGivesTheSameBytesAndLeavesNoTemporaryFile) {
     test::TempFolder folder;
@@ -95,15 +93,13 @@ TEST_P(JoinPathTest, JoinsWithOneSeparator) {
     EXPECT_EQ(JoinPath(GetParam().folder, GetParam().name), GetParam().joined);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JoinPathTest,
-                         ::testing::Values(JoinCase{"/data", "Data.dat", "/data/Data.dat"},
-                                           JoinCase{"/data/", "Data.dat", "/data/Data.dat"},
-                                           JoinCase{"/data", "/Data.dat", "/data/Data.dat"},
-                                           JoinCase{"", "id.txt", "id.txt"}, JoinCase{"/", "x", "/x"},
-                                           JoinCase{"jar:file:///app.apk!/assets", "id.txt",
-                                                    "jar:file:///app.apk!/assets/id.txt"},
-                                           JoinCase{"http://127.0.0.1:8000/a/", "TermsOfUse.txt",
-                                                    "http://127.0.0.1:8000/a/TermsOfUse.txt"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinPathTest,
+    ::testing::Values(JoinCase{"/data", "Data.dat", "/data/Data.dat"}, JoinCase{"/data/", "Data.dat", "/data/Data.dat"},
+                      JoinCase{"/data", "/Data.dat", "/data/Data.dat"}, JoinCase{"", "id.txt", "id.txt"},
+                      JoinCase{"/", "x", "/x"},
+                      JoinCase{"jar:file:///app.apk!/assets", "id.txt", "jar:file:///app.apk!/assets/id.txt"},
+                      JoinCase{"http://127.0.0.1:8000/a/", "TermsOfUse.txt", "http://127.0.0.1:8000/a/TermsOfUse.txt"}));
 
 TEST(FoldersTest, UrlsAreTextsWithASchemeSeparator) {
     EXPECT_TRUE(IsUrl("file:///usr/share/quillabee"));
@@ -122,8 +118,7 @@ TEST(FoldersTest, CacheFolderFollowsXdgThenHome) {
     if (home != nullptr && home[0] != '\0') {
         EXPECT_EQ(DefaultCacheFolder(), std::string(home) + "/.cache/quillabee");
     }
-    if (savedXdg != nullptr)
-        ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
+    if (savedXdg != nullptr) ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
 }
 
 }  // namespace

@@ -10,16 +10,14 @@ namespace {
 
 using test::SkinRecord;
 
-const char* const kReferenceFiles[] = {"empty.dat", "one.dat", "five.dat", "extra-two.dat",
-                                       "extra-three.dat"};
+const char* const kReferenceFiles[] = {"empty.dat", "one.dat", "five.dat", "extra-two.dat", "extra-three.dat"};
 
 // Reads the skin records back by member name, as the skin store will.
 std::vector<SkinRecord> ReadSkins(const Graph& graph) {
     std::vector<SkinRecord> skins;
     const auto records = ReadList(graph);
     EXPECT_TRUE(records) << (records ? "" : records.ErrorText());
-    if (!records)
-        return skins;
+    if (!records) return skins;
     for (const ClassObject* r : records.Value()) {
         auto i32 = [&](const char* name) {
             const Primitive* p = FindPrimitive(*r, name, PrimitiveType::Int32);
@@ -31,8 +29,8 @@ std::vector<SkinRecord> ReadSkins(const Graph& graph) {
             EXPECT_NE(p, nullptr) << name;
             return p != nullptr ? p->AsSingle() : 0.0f;
         };
-        skins.push_back({i32("faceId"), i32("hairsId"), i32("eyesId"), i32("eyesbrowId"),
-                         i32("accessoriesId"), i32("accessoriesType"), f32("eyesSize"), f32("eyesbrowSize")});
+        skins.push_back({i32("faceId"), i32("hairsId"), i32("eyesId"), i32("eyesbrowId"), i32("accessoriesId"),
+                         i32("accessoriesType"), f32("eyesSize"), f32("eyesbrowSize")});
     }
     return skins;
 }
@@ -53,8 +51,7 @@ TEST_P(ReferenceFileTest, ReaderGivesTheRecordsAndTheGraphTheWriterStartedFrom) 
     const auto graph = ReadGraph(bytes);
     ASSERT_TRUE(graph) << graph.ErrorText();
     EXPECT_EQ(ReadSkins(graph.Value()), test::ReferenceSkins(GetParam()));
-    EXPECT_EQ(graph.Value(),
-              BuildList(test::SkinLayout(), test::ToRecords(test::ReferenceSkins(GetParam()))));
+    EXPECT_EQ(graph.Value(), BuildList(test::SkinLayout(), test::ToRecords(test::ReferenceSkins(GetParam()))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReferenceFileTest, ::testing::ValuesIn(kReferenceFiles));
@@ -155,8 +152,7 @@ TEST(NrbfTest, AGeneralGraphSurvivesARoundTrip) {
     graph.objects.emplace(1, ClassObject{"Game.Root", 2, members, values});
     graph.objects.emplace(5, StringObject{"Quillabee \xF0\x9F\x8C\xAD"});
     ArrayObject numbers{TypeInfo::OfPrimitive(PrimitiveType::Single), {}};
-    for (int i = 0; i < 10; ++i)
-        numbers.elements.emplace_back(Primitive::OfSingle(static_cast<float>(i) / 4));
+    for (int i = 0; i < 10; ++i) numbers.elements.emplace_back(Primitive::OfSingle(static_cast<float>(i) / 4));
     graph.objects.emplace(6, numbers);
     ArrayObject sparse{TypeInfo::OfObject(), std::vector<Value>(600, Null{})};
     sparse.elements[0] = Reference{8};
@@ -188,8 +184,8 @@ TEST(NrbfTest, WriterRefusesAGraphItCannotEncode) {
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "reference to a missing object";
     graph.objects.at(1) = ClassObject{"Root", 3, {}, {}};
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "missing library";
-    graph.objects.at(1) = ClassObject{
-        "Root", 0, {{"x", TypeInfo::OfPrimitive(PrimitiveType::Int32)}}, {Primitive::OfSingle(1)}};
+    graph.objects.at(1) =
+        ClassObject{"Root", 0, {{"x", TypeInfo::OfPrimitive(PrimitiveType::Int32)}}, {Primitive::OfSingle(1)}};
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "value of the wrong type";
     graph.objects.at(1) = ClassObject{"Root", 0, {{"x", TypeInfo::OfObject()}}, {}};
     EXPECT_FALSE(WriteGraph(graph).HasValue()) << "values do not match members";

@@ -16,9 +16,7 @@ struct BrokenCase {
     const char* says;
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
 class BrokenStreamTest : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -49,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CutBeforeMessageEnd", "one.dat", 0x22e, {}, 0x22e, "truncated"},
         BrokenCase{"CutInRecordValues", "five.dat", 0x250, {}, 0x24f, "truncated"},
         BrokenCase{"ClassNameLengthPastEnd", "one.dat", 0x62, {0xff, 0x7f}, 0x62, "runs past the end"},
-        BrokenCase{
-            "LengthPrefixTooLong", "one.dat", 0x62, {0xff, 0xff, 0xff, 0xff, 0x7f}, 0x62, "prefix too large"},
+        BrokenCase{"LengthPrefixTooLong", "one.dat", 0x62, {0xff, 0xff, 0xff, 0xff, 0x7f}, 0x62, "prefix too large"},
         BrokenCase{"UnknownRecordType", "one.dat", 0x17c, {0x30}, 0x17c, "unknown record type 48"},
         BrokenCase{"ValueRecordAtTopLevel", "one.dat", 0x142, {0x09}, 0x142, "record type 9"},
         BrokenCase{"NullRunAsMemberValue", "one.dat", 0x135, {0x0d}, 0x135, "record type 13 where a value"},
@@ -59,19 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ReferenceToNothing", "one.dat", 0x176, {0x09, 0, 0, 0}, 0x175, "never defines"},
         BrokenCase{"RootMissing", "one.dat", 0x01, {0x63, 0, 0, 0}, 0x01, "root object 99"},
         BrokenCase{"SelfCycle", "one.dat", 0x136, {0x01, 0, 0, 0}, 0x135, "cycle"},
-        BrokenCase{
-            "ArrayLengthOverLimit", "one.dat", 0x14c, {0xff, 0xff, 0xff, 0x7f}, 0x14c, "over the limit"},
+        BrokenCase{"ArrayLengthOverLimit", "one.dat", 0x14c, {0xff, 0xff, 0xff, 0x7f}, 0x14c, "over the limit"},
         BrokenCase{"NegativeArrayLength", "one.dat", 0x14c, {0xff, 0xff, 0xff, 0xff}, 0x14c, "negative"},
         BrokenCase{"ArrayOfTwoDimensions", "one.dat", 0x148, {0x02}, 0x148, "rank 2"},
         BrokenCase{"NullRunPastTheArray", "one.dat", 0x17b, {0x04}, 0x17a, "does not fit"},
-        BrokenCase{
-            "MemberCountOverLimit", "one.dat", 0x1a1, {0xff, 0xff, 0xff, 0x7f}, 0x1a1, "over the limit"},
-        BrokenCase{
-            "MemberCountPastEnd", "one.dat", 0x1a1, {0x00, 0x04, 0, 0}, 0x1a5, "truncated member names"},
+        BrokenCase{"MemberCountOverLimit", "one.dat", 0x1a1, {0xff, 0xff, 0xff, 0x7f}, 0x1a1, "over the limit"},
+        BrokenCase{"MemberCountPastEnd", "one.dat", 0x1a1, {0x00, 0x04, 0, 0}, 0x1a5, "truncated member names"},
         BrokenCase{"InvalidPrimitiveType", "one.dat", 0x202, {0x04}, 0x202, "invalid primitive type 4"},
         BrokenCase{"InvalidBinaryType", "one.dat", 0x1fa, {0x09}, 0x1fa, "invalid binary type 9"},
-        BrokenCase{
-            "UndefinedLibrary", "one.dat", 0x20a, {0x07, 0, 0, 0}, 0x20a, "library 7 is never defined"},
+        BrokenCase{"UndefinedLibrary", "one.dat", 0x20a, {0x07, 0, 0, 0}, 0x20a, "library 7 is never defined"},
         BrokenCase{"UnknownClassMetadata", "five.dat", 0x247, {0x63, 0, 0, 0}, 0x247, "metadata 99"}));
 
 TEST(BrokenStreamTest, EveryTruncationOfEveryReferenceFileFails) {

@@ -45,8 +45,7 @@ inline std::vector<nrbf::Record> ToRecords(const std::vector<SkinRecord>& skins)
 // The records of each reference file, by the formulas its README gives.
 inline std::vector<SkinRecord> ReferenceSkins(const std::string& file) {
     std::vector<SkinRecord> skins;
-    if (file == "one.dat")
-        skins.push_back({3, -1, 2, 5, 7, 0, 0.85f, 1.25f});
+    if (file == "one.dat") skins.push_back({3, -1, 2, 5, 7, 0, 0.85f, 1.25f});
     if (file == "five.dat") {
         for (int k = 0; k < 5; ++k) {
             skins.push_back({k, 10 + k, k % 3, k % 2 == 1 ? -1 : k, k == 4 ? -1 : k, k % 5,

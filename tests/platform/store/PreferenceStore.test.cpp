@@ -52,9 +52,8 @@ TEST_P(PreferenceIntTest, IntegerSurvivesReopen) {
 INSTANTIATE_TEST_SUITE_P(Values, PreferenceIntTest,
                          ::testing::Values(IntCase{"score", 17}, IntCase{"winIndex", -1}, IntCase{"zero", 0},
                                            IntCase{"max", std::numeric_limits<int>::max()},
-                                           IntCase{"min", std::numeric_limits<int>::min()},
-                                           IntCase{"SkinsSimple3", 2}, IntCase{"", 5},
-                                           IntCase{"'; DROP TABLE preferences; --", 9}));
+                                           IntCase{"min", std::numeric_limits<int>::min()}, IntCase{"SkinsSimple3", 2},
+                                           IntCase{"", 5}, IntCase{"'; DROP TABLE preferences; --", 9}));
 
 TEST_F(PreferenceStoreTest, StringsKeepTheirBytesAcrossReopen) {
     const std::string tricky = std::string("7/9/5/3 'quoted' \"double\" ") + '\0' + "after nul \xC3\xA9";
@@ -133,8 +132,7 @@ TEST_F(PreferenceStoreTest, AGarbageFileIsSetAsideAndAFreshStoreWorks) {
     for (const std::string& name : folder.Names()) {
         if (name.starts_with("Preferences.db.broken-")) {
             ++asides;
-            EXPECT_EQ(std::filesystem::file_size(folder.File(name)), 4096u)
-                << "the old bytes are kept for study";
+            EXPECT_EQ(std::filesystem::file_size(folder.File(name)), 4096u) << "the old bytes are kept for study";
         }
     }
     EXPECT_EQ(asides, 1);
@@ -146,8 +144,7 @@ TEST_F(PreferenceStoreTest, AFolderInTheWayIsLeftAloneAndTheStoreLivesInMemory) 
     EXPECT_FALSE(store->IsPersistent());
     store->SetString("winTime", "1/2/3/4");
     EXPECT_EQ(store->GetString("winTime"), "1/2/3/4");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Preferences.db"})
-        << "only damaged files are set aside";
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Preferences.db"}) << "only damaged files are set aside";
 }
 
 TEST_F(PreferenceStoreTest, AnUnusablePathStillGivesAWorkingStoreForThisRun) {

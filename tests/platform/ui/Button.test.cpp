@@ -100,12 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Blocker{"not interactable", [](UiScene&, Button& b) { b.interactable = false; }},
                       Blocker{"hidden", [](UiScene&, Button& b) { b.gameObject().SetActive(false); }},
                       Blocker{"disabled", [](UiScene&, Button& b) { b.SetEnabled(false); }},
-                      Blocker{"covered by a panel", [](UiScene& s, Button&) { s.Panel("Cover", {0, 0}, {200, 200}, {0, 0, 0, 0.5f}); }},
-                      Blocker{"under a canvas drawn later", [](UiScene& s, Button&) {
-                          GameObject& top = s.engine.scene().CreateObject("Top", nullptr, true);
-                          top.AddComponent<Canvas>().sortingOrder = 5;
-                          s.Panel("Cover", {0, 0}, {200, 200}, {1, 1, 1, 1}, &top);
-                      }}),
+                      Blocker{"covered by a panel",
+                              [](UiScene& s, Button&) {
+                                  s.Panel("Cover", {0, 0}, {200, 200}, {0, 0, 0, 0.5f});
+                              }},
+                      Blocker{"under a canvas drawn later",
+                              [](UiScene& s, Button&) {
+                                  GameObject& top = s.engine.scene().CreateObject("Top", nullptr, true);
+                                  top.AddComponent<Canvas>().sortingOrder = 5;
+                                  s.Panel("Cover", {0, 0}, {200, 200}, {1, 1, 1, 1}, &top);
+                              }}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(ButtonTest, CoverThatTakesNoHitsLetsTheClickThrough) {
@@ -161,7 +165,10 @@ protected:
     SceneLoadResult Load(const nlohmann::json& onClick) {
         const nlohmann::json data = {
             {"objects",
-             {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}},
+             {{{"name", "Main Camera"},
+               {"tag", "MainCamera"},
+               {"position", {0, 0, -10}},
+               {"components", {{{"type", "Camera"}}}}},
               {{"name", "Canvas"},
                {"rect", nlohmann::json::object()},
                {"components", {{{"type", "Canvas"}}}},

@@ -47,7 +47,8 @@ TEST_P(RowLayout, PlacesChildrenInARow) {
 // Children take 40 + 10 + 40 = 90 of the inner 190 x 90.
 INSTANTIATE_TEST_SUITE_P(Table, RowLayout,
                          ::testing::Values(RowCase{TextAnchor::UpperLeft, 5, 5}, RowCase{TextAnchor::UpperCenter, 55, 5},
-                                           RowCase{TextAnchor::MiddleCenter, 55, 40}, RowCase{TextAnchor::LowerCenter, 55, 75},
+                                           RowCase{TextAnchor::MiddleCenter, 55, 40},
+                                           RowCase{TextAnchor::LowerCenter, 55, 75},
                                            RowCase{TextAnchor::LowerRight, 105, 75}));
 
 TEST(LayoutGroup, ControlledChildSizesShareTheRoom) {

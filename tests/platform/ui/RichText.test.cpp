@@ -19,8 +19,8 @@ std::string Describe(const RichText& t) {
         if (r.style.hasColor) {
             char hex[10];
             const auto ch = [](float v) { return static_cast<unsigned>(v * 255.0f + 0.5f); };
-            std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", ch(r.style.color.r), ch(r.style.color.g), ch(r.style.color.b),
-                          ch(r.style.color.a));
+            std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", ch(r.style.color.r), ch(r.style.color.g),
+                          ch(r.style.color.b), ch(r.style.color.a));
             flags += " c=" + std::string(hex);
         }
         if (r.style.size > 0) flags += " s=" + std::to_string(static_cast<int>(r.style.size));
@@ -41,54 +41,44 @@ class RichTextParse : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RichTextParse, GivesTheseRuns) { EXPECT_EQ(Describe(ParseRichText(GetParam().source)), GetParam().runs); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, RichTextParse,
-    ::testing::Values(
-        Case{"plain", "[plain]"},
-        Case{"", ""},
-        Case{"a <b>bold</b> c", "[a ][bold|b][ c]"},
-        Case{"<i>x</i><u>y</u>", "[x|i][y|u]"},
-        Case{"<B>upper</B>", "[upper|b]"},
-        Case{"<color=#FF0000>red</color>", "[red|c=FF0000FF]"},
-        Case{"<color=#00FF0080>half</color>", "[half|c=00FF0080]"},
-        Case{"<color=\"#0000FF\">q</color>", "[q|c=0000FFFF]"},
-        Case{"<color=red>n</color>", "[n|c=FF0000FF]"},
-        Case{"<#0000FFFF>link colour</color>", "[link colour|c=0000FFFF]"},
-        Case{"<#112233>six</color>", "[six|c=112233FF]"},
-        Case{"<size=48>big</size> small", "[big|s=48][ small]"},
-        Case{"<size=50%>half</size>", "[half|s=50%]"},
-        Case{"<link=\"https://a.b/c\">here</link>", "[here|l=https://a.b/c]"},
-        Case{"<link=bare>x</link>", "[x|l=bare]"}),
-    [](const auto& param) { return "Case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Tags, RichTextParse,
+                         ::testing::Values(Case{"plain", "[plain]"}, Case{"", ""},
+                                           Case{"a <b>bold</b> c", "[a ][bold|b][ c]"},
+                                           Case{"<i>x</i><u>y</u>", "[x|i][y|u]"}, Case{"<B>upper</B>", "[upper|b]"},
+                                           Case{"<color=#FF0000>red</color>", "[red|c=FF0000FF]"},
+                                           Case{"<color=#00FF0080>half</color>", "[half|c=00FF0080]"},
+                                           Case{"<color=\"#0000FF\">q</color>", "[q|c=0000FFFF]"},
+                                           Case{"<color=red>n</color>", "[n|c=FF0000FF]"},
+                                           Case{"<#0000FFFF>link colour</color>", "[link colour|c=0000FFFF]"},
+                                           Case{"<#112233>six</color>", "[six|c=112233FF]"},
+                                           Case{"<size=48>big</size> small", "[big|s=48][ small]"},
+                                           Case{"<size=50%>half</size>", "[half|s=50%]"},
+                                           Case{"<link=\"https://a.b/c\">here</link>", "[here|l=https://a.b/c]"},
+                                           Case{"<link=bare>x</link>", "[x|l=bare]"}),
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Nesting, RichTextParse,
-    ::testing::Values(
-        Case{"<b>a<i>b</i>c</b>", "[a|b][b|bi][c|b]"},
-        Case{"<color=#FF0000>r<color=#00FF00>g</color>r</color>", "[r|c=FF0000FF][g|c=00FF00FF][r|c=FF0000FF]"},
-        Case{"<size=10>a<size=20>b</size>a</size>", "[a|s=10][b|s=20][a|s=10]"},
-        // Closing tags in the same order as the opening ones still close each style.
-        Case{"<#0000FFFF><i><b><u><link=\"w\">w</link></i></b></u></color>.", "[w|biu c=0000FFFF l=w][.]"},
-        Case{"<b><b>x</b>y</b>z", "[xy|b][z]"}),
-    [](const auto& param) { return "Case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Nesting, RichTextParse,
+                         ::testing::Values(Case{"<b>a<i>b</i>c</b>", "[a|b][b|bi][c|b]"},
+                                           Case{"<color=#FF0000>r<color=#00FF00>g</color>r</color>",
+                                                "[r|c=FF0000FF][g|c=00FF00FF][r|c=FF0000FF]"},
+                                           Case{"<size=10>a<size=20>b</size>a</size>", "[a|s=10][b|s=20][a|s=10]"},
+                                           // Closing tags in the same order as the opening ones still close each style.
+                                           Case{"<#0000FFFF><i><b><u><link=\"w\">w</link></i></b></u></color>.",
+                                                "[w|biu c=0000FFFF l=w][.]"},
+                                           Case{"<b><b>x</b>y</b>z", "[xy|b][z]"}),
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
 
-INSTANTIATE_TEST_SUITE_P(
-    BrokenInputStaysText, RichTextParse,
-    ::testing::Values(
-        Case{"a < b", "[a < b]"},
-        Case{"<", "[<]"},
-        Case{"x<b", "[x<b]"},
-        Case{"<unknown>t</unknown>", "[<unknown>t</unknown>]"},
-        Case{"<color=#12>t</color>", "[<color=#12>t]"},
-        Case{"<color=#GG0000>t", "[<color=#GG0000>t]"},
-        Case{"<size=abc>t", "[<size=abc>t]"},
-        Case{"<size=-3>t", "[<size=-3>t]"},
-        Case{"<link=\"open>t", "[<link=\"open>t]"},
-        Case{"</b>stray closers</i></color></size></link>", "[stray closers]"},
-        Case{"<<b>>", "[<][>|b]"},
-        Case{"<>", "[<>]"},
-        Case{"<b>never closed", "[never closed|b]"}),
-    [](const auto& param) { return "Case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(BrokenInputStaysText, RichTextParse,
+                         ::testing::Values(Case{"a < b", "[a < b]"}, Case{"<", "[<]"}, Case{"x<b", "[x<b]"},
+                                           Case{"<unknown>t</unknown>", "[<unknown>t</unknown>]"},
+                                           Case{"<color=#12>t</color>", "[<color=#12>t]"},
+                                           Case{"<color=#GG0000>t", "[<color=#GG0000>t]"},
+                                           Case{"<size=abc>t", "[<size=abc>t]"}, Case{"<size=-3>t", "[<size=-3>t]"},
+                                           Case{"<link=\"open>t", "[<link=\"open>t]"},
+                                           Case{"</b>stray closers</i></color></size></link>", "[stray closers]"},
+                                           Case{"<<b>>", "[<][>|b]"}, Case{"<>", "[<>]"},
+                                           Case{"<b>never closed", "[never closed|b]"}),
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 TEST(RichText, LinksAreNumberedInOrder) {
     const RichText t = ParseRichText("<link=\"a\">1</link> <link=\"b\">2</link>");

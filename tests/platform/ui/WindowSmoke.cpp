@@ -60,8 +60,8 @@ int main() {
     const Bitmap shot = LoadBitmap(file.string());
     std::filesystem::remove(file);
     if (renderer.stats().frames < 120 || shot.width != window->width() || shot.height != window->height()) {
-        std::fprintf(stderr, "smoke: %lld frames, screenshot %dx%d\n", static_cast<long long>(renderer.stats().frames), shot.width,
-                     shot.height);
+        std::fprintf(stderr, "smoke: %lld frames, screenshot %dx%d\n", static_cast<long long>(renderer.stats().frames),
+                     shot.width, shot.height);
         return 1;
     }
     const Color32 centre = shot.PixelAt(shot.width / 2, shot.height / 2);
