@@ -326,7 +326,11 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) const {
     int y1 = std::min(fh, static_cast<int>(std::ceil(screenRect.y + screenRect.height)));
     if (x1 <= x0 || y1 <= y0) return {};
     Bitmap out(x1 - x0, y1 - y0);
-    const SDL_Rect area{x0, fh - y1, out.width, out.height};  // lower-left origin to SDL rows
+    // SDL reads in the whole output's pixels: a letterboxed window draws the frame into a viewport
+    // away from the corner, so the frame's rows and columns start at the viewport's origin.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(target_->renderer(), &viewport);
+    const SDL_Rect area{viewport.x + x0, viewport.y + fh - y1, out.width, out.height};  // lower-left origin to SDL rows
     if (SDL_RenderReadPixels(target_->renderer(), &area, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
         return {};
     return out;

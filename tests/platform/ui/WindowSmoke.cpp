@@ -1,5 +1,7 @@
 // Opens the real desktop window (under Xvfb in the test run), draws 120 frames of a small interface
-// scene and saves a screenshot; fails when the window, the frames or the file are not there.
+// scene and saves a screenshot; fails when the window, the frames or the file are not there. The window
+// is square, so the portrait frame sits in the middle between bands: the screenshot must be the frame's
+// pixels, with the red panel at its centre, not the window's left-hand corner.
 #include <cstdio>
 #include <filesystem>
 
@@ -22,7 +24,7 @@ int main() {
     RegisterCoreTypes();
     RegisterGfxTypes();
     RegisterUiTypes();
-    auto window = Window::Open({.title = "Quillabee smoke", .width = 270, .height = 480});
+    auto window = Window::Open({.title = "Quillabee smoke", .width = 480, .height = 480});
     if (window == nullptr) {
         std::fprintf(stderr, "smoke: no window\n");
         return 1;
