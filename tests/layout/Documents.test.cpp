@@ -14,7 +14,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "tests/gameplay/GameScenario.h"
-#include "tests/layout/DocumentServer.h"
 
 namespace qb::test {
 namespace {
@@ -70,9 +69,9 @@ struct ArrivalCase {
 class DocumentArrival : public DocumentPanel, public ::testing::WithParamInterface<ArrivalCase> {};
 
 TEST_P(DocumentArrival, EachDocumentEndsUpInItsOwnElementWhateverArrivesFirst) {
-    DocumentServer server({{"/PrivacyPolicy.txt", {ReadAsset("PrivacyPolicy.txt"), GetParam().privacyDelayMs}},
+    TestHttpServer server({{"/PrivacyPolicy.txt", {ReadAsset("PrivacyPolicy.txt"), GetParam().privacyDelayMs}},
                            {"/TermsOfUse.txt", {ReadAsset("TermsOfUse.txt"), GetParam().termsDelayMs}}});
-    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Folder(); });
+    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Url(""); });
     // The quick one is there while the slow one is still on its way.
     const int slow = GetParam().privacyDelayMs > GetParam().termsDelayMs ? 0 : 1;
     for (int i = 0; i < 500 && TextOf(1 - slow) == kSceneText; ++i) {
@@ -89,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, DocumentArrival,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DocumentPanel, AFailedFetchKeepsThePanelsOwnText) {
-    DocumentServer server({{"/TermsOfUse.txt", {ReadAsset("TermsOfUse.txt"), 0}}});  // the policy is a 404
-    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Folder(); });
+    TestHttpServer server({{"/TermsOfUse.txt", {ReadAsset("TermsOfUse.txt"), 0}}});  // the policy is a 404
+    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Url(""); });
     for (int i = 0; i < 500 && TextOf(1) == kSceneText; ++i) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

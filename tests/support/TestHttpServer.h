@@ -1,9 +1,12 @@
 #pragma once
-// A tiny HTTP server on 127.0.0.1 for the web request tests, on a port the system picks. One thread
-// accepts connections one after another and answers by path:
+// A tiny HTTP server on 127.0.0.1 for the tests that fetch, on a port the system picks. One thread
+// accepts connections and reads their requests; each answer is sent by a thread of its own, so a slow
+// page does not hold up the others. Paths:
 //   /hello    200 with the body "hello, quillabee"
-//   /missing  404 with a short body
 //   /silent   reads the request and never answers (the connection stays open until the server stops)
+//   the pages given to the constructor: 200 with their body, each after its own delay, so that texts
+//             arrive in the order the delays say whatever the order of the requests
+//   anything else: 404 with a short body
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,6 +14,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +24,13 @@ namespace qb::test {
 
 class TestHttpServer {
 public:
-    TestHttpServer() {
+    struct Page {
+        std::string body;
+        int delayMs = 0;
+    };
+
+    explicit TestHttpServer(std::map<std::string, Page> served = {}) : pages(std::move(served)) {
+        pages.emplace("/hello", Page{"hello, quillabee", 0});
         listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -36,6 +47,7 @@ public:
     ~TestHttpServer() {
         stopping = true;
         worker.join();
+        for (std::thread& t : answering) t.join();
         for (int fd : held) ::close(fd);
         ::close(listener);
     }
@@ -62,18 +74,22 @@ private:
             if (::poll(&waiting, 1, 20) <= 0) continue;
             const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
-            const std::string request = ReadRequest(client);
-            if (request.find("GET /silent ") == 0) {
+            const std::string path = RequestPath(ReadRequest(client));
+            if (path == "/silent") {
                 held.push_back(client);
                 continue;
             }
-            const bool hello = request.find("GET /hello ") == 0;
-            const std::string body = hello ? "hello, quillabee" : "no such page";
-            const std::string reply = std::string(hello ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                                      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-                                      "\r\nConnection: close\r\n\r\n" + body;
-            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            ::close(client);
+            const auto page = pages.find(path);
+            answering.emplace_back([client, page = page != pages.end() ? &page->second : nullptr] {
+                if (page != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(page->delayMs));
+                const std::string body = page != nullptr ? page->body : "no such page";
+                const std::string reply =
+                    std::string(page != nullptr ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                    "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body;
+                ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+                ::close(client);
+            });
         }
     }
 
@@ -90,10 +106,20 @@ private:
         return request;
     }
 
+    // "GET /path HTTP/1.1" → "/path"
+    static std::string RequestPath(const std::string& request) {
+        const std::size_t start = request.find(' ');
+        if (start == std::string::npos) return {};
+        const std::size_t end = request.find(' ', start + 1);
+        return request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    }
+
+    std::map<std::string, Page> pages;  // read-only once the server runs
     int listener = -1;
     int port = 0;
     std::atomic<bool> stopping{false};
-    std::vector<int> held;  // only the server thread touches it until join
+    std::vector<int> held;               // only the server thread touches it until join
+    std::vector<std::thread> answering;  // likewise
     std::thread worker;
 };
 
