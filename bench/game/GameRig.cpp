@@ -1,12 +1,7 @@
 #include "bench/game/GameRig.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <vector>
 
-#include "app/Options.h"
-#include "app/Session.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
 #include "gameplay/Score.h"
@@ -14,20 +9,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Renderer.h"
-#include "platform/store/Folders.h"
 
 namespace qb::bench {
 namespace {
 
 // Frames between a game over and the player's answer, and between Refresh and the next start.
 constexpr std::int64_t kAnswerFrames = 30;
-
-std::string MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillabee-bench-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return ::mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
-}
 
 }  // namespace
 
@@ -41,30 +28,16 @@ const char* EndCauseName(EndCause cause) {
 }
 
 GameRig::GameRig(const RigDef& def) : def_(def) {
-    folder_ = MakeFolder();
-    if (folder_.empty()) {
-        error_ = "cannot make a temporary folder";
-        return;
-    }
-    Options options;
-    options.headless = true;
-    options.screenWidth = def.width;
-    options.screenHeight = def.height;
-    options.scene = "SampleScene";
-    options.seed = def.seed;
-    options.dt = def.dt;
-    options.probeUrl = def.probeUrl;
-    Folders folders;
-    folders.data = folder_ + "/data";
-    folders.cache = folder_ + "/cache";
-    folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
-    folders.streamingAssets = folders.assets + "/StreamingAssets";
-    std::filesystem::create_directories(folders.data);
-    std::filesystem::create_directories(folders.cache);
-    session_ = std::make_unique<Session>(options, folders);
-    error_ = session_->Start();
+    HeadlessGameDef game;
+    game.width = def.width;
+    game.height = def.height;
+    game.seed = def.seed;
+    game.dt = def.dt;
+    game.probeUrl = def.probeUrl;
+    game_ = std::make_unique<HeadlessGame>(game);
+    error_ = game_->error();
     if (!error_.empty()) return;
-    Engine& engine = session_->engine();
+    Engine& engine = game_->engine();
     if (!def.draw) {
         if (auto* renderer = engine.Service<Renderer>()) engine.RemoveSystem(*renderer);
     }
@@ -73,14 +46,10 @@ GameRig::GameRig(const RigDef& def) : def_(def) {
     lives_.reserve(4096);
 }
 
-GameRig::~GameRig() {
-    session_.reset();
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-}
+GameRig::~GameRig() = default;
 
 bool GameRig::Tap() {
-    Input& input = session_->engine().input();
+    Input& input = game_->engine().input();
     if (input.HasQueued()) return false;
     // Centre-right of the screen, a little above the middle: no button there while playing.
     const Vec2 at{static_cast<float>(def_.width) * 0.5f, static_cast<float>(def_.height) * 0.625f};
@@ -92,14 +61,14 @@ bool GameRig::Tap() {
 
 void GameRig::PressStart() { reader_->manager().PressStart(); }
 
-Renderer* GameRig::renderer() const { return session_->engine().Service<Renderer>(); }
+Renderer* GameRig::renderer() const { return game_->engine().Service<Renderer>(); }
 
-double GameRig::now() const { return session_->engine().time().time; }
+double GameRig::now() const { return game_->engine().time().time; }
 
 bool GameRig::playing() const { return reader_->manager().gameStatus == GameManager::kPlaying; }
 
 void GameRig::Frame() {
-    session_->RunFrame();
+    game_->Frame();
     ++frame_;
     Track();
 }

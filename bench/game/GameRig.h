@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench/game/FieldView.h"
+#include "bench/support/HeadlessGame.h"
 
 namespace qb {
 class Renderer;
-class Session;
 }  // namespace qb
 
 namespace qb::bench {
@@ -72,8 +72,7 @@ private:
     enum class Pending { None, Continue, Refresh, Start };
     void Track();
 
-    std::string folder_;
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<HeadlessGame> game_;
     std::unique_ptr<FieldReader> reader_;
     std::string error_;
     RigDef def_;

@@ -15,8 +15,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/Options.h"
-#include "app/Session.h"
+#include "bench/support/HeadlessGame.h"
 #include "gameplay/GameManager.h"
 #include "layout/ConstraintDevice.h"
 #include "layout/ConstraintFitter.h"
@@ -34,40 +33,18 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // One game on the real scenes in a temporary folder of its own.
-class Game {
+class Game : public bench::HeadlessGame {
 public:
-    Game(int width, int height) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillabee-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
-        Options options;
-        options.headless = true;
-        options.screenWidth = width;
-        options.screenHeight = height;
-        options.scene = "SampleScene";
-        options.seed = 3;
-        Folders folders;
-        folders.data = folder_ + "/data";
-        folders.cache = folder_ + "/cache";
-        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
-        folders.streamingAssets = folders.assets + "/StreamingAssets";
-        std::filesystem::create_directories(folders.data);
-        session_ = std::make_unique<Session>(options, folders);
-        error_ = session_->Start();
-    }
-    ~Game() {
-        session_.reset();
-        std::error_code error;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
-    }
-    const std::string& error() const { return error_; }
-    Engine& engine() { return session_->engine(); }
-    void Frame() { session_->RunFrame(); }
-    const std::string& folder() const { return folder_; }
+    Game(int width, int height) : HeadlessGame(Screen(width, height)) {}
 
 private:
-    std::string folder_;
-    std::unique_ptr<Session> session_;
-    std::string error_;
+    static bench::HeadlessGameDef Screen(int width, int height) {
+        bench::HeadlessGameDef def;
+        def.width = width;
+        def.height = height;
+        def.seed = 3;
+        return def;
+    }
 };
 
 template <class T>

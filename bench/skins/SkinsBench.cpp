@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Session.h"
+#include "bench/support/HeadlessGame.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -48,42 +48,27 @@ std::vector<skinfile::Record> HundredSkins() {
 
 class Game {
 public:
-    explicit Game(const std::vector<skinfile::Record>* stored = nullptr) {
-        folder = std::filesystem::temp_directory_path() / ("quillabee-skins-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "data");
-        if (stored != nullptr) {
-            (void)skinfile::Save((folder / "data" / "Data.dat").string(), *stored);
-        }
-        Options options;
-        options.headless = true;
-        options.screenWidth = 1080;
-        options.screenHeight = 1920;
-        options.scene = "SampleScene";
-        options.seed = 1;
-        options.probeUrl = "http://127.0.0.1:9/";
-        Folders folders;
-        folders.data = (folder / "data").string();
-        folders.cache = (folder / "cache").string();
-        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
-        folders.streamingAssets = folders.assets + "/StreamingAssets";
-        session = std::make_unique<Session>(options, folders);
-        error = session->Start();
-        if (stored != nullptr) {
+    explicit Game(const std::vector<skinfile::Record>* stored = nullptr) : game(Def(stored)) {
+        error = game.error();
+        if (error.empty() && stored != nullptr) {
             // The store must hold the count the file was saved with.
-            session->engine().Service<PreferenceStore>()->SetInt("skinsCount", static_cast<int>(stored->size()));
-            error += session->scenes().LoadScene("SampleScene");
+            game.engine().Service<PreferenceStore>()->SetInt("skinsCount", static_cast<int>(stored->size()));
+            error += game.session().scenes().LoadScene("SampleScene");
         }
     }
-    ~Game() {
-        session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+
+    static bench::HeadlessGameDef Def(const std::vector<skinfile::Record>* stored) {
+        bench::HeadlessGameDef def;
+        def.probeUrl = "http://127.0.0.1:9/";  // nothing answers: no download during the figures
+        def.prepare = [stored](const std::string& data) {
+            if (stored != nullptr) (void)skinfile::Save(data + "/Data.dat", *stored);
+        };
+        return def;
     }
 
     double Frame() {
         const auto t0 = std::chrono::steady_clock::now();
-        session->RunFrame();
+        game.Frame();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     double Frames(int n) {
@@ -91,10 +76,10 @@ public:
         for (int i = 0; i < n; ++i) longest = std::max(longest, Frame());
         return longest;
     }
-    GameManager& manager() { return *session->engine().scene().Find("GameManager")->GetComponent<GameManager>(); }
-    CreateSkin& skins() { return *session->engine().scene().Find("GameManager")->GetComponent<CreateSkin>(); }
+    GameManager& manager() { return *game.engine().scene().Find("GameManager")->GetComponent<GameManager>(); }
+    CreateSkin& skins() { return *game.engine().scene().Find("GameManager")->GetComponent<CreateSkin>(); }
     void Press(const char* path) {
-        if (GameObject* o = session->engine().scene().FindPath(path)) o->GetComponent<Button>()->Press();
+        if (GameObject* o = game.engine().scene().FindPath(path)) o->GetComponent<Button>()->Press();
     }
     void Compose() {
         skins().NewSkin();
@@ -107,8 +92,7 @@ public:
         Frames(2);
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<Session> session;
+    bench::HeadlessGame game;
     std::string error;
 };
 
@@ -125,7 +109,7 @@ void Warmup(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         Game game;
-        const PanelWarmup* warmup = game.session->engine().scene().Find("GameManager")->GetComponent<PanelWarmup>();
+        const PanelWarmup* warmup = game.game.engine().scene().Find("GameManager")->GetComponent<PanelWarmup>();
         for (frames = 0; frames < 3000 && !warmup->done(); ++frames) {
             const double ms = game.Frame();
             if (frames == 0) state.counters["first_frame_ms"] = ms;

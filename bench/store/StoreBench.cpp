@@ -2,7 +2,6 @@
 // 1,000 records. Count the disk flushes with:
 //   strace -c -f -e trace=fsync,fdatasync qb_store_bench --benchmark_filter=PreferenceWrites
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/store/NrbfReader.h"
 #include "platform/store/NrbfWriter.h"
 #include "platform/store/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,14 +22,9 @@ using namespace qb::nrbf;
 constexpr int kWrites = 1000;
 constexpr int kRecords = 1000;
 
-std::string MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillabee-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string{};
-}
-
 void PreferenceWrites(benchmark::State& state) {
-    const std::string folder = MakeFolder();
-    auto store = PreferenceStore::Open(folder + "/Preferences.db");
+    const test::TempFolder folder;
+    auto store = PreferenceStore::Open(folder.File("Preferences.db"));
     int round = 0;
     for (auto _ : state) {
         for (int i = 0; i < kWrites; ++i) store->SetInt("SkinsSimple" + std::to_string(i % 40), round + i);
@@ -37,7 +32,6 @@ void PreferenceWrites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kWrites);
     store.reset();
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(PreferenceWrites)->Unit(benchmark::kMillisecond);
 

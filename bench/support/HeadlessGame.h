@@ -1,0 +1,72 @@
+#pragma once
+// One headless game on the real scenes for a benchmark, in a temporary folder of its own that goes
+// with it: the benchmarks' one way to start the game, as tests/gameplay/GameScenario.h is the
+// scenario tests'. QB_SOURCE_DIR names the checkout, whose assets the game reads.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/store/Folders.h"
+#include "tests/support/TempFolder.h"
+
+namespace qb::bench {
+
+struct HeadlessGameDef {
+    int width = 1080, height = 1920;  // screen pixels
+    std::uint64_t seed = 1;
+    double dt = 1.0 / 60;  // seconds per frame
+    std::string clock;     // YYYY-MM-DDTHH:MM:SS; empty: the real clock
+    std::string probeUrl;  // empty: the game's own settings
+    // Runs on the data folder before the game starts (to place a save file, say).
+    std::function<void(const std::string& dataFolder)> prepare;
+};
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(const HeadlessGameDef& def) {
+        if (folder_.path.empty()) {
+            error_ = "cannot make a temporary folder";
+            return;
+        }
+        Options options;
+        options.headless = true;
+        options.screenWidth = def.width;
+        options.screenHeight = def.height;
+        options.scene = "SampleScene";
+        options.seed = def.seed;
+        options.dt = def.dt;
+        options.clock = def.clock;
+        options.probeUrl = def.probeUrl;
+        Folders folders;
+        folders.data = folder_.File("data");
+        folders.cache = folder_.File("cache");
+        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
+        folders.streamingAssets = folders.assets + "/StreamingAssets";
+        std::filesystem::create_directories(folders.data);
+        std::filesystem::create_directories(folders.cache);
+        if (def.prepare) def.prepare(folders.data);
+        session_ = std::make_unique<Session>(options, folders);
+        error_ = session_->Start();
+    }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+    ~HeadlessGame() { session_.reset(); }  // the game lets go of its files before the folder goes
+
+    // "" when the game runs, else why it does not.
+    const std::string& error() const { return error_; }
+    Session& session() { return *session_; }
+    Engine& engine() { return session_->engine(); }
+    void Frame() { session_->RunFrame(); }
+    const std::string& folder() const { return folder_.path; }
+
+private:
+    test::TempFolder folder_;
+    std::unique_ptr<Session> session_;
+    std::string error_;
+};
+
+}  // namespace qb::bench
