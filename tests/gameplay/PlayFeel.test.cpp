@@ -149,6 +149,48 @@ TEST_F(PlayFeel, EnterPressesTheShownPanelsButtonAndEscapeClosesSettings) {
     EXPECT_GE(manager().continueAcceptedAt, 0);
 }
 
+// Esc closes whatever panel lies over the home screen, topmost first; then Space starts a run again.
+struct OpenPanel {
+    const char* name;
+    const char* open;   // console lines that open it
+    const char* panel;  // shown while open
+};
+
+class EscapeCloses : public PlayFeel, public ::testing::WithParamInterface<OpenPanel> {
+protected:
+    // The wheel's screen stays active while closed, scaled to nothing.
+    bool Open(const std::string& path) { return Shown(path) && Object(path).transform().lossyScale().x != 0; }
+};
+
+TEST_P(EscapeCloses, ThePanelOverTheHomeScreen) {
+    Boot();
+    Frames(2);
+    Run(std::string(GetParam().open) + "frames 30\n");
+    ASSERT_TRUE(Open(GetParam().panel));
+    Run("key space\nframes 3\n");
+    EXPECT_EQ(manager().gameStatus, GameManager::kHome) << "no run starts under a panel";
+    Run("seconds 0.5\nkey escape\nframes 30\n");
+    EXPECT_FALSE(Open(GetParam().panel)) << "the first Esc closes the topmost panel";
+    // The panel it was opened from (the picker, the settings) goes with the next Esc; at home with no
+    // panel left, Esc does nothing.
+    for (int i = 0; i < 2; ++i) Run("seconds 0.5\nkey escape\nframes 30\n");
+    EXPECT_EQ(manager().gameStatus, GameManager::kHome);
+    Run("key space\nframes 3\n");
+    EXPECT_EQ(manager().gameStatus, GameManager::kPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, EscapeCloses,
+    ::testing::Values(
+        OpenPanel{"Characters", "press Canvas/Menu/SkinsButton\n", "Canvas/OpenSkin"},
+        OpenPanel{"Editor", "press Canvas/Menu/SkinsButton\nframes 30\ncall @CreateSkin CreateSkin.NewSkin\n",
+                  "Canvas/Editor"},
+        OpenPanel{"Wheel", "press Canvas/Menu/FortuneButton\n", "Wheel/FortunaScreen"},
+        OpenPanel{"Documents",
+                  "press Canvas/Menu/BottomPanel/SettingsButton\nframes 3\npress Canvas/Settings/TermsButton\n",
+                  "Canvas/Documents/Panel"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct PauseWay {
     const char* name;
     const char* script;
