@@ -5,7 +5,9 @@
 //       "you win" show after it; frame times of each as the median and the longest frame.
 //   rewards_bench bot [--seeds N] [--seconds T]
 //       The bot of prize 4 switched on at the start of a run, on N seeds without drawing: how long
-//       each run stays alive and whether it lasts the bot's whole minute.
+//       each run stays alive, whether it lasts the bot's whole minute and, when it does, how long the
+//       run goes on after it with nobody tapping. A run that meets food within a tenth of a second of
+//       the minute's end had the character inside food when its colliders turned solid again.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -139,10 +141,21 @@ int Spin(int spins, int idleFrames) {
     return 0;
 }
 
+struct AfterMinute {
+    int flown = 0, inFood = 0, alive1 = 0, alive5 = 0;
+    std::vector<double> lives, after;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 int Bot(int seeds, double seconds) {
-    std::printf("seed  alive (s)  bot left (s)  ended by\n");
-    int wholeMinute = 0;
-    std::vector<double> alive;
+    std::printf("seed  alive (s)  bot left (s)  after the minute (s)  ended by\n");
+    constexpr double kInFood = 0.1;  // seconds: food this soon after the minute was already touching
+    AfterMinute figures;
     for (int seed = 1; seed <= seeds; ++seed) {
         Game game(static_cast<std::uint64_t>(seed), 1080, 1920);
         if (!game.error.empty()) {
@@ -164,25 +177,41 @@ int Bot(int seeds, double seconds) {
         game.Frame();
         manager->BotPress();
         const double start = engine.time().time;
-        bool minute = false;
+        double minuteEnd = -1;  // run time at which the budget ran out with the run still going
         while (manager->gameStatus == GameManager::kPlaying && engine.time().time - start < seconds) {
             game.Frame();
-            if (manager->botTime == 0 && manager->gameStatus == GameManager::kPlaying) minute = true;
+            if (minuteEnd < 0 && manager->botTime == 0 && manager->gameStatus == GameManager::kPlaying)
+                minuteEnd = engine.time().time - start;
         }
         const double lasted = engine.time().time - start;
+        const bool ended = manager->gameStatus != GameManager::kPlaying;
         const char* cause = "still flying";
-        if (manager->gameStatus != GameManager::kPlaying && manager->player != nullptr) {
+        bool food = false;
+        if (ended && manager->player != nullptr) {
             const float y = manager->player->transform().position().y;
             cause = y > 4.5f ? "top" : (y < -4.5f ? "bottom" : "food");
+            food = y <= 4.5f && y >= -4.5f;
         }
-        std::printf("%4d  %9.2f  %12.2f  %s%s\n", seed, lasted, static_cast<double>(manager->botTime), cause,
-                    minute ? " (after the bot's minute)" : "");
-        wholeMinute += minute ? 1 : 0;
-        alive.push_back(lasted);
+        figures.lives.push_back(lasted);
+        if (minuteEnd >= 0) {
+            const double after = lasted - minuteEnd;
+            ++figures.flown;
+            figures.after.push_back(after);
+            if (ended && food && after <= kInFood) ++figures.inFood;
+            if (!ended || after >= 1) ++figures.alive1;
+            if (!ended || after >= 5) ++figures.alive5;
+            std::printf("%4d  %9.2f  %12.2f  %20.2f  %s\n", seed, lasted, static_cast<double>(manager->botTime), after,
+                        cause);
+        } else {
+            std::printf("%4d  %9.2f  %12.2f  %20s  %s\n", seed, lasted, static_cast<double>(manager->botTime), "-", cause);
+        }
     }
-    std::sort(alive.begin(), alive.end());
-    std::printf("the bot's whole minute flown on %d of %d seeds; median life %.2f s, shortest %.2f s\n", wholeMinute,
-                seeds, alive[alive.size() / 2], alive.front());
+    std::sort(figures.lives.begin(), figures.lives.end());
+    std::printf("the bot's whole minute flown on %d of %d seeds; median life %.2f s, shortest %.2f s\n", figures.flown,
+                seeds, Median(figures.lives), figures.lives.front());
+    std::printf("at the minute's end: inside food on %d of %d; alive 1 s after on %d, 5 s after on %d; "
+                "median life after the minute %.2f s (nobody tapping)\n",
+                figures.inFood, figures.flown, figures.alive1, figures.alive5, Median(figures.after));
     return 0;
 }
 
