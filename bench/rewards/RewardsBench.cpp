@@ -244,16 +244,18 @@ int Bot(int seeds, double seconds, bool standIn) {
             std::printf("%4d  %9.2f  %12.2f  %20.2f  %s\n", seed, lasted, static_cast<double>(manager->botTime), after,
                         cause);
         } else {
-            std::printf("%4d  %9.2f  %12.2f  %20s  %s\n", seed, lasted, static_cast<double>(manager->botTime), "-", cause);
+            std::printf("%4d  %9.2f  %12.2f  %20s  %s\n", seed, lasted, static_cast<double>(manager->botTime), "-",
+                        cause);
         }
     }
     std::sort(figures.lives.begin(), figures.lives.end());
     std::printf("the bot's whole minute flown on %d of %d seeds; median life %.2f s, shortest %.2f s\n", figures.flown,
                 seeds, Median(figures.lives), figures.lives.front());
-    std::printf("at the minute's end: inside food on %d of %d; alive 1 s after on %d, 5 s after on %d; "
-                "median life after the minute %.2f s (%s)\n",
-                figures.inFood, figures.flown, figures.alive1, figures.alive5, Median(figures.after),
-                standIn ? "a stand-in player taps" : "nobody tapping");
+    std::printf(
+        "at the minute's end: inside food on %d of %d; alive 1 s after on %d, 5 s after on %d; "
+        "median life after the minute %.2f s (%s)\n",
+        figures.inFood, figures.flown, figures.alive1, figures.alive5, Median(figures.after),
+        standIn ? "a stand-in player taps" : "nobody tapping");
     return 0;
 }
 
@@ -276,6 +278,7 @@ int main(int argc, char** argv) {
     qb::SetLogToStderr(false);
     if (mode == "spin") return qb::bench::Spin(std::max(spins, 1), std::max(idle, 1));
     if (mode == "bot") return qb::bench::Bot(std::max(seeds, 1), seconds, standIn != 0);
-    std::fprintf(stderr, "usage: rewards_bench spin [--spins N] [--idle F] | bot [--seeds N] [--seconds T] [--player 0|1]\n");
+    std::fprintf(stderr,
+                 "usage: rewards_bench spin [--spins N] [--idle F] | bot [--seeds N] [--seconds T] [--player 0|1]\n");
     return 2;
 }
