@@ -327,9 +327,9 @@ def face_template(m, i):
     ], [
         m.obj("Wings", m.rect((0, h * 0.3), (w * 1.2, h * 0.65)), [m.image("Images/Character/Wings")]),
         m.obj("Body", m.rect((0, 0), (w, h)), [m.image(part_art("Faces", i)), {"type": "Animator", "controller": "Face"}]),
-        # The bot's sensor, where the ready-made characters have theirs: 1 to 3 world units above.
-        m.obj("Sensor", m.rect((0, 160 * k), (100 * k, 160 * k)), [
-            {"type": "AI"}, {"type": "BoxCollider2D", "size": [100 * k, 160 * k], "isTrigger": True}], active=False),
+        # The bot's sensor, where the ready-made characters have theirs: a strip just under and ahead.
+        m.obj("Sensor", m.rect((120 * k, -40 * k), (120 * k, 20 * k)), [
+            {"type": "AI"}, {"type": "BoxCollider2D", "size": [120 * k, 20 * k], "isTrigger": True}], active=False),
     ])
 
 

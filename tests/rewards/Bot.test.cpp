@@ -136,5 +136,16 @@ TEST_F(BotScenario, AfterTheFirstThreeSecondsFoodEnteringTheSensorMakesItJump) {
     EXPECT_GT(body().velocity().y, 2.5f) << "a fresh jump";
 }
 
+// The sensor keeps the character bouncing above the food, so when the budget runs out and the
+// colliders turn solid it is not inside food: the run goes on for the player to take over.
+TEST_F(BotScenario, WhenTheMinuteRunsOutTheCharacterIsClearOfFood) {
+    StartWithTheBot();
+    manager().BotPress();
+    Seconds(60.5);
+    ASSERT_EQ(manager().botTime, 0) << "the whole minute flown";
+    EXPECT_FALSE(Triggers());
+    EXPECT_EQ(manager().gameStatus, GameManager::kPlaying) << "no food under the character's solid colliders";
+}
+
 }  // namespace
 }  // namespace qb::test
