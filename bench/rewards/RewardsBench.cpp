@@ -9,20 +9,16 @@
 //       run goes on after it. A run that meets food within a tenth of a second of the minute's end had
 //       the character inside food when its colliders turned solid again. With --player 1 a stand-in
 //       player takes over when the minute ends (after a human's reaction time); with 0 nobody taps.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/Options.h"
-#include "app/Session.h"
+#include "bench/support/HeadlessGame.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
 #include "gameplay/Player.h"
@@ -33,7 +29,6 @@
 #include "platform/core/Scene.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/store/Folders.h"
 #include "platform/store/PreferenceStore.h"
 #include "rewards/DateText.h"
 #include "rewards/Fortuna.h"
@@ -43,50 +38,24 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-struct Game {
-    std::string folder;
-    std::unique_ptr<Session> session;
-    std::string error;
+HeadlessGameDef Def(std::uint64_t seed, int width, int height) {
+    HeadlessGameDef def;
+    def.width = width;
+    def.height = height;
+    def.seed = seed;
+    def.probeUrl = "http://127.0.0.1:9/";  // nothing answers: no download during the figures
+    def.clock = "2026-05-07T09:00:00";
+    return def;
+}
 
-    Game(std::uint64_t seed, int width, int height) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillabee-rewards-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) == nullptr) {
-            error = "cannot make a temporary folder";
-            return;
-        }
-        folder = buffer.data();
-        Options options;
-        options.headless = true;
-        options.screenWidth = width;
-        options.screenHeight = height;
-        options.scene = "SampleScene";
-        options.seed = seed;
-        options.probeUrl = "http://127.0.0.1:9/";  // nothing answers: no download during the figures
-        options.clock = "2026-05-07T09:00:00";
-        Folders folders;
-        folders.data = folder + "/data";
-        folders.cache = folder + "/cache";
-        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
-        folders.streamingAssets = folders.assets + "/StreamingAssets";
-        std::filesystem::create_directories(folders.data);
-        std::filesystem::create_directories(folders.cache);
-        session = std::make_unique<Session>(options, folders);
-        error = session->Start();
-    }
-    ~Game() {
-        session.reset();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-    }
-    Engine& engine() { return session->engine(); }
+struct Game : HeadlessGame {
+    Game(std::uint64_t seed, int width, int height) : HeadlessGame(Def(seed, width, height)) {}
     PreferenceStore& prefs() { return *engine().Service<PreferenceStore>(); }
     GameObject* Find(std::string_view path) { return engine().scene().FindPath(path); }
     // One frame; its wall-clock time in milliseconds.
     double Frame() {
         const auto start = Steady::now();
-        session->RunFrame();
+        HeadlessGame::Frame();
         return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
     }
 };
@@ -112,8 +81,8 @@ void Print(const char* what, const Stats& s) {
 
 int Spin(int spins, int idleFrames) {
     Game game(1, 1080, 1920);
-    if (!game.error.empty()) {
-        std::fprintf(stderr, "rewards_bench: %s\n", game.error.c_str());
+    if (!game.error().empty()) {
+        std::fprintf(stderr, "rewards_bench: %s\n", game.error().c_str());
         return 1;
     }
     for (int i = 0; i < 120; ++i) game.Frame();
@@ -197,8 +166,8 @@ int Bot(int seeds, double seconds, bool standIn) {
     AfterMinute figures;
     for (int seed = 1; seed <= seeds; ++seed) {
         Game game(static_cast<std::uint64_t>(seed), 1080, 1920);
-        if (!game.error.empty()) {
-            std::fprintf(stderr, "rewards_bench: %s\n", game.error.c_str());
+        if (!game.error().empty()) {
+            std::fprintf(stderr, "rewards_bench: %s\n", game.error().c_str());
             return 1;
         }
         Engine& engine = game.engine();
@@ -206,7 +175,7 @@ int Bot(int seeds, double seconds, bool standIn) {
         // Prize 4 as a win leaves it, then a fresh start of the scene reads it.
         game.prefs().SetInt(keys::kWinIndex, keys::kPrizeBot);
         game.prefs().SetString(keys::kWinTime, FormatDateText(engine.clock().NowSeconds() + 3600));
-        if (const std::string e = game.session->scenes().LoadScene("SampleScene"); !e.empty()) {
+        if (const std::string e = game.session().scenes().LoadScene("SampleScene"); !e.empty()) {
             std::fprintf(stderr, "rewards_bench: %s\n", e.c_str());
             return 1;
         }
