@@ -1,7 +1,6 @@
 // Engine core figures: a frame of 1,000 busy objects, delayed calls, routines, heap allocations in a
 // steady frame, and loading a scene file of 2,000 objects.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <new>
 
 #include "platform/core/Engine.h"
+#include "bench/support/PeakMemory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
@@ -126,9 +126,7 @@ void BM_LoadSceneOf2000Objects(benchmark::State& state) {
         if (!r) state.SkipWithError(r.error.c_str());
         engine.SetScene(std::move(r.scene));
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peakRssMiB"] = bench::PeakRssMb();
 }
 BENCHMARK(BM_LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
 

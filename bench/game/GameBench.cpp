@@ -7,7 +7,6 @@
 //       The Keeper alone on N seeds without drawing: how long its lives last.
 //   game_bench novice [--runs N] [--seed S] [--seconds T]
 //       The first run of N new players (each a fresh game and store, its own seed): run lengths.
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "bench/game/AllocationCounter.h"
+#include "bench/support/PeakMemory.h"
 #include "bench/game/GameRig.h"
 #include "bench/game/Keeper.h"
 #include "bench/game/Novice.h"
@@ -82,12 +82,6 @@ Args Parse(int argc, char** argv) {
     if (a.probeUrl.empty() && a.mode != "steady") a.probeUrl = "http://127.0.0.1:9/";
     if (a.mode != "steady" && a.mode != "keeper" && a.mode != "novice") a.error = "mode: steady, keeper or novice";
     return a;
-}
-
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 // The q-quantile (0..1) by linear interpolation; the values get sorted.

@@ -6,7 +6,6 @@
 // Peak resident memory of the process is reported as the counter peak_rss_mb. QB_UPRIGHT=1 draws the
 // sprites unturned (the software renderer then blits instead of filling triangles).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "platform/assets/Resources.h"
+#include "bench/support/PeakMemory.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
@@ -30,11 +30,7 @@
 namespace qb {
 namespace {
 
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+using bench::PeakRssMb;
 
 struct BusyScreen {
     BusyScreen() : resources(std::filesystem::path(QB_SOURCE_DIR) / "assets/Resources") {

@@ -11,7 +11,6 @@
 // Every benchmark reports the process's peak resident memory as peak_rss_mb; run one alone
 // (--benchmark_filter=OpenPicker) for the memory of the game scene with the picker's pictures loaded.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include <memory>
 
 #include "bench/support/HeadlessGame.h"
+#include "bench/support/PeakMemory.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -33,11 +33,7 @@
 namespace qb {
 namespace {
 
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+using bench::PeakRssMb;
 
 std::vector<skinfile::Record> HundredSkins() {
     std::vector<skinfile::Record> out;
