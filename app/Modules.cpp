@@ -20,6 +20,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/StartClock.h"
 #include "platform/core/Value.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Gfx.h"
@@ -209,6 +211,7 @@ void ModuleHost::RunFrame(float headlessDt) {
     }
     engine.Frame(dt);
     s.window->Present();
+    if (engine.scene().name() == "SampleScene") LogMilestone("home screen drawn");
     // A still screen (a panel, a pause) needs few frames: the processor rests in between. A held
     // pointer (a slider or a scroll view being dragged) gets the full rate.
     const bool still = engine.time().still && !engine.input().GetMouseButton();

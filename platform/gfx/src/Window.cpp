@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartClock.h"
 #include "platform/gfx/PointerBackend.h"
 
 namespace qb {
@@ -125,7 +126,10 @@ void Window::ApplyViewport() {
         SDL_RenderSetViewport(renderer_, &rect);
 }
 
-void Window::Present() { SDL_RenderPresent(renderer_); }
+void Window::Present() {
+    SDL_RenderPresent(renderer_);
+    LogMilestone("first present");
+}
 
 bool Window::PumpEvents(Engine& engine) {
     int ww = 0, wh = 0;
