@@ -1,0 +1,71 @@
+#pragma once
+// A few threads that rasterise vector sprites (and read and write their kept rasters) away from the
+// game loop. The loop hands in a job and keeps its handle; it looks at `done()` once per frame, or
+// waits for it where a frame must not go without the picture (headless runs). Only the pool and the
+// job's own handshake lock; the loop never blocks except in Wait.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+
+namespace qb {
+
+class RasterJob {
+public:
+    // `work` sets its flag when it read the raster back instead of making it.
+    explicit RasterJob(std::function<Bitmap(bool& readBack)> work) : work_(std::move(work)) {}
+
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    // The raster; valid once done() (empty when the picture could not be made).
+    const Bitmap& result() const { return result_; }
+    Bitmap TakeResult() { return std::move(result_); }
+    bool readBack() const { return readBack_; }
+    // A job nobody waits for any more is skipped if it has not started.
+    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    void Wait();
+
+private:
+    friend class RasterWorkers;
+    void Run();
+    std::function<Bitmap(bool&)> work_;
+    Bitmap result_;
+    bool readBack_ = false;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> cancelled_{false};
+    std::mutex mutex_;
+    std::condition_variable finished_;
+};
+
+class RasterWorkers {
+public:
+    // `threads` 0: min(4, cores - 1), at least one.
+    explicit RasterWorkers(int threads = 0);
+    ~RasterWorkers();
+    RasterWorkers(const RasterWorkers&) = delete;
+    RasterWorkers& operator=(const RasterWorkers&) = delete;
+
+    std::shared_ptr<RasterJob> Submit(std::function<Bitmap(bool& readBack)> work);
+    // Work with no result (a file written, old files removed).
+    void Post(std::function<void()> work);
+    // Jobs handed in and not finished yet.
+    int outstanding() const { return outstanding_.load(std::memory_order_acquire); }
+    int threadCount() const { return static_cast<int>(threads_.size()); }
+
+private:
+    void Loop();
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::atomic<int> outstanding_{0};
+    bool stopping_ = false;
+};
+
+}  // namespace qb
