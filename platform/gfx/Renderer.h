@@ -83,8 +83,9 @@ public:
     void KeepRastersIn(const std::string& folder);
     // The last frame drew a sprite without its raster, or one is still coming for a sprite it drew.
     bool RastersOutstanding() const;
-    // Rasters, reads and writes the workers have not finished.
-    int RasterWorkBusy() const;
+    // A window is still waiting for rasters it asked for (at start, from the last start's list, or for
+    // what it drew); always false on a target that waits for them frame by frame.
+    bool RastersComing() const;
     // SVG rasters made since start (not counting those read back from the folder).
     std::int64_t SvgRasterisations() const;
     TextureCache& textureCacheForTests() { return *cache_; }

@@ -20,12 +20,12 @@ namespace qb {
 class RasterJob {
 public:
     // `work` sets its flag when it read the raster back instead of making it.
-    explicit RasterJob(std::function<Bitmap(bool& readBack)> work) : work_(std::move(work)) {}
+    explicit RasterJob(std::function<std::shared_ptr<const Bitmap>(bool& readBack)> work) : work_(std::move(work)) {}
 
     bool done() const { return done_.load(std::memory_order_acquire); }
-    // The raster; valid once done() (empty when the picture could not be made).
-    const Bitmap& result() const { return result_; }
-    Bitmap TakeResult() { return std::move(result_); }
+    // The raster once done(): null or empty when the picture could not be made. Shared with the write
+    // that keeps it on disk, so that it is not copied for that.
+    std::shared_ptr<const Bitmap> TakeResult() { return std::move(result_); }
     bool readBack() const { return readBack_; }
     // A job nobody waits for any more is skipped if it has not started.
     void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
@@ -34,8 +34,8 @@ public:
 private:
     friend class RasterWorkers;
     void Run();
-    std::function<Bitmap(bool&)> work_;
-    Bitmap result_;
+    std::function<std::shared_ptr<const Bitmap>(bool&)> work_;
+    std::shared_ptr<const Bitmap> result_;
     bool readBack_ = false;
     std::atomic<bool> done_{false};
     std::atomic<bool> cancelled_{false};
@@ -51,7 +51,7 @@ public:
     RasterWorkers(const RasterWorkers&) = delete;
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
-    std::shared_ptr<RasterJob> Submit(std::function<Bitmap(bool& readBack)> work);
+    std::shared_ptr<RasterJob> Submit(std::function<std::shared_ptr<const Bitmap>(bool& readBack)> work);
     // Work with no result (a file written, old files removed).
     void Post(std::function<void()> work);
     // Jobs handed in and not finished yet.

@@ -383,7 +383,7 @@ void Renderer::KeepRastersIn(const std::string& folder) {
 
 bool Renderer::RastersOutstanding() const { return cache_->Outstanding(frame_); }
 
-int Renderer::RasterWorkBusy() const { return cache_->WorkersBusy(); }
+bool Renderer::RastersComing() const { return !targetWaits_ && cache_->Coming(); }
 
 std::int64_t Renderer::SvgRasterisations() const { return cache_->svgRasterisations(); }
 

@@ -22,9 +22,8 @@ constexpr int kLargestRaster = 4096;              // pixels along either side
 constexpr std::int64_t kForgetAfterFrames = 300;  // generated pictures nobody drew for this long may go
 // Memory budgets in screens of pixels (four bytes each): the rasters of sprites not drawn lately (what
 // the next run draws again) and the generated pictures nobody draws at the moment.
-constexpr std::size_t kUndrawnScreens = 8;
+constexpr std::size_t kUndrawnScreens = 4;
 constexpr std::size_t kGeneratedScreens = 2;
-constexpr std::size_t kLargestSpare = std::size_t{16} << 20;  // bytes: a bigger old raster is not kept
 constexpr std::int64_t kPrefetchFrames = 600;                 // rasters asked for at start wait this long
 constexpr std::int64_t kSaveDrawnEvery = 120;                 // frames between saves of the drawn list
 constexpr std::size_t kDrawnSizesPerSprite = 3;
@@ -66,6 +65,10 @@ void TextureCache::Release(const Texture& texture) {
 std::size_t TextureCache::Bytes(const Texture& texture) {
     if (!Loaded(texture)) return 0;
     return static_cast<std::size_t>(texture.rasterWidth_) * static_cast<std::size_t>(texture.rasterHeight_) * 4;
+}
+
+std::size_t TextureCache::ScreenBytes() const {
+    return static_cast<std::size_t>(std::max(screenWidth_, 1)) * static_cast<std::size_t>(std::max(screenHeight_, 1)) * 4;
 }
 
 void TextureCache::SetScreenSize(int width, int height) {
@@ -131,14 +134,13 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
             Bitmap kept = disk->Read(hash, key.rasterWidth, key.rasterHeight);
             if (!kept.empty()) {
                 readBack = true;
-                return kept;
+                return std::make_shared<const Bitmap>(std::move(kept));
             }
         }
-        Bitmap raster = sprite->RasteriseSized(key.rasterWidth, key.rasterHeight);
+        auto raster = std::make_shared<const Bitmap>(sprite->RasteriseSized(key.rasterWidth, key.rasterHeight));
         ++*made;
         // Written after the raster is handed over: the loop does not wait for the disk.
-        if (disk != nullptr && !raster.empty())
-            workers->Post([disk, hash, copy = raster] { disk->Write(hash, copy); });
+        if (disk != nullptr && !raster->empty()) workers->Post([disk, hash, raster] { disk->Write(hash, *raster); });
         return raster;
     });
 }
@@ -184,19 +186,19 @@ void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) 
 void TextureCache::Install(SpriteEntry& entry) {
     Pending pending = std::move(*entry.pending);
     entry.pending.reset();
-    const Bitmap pixels = pending.job->TakeResult();
-    if (pixels.empty()) {
+    const std::shared_ptr<const Bitmap> result = pending.job->TakeResult();
+    if (result == nullptr || result->empty()) {
         entry.failed = pending.key;
         return;
     }
     if (pending.job->readBack()) ++stats_.readBack;
     // The raster before stays as the spare: a size that comes back needs no raster.
     Release(entry.spare);
-    if (Loaded(entry.texture) && Bytes(entry.texture) <= kLargestSpare) {
+    if (Loaded(entry.texture) && Bytes(entry.texture) <= ScreenBytes() / 4) {
         std::swap(entry.spare, entry.texture);
         entry.spareKey = entry.key;
     }
-    if (!Upload(entry.texture, pixels, pending.key.drawnWidth, pending.key.drawnHeight)) return;
+    if (!Upload(entry.texture, *result, pending.key.drawnWidth, pending.key.drawnHeight)) return;
     entry.texture.size_ = entry.sprite->size();
     entry.key = pending.key;
     entry.rasterScale = pending.key.scale;
@@ -325,8 +327,7 @@ void TextureCache::EndFrame(std::int64_t frame) {
     for (auto& [entry, key] : shrink) Request(*entry, key, true);
 
     // Generated pictures nobody drew lately go, least recently drawn first, beyond the budget.
-    const std::size_t screen = static_cast<std::size_t>(std::max(screenWidth_, 1)) *
-                               static_cast<std::size_t>(std::max(screenHeight_, 1)) * 4;
+    const std::size_t screen = ScreenBytes();
     std::size_t bytes = 0;
     for (const auto& [id, entry] : generated_) bytes += Bytes(entry.texture);
     if (bytes > kGeneratedScreens * screen) {
@@ -365,8 +366,7 @@ void TextureCache::DropUndrawn(std::int64_t frame) {
         bytes += Bytes(entry.texture);
         undrawn.emplace_back(entry.lastUsed, path);
     }
-    const std::size_t screen = static_cast<std::size_t>(std::max(screenWidth_, 1)) *
-                               static_cast<std::size_t>(std::max(screenHeight_, 1)) * 4;
+    const std::size_t screen = ScreenBytes();
     std::sort(undrawn.begin(), undrawn.end());
     for (const auto& [used, path] : undrawn) {
         if (bytes <= kUndrawnScreens * screen) break;
@@ -423,7 +423,13 @@ bool TextureCache::Outstanding(std::int64_t frame) const {
     });
 }
 
-int TextureCache::WorkersBusy() const { return workers_->outstanding(); }
+bool TextureCache::Coming() const {
+    const auto unfinished = [](const Pending& p) { return !p.job->done(); };
+    return std::any_of(prefetched_.begin(), prefetched_.end(), [&](const auto& item) { return unfinished(item.second); }) ||
+           std::any_of(sprites_.begin(), sprites_.end(), [&](const auto& item) {
+               return item.second.pending.has_value() && unfinished(*item.second.pending);
+           });
+}
 
 void TextureCache::WaitForWorkers() const {
     while (workers_->outstanding() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -9,7 +9,8 @@
 // Vector rasters are made on the raster workers (and read back from, and written to, the raster disk
 // cache when there is one); uploads stay on the loop. A sprite whose new raster is not there yet is
 // drawn with its old one; a sprite with no raster at all is not drawn. The raster before the current
-// one is kept too, so that a panel that opens from small back to its own size gets its raster back.
+// one is kept too (up to a quarter screen), so that a panel that opens from small back to its own size
+// gets its raster back.
 //
 // Waiting (headless targets): a frame waits for the rasters the size rules above ask for, so every
 // frame is drawn exactly as if it had rasterised them itself, whatever the workers' timing (a waiting
@@ -82,8 +83,9 @@ public:
     void KeepRastersIn(const std::string& folder, int screenWidth, int screenHeight);
     // Sprites drawn (or asked for) in `frame` that are still waiting for a raster.
     bool Outstanding(std::int64_t frame) const;
-    // The workers' queue (rasterising, reading or writing kept rasters).
-    int WorkersBusy() const;
+    // Rasters asked for and not finished yet (those asked for at start included).
+    bool Coming() const;
+    // Until the workers have nothing left to do (kept rasters written included).
     void WaitForWorkers() const;
 
     const TextureStats& stats() const { return stats_; }
@@ -139,6 +141,8 @@ private:
     static void Release(Texture& texture);
     static void Release(const Texture& texture);  // the entry is being erased
     static std::size_t Bytes(const Texture& texture);
+    std::size_t ScreenBytes() const;  // a screen of kept pixels
+
     RasterKey ScaleKey(const SpriteEntry& entry, float scale) const;
     RasterKey PixelsKey(const SpriteEntry& entry, Vec2 pixels) const;
     // Asks for a raster; waits for it when `wait` and the cache waits. False when it is not there yet.
