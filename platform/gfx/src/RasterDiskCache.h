@@ -7,7 +7,7 @@
 //
 // An entry that does not match (another format version, a short or long file, a different size or
 // content hash, a checksum that fails) is ignored and removed; it is rasterised and written again.
-// Writes are atomic (a temporary file renamed over the entry). A folder that cannot be written only
+// Writes are atomic (a temporary file renamed over the entry) and off the loop. A folder that cannot be written only
 // costs speed: the failure is logged once. Reading an entry marks it as recently used; beyond the size
 // bound the least recently used entries go.
 //
@@ -18,10 +18,12 @@
 // logged-once flag.
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/gfx/Bitmap.h"
 
 namespace qb {
@@ -63,6 +65,7 @@ public:
     static std::vector<std::uint8_t> Encode(std::uint64_t contentHash, const Bitmap& raster);
 
 private:
+    static Status WriteQuick(const std::string& path, std::span<const std::uint8_t> bytes);
     bool Prepared() const;
     void Failed(const std::string& what) const;
     std::string folder_;

@@ -5,17 +5,21 @@
 namespace qb {
 
 void RasterJob::Run() {
+    int queued = kQueued;
+    if (!state_.compare_exchange_strong(queued, kRunning, std::memory_order_acq_rel)) return;
     if (!cancelled_.load(std::memory_order_relaxed)) result_ = work_(readBack_);
     work_ = nullptr;  // whatever the work held (the SVG text) goes with it
     {
         std::lock_guard lock(mutex_);
-        done_.store(true, std::memory_order_release);
+        state_.store(kDone, std::memory_order_release);
     }
     finished_.notify_all();
 }
 
 void RasterJob::Wait() {
     if (done()) return;
+    cancelled_.store(false, std::memory_order_relaxed);
+    Run();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [this] { return done(); });
 }
@@ -37,18 +41,20 @@ RasterWorkers::~RasterWorkers() {
     for (std::thread& t : threads_) t.join();
 }
 
-std::shared_ptr<RasterJob> RasterWorkers::Submit(std::function<std::shared_ptr<const Bitmap>(bool&)> work) {
+std::shared_ptr<RasterJob> RasterWorkers::Submit(std::function<std::shared_ptr<const Bitmap>(bool&)> work,
+                                                 bool urgent) {
     auto job = std::make_shared<RasterJob>(std::move(work));
     // The queue holds its own reference: a job given up by the loop still finishes (or is skipped).
-    Post([job] { job->Run(); });
+    Post([job] { job->Run(); }, urgent);
     return job;
 }
 
-void RasterWorkers::Post(std::function<void()> work) {
+void RasterWorkers::Post(std::function<void()> work, bool urgent) {
     outstanding_.fetch_add(1, std::memory_order_acq_rel);
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
+        if (urgent) queue_.push_front(std::move(work));
+        else queue_.push_back(std::move(work));
     }
     wake_.notify_one();
 }

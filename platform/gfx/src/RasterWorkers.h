@@ -22,22 +22,24 @@ public:
     // `work` sets its flag when it read the raster back instead of making it.
     explicit RasterJob(std::function<std::shared_ptr<const Bitmap>(bool& readBack)> work) : work_(std::move(work)) {}
 
-    bool done() const { return done_.load(std::memory_order_acquire); }
+    bool done() const { return state_.load(std::memory_order_acquire) == kDone; }
     // The raster once done(): null or empty when the picture could not be made. Shared with the write
     // that keeps it on disk, so that it is not copied for that.
     std::shared_ptr<const Bitmap> TakeResult() { return std::move(result_); }
     bool readBack() const { return readBack_; }
     // A job nobody waits for any more is skipped if it has not started.
     void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    // Until done; a job no worker has started yet is run right here instead of waiting for its turn.
     void Wait();
 
 private:
     friend class RasterWorkers;
-    void Run();
+    static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
+    void Run();  // by whoever claims it first
     std::function<std::shared_ptr<const Bitmap>(bool&)> work_;
     std::shared_ptr<const Bitmap> result_;
     bool readBack_ = false;
-    std::atomic<bool> done_{false};
+    std::atomic<int> state_{kQueued};
     std::atomic<bool> cancelled_{false};
     std::mutex mutex_;
     std::condition_variable finished_;
@@ -51,9 +53,11 @@ public:
     RasterWorkers(const RasterWorkers&) = delete;
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
-    std::shared_ptr<RasterJob> Submit(std::function<std::shared_ptr<const Bitmap>(bool& readBack)> work);
+    // `urgent`: ahead of the queue (a frame is about to wait for it), else behind it (work ahead of time).
+    std::shared_ptr<RasterJob> Submit(std::function<std::shared_ptr<const Bitmap>(bool& readBack)> work,
+                                      bool urgent = false);
     // Work with no result (a file written, old files removed).
-    void Post(std::function<void()> work);
+    void Post(std::function<void()> work, bool urgent = false);
     // Jobs handed in and not finished yet.
     int outstanding() const { return outstanding_.load(std::memory_order_acquire); }
     int threadCount() const { return static_cast<int>(threads_.size()); }

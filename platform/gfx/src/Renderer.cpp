@@ -131,11 +131,14 @@ private:
 void Renderer::Prepare(GameObject& object) {
     if (object.destroyed()) return;
     PrepareContext context(*this);
-    cache_->SetQueueOnly(true);  // made on the workers; the frame that shows them takes them
+    // Made on the workers behind what frames need; the frame that shows them takes them.
+    cache_->SetQueueOnly(true);
+    cache_->SetAhead(true);
     for (const auto& c : object.components()) {
         if (!c->enabled() || c->destroyed()) continue;
         if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
     }
+    cache_->SetAhead(false);
     cache_->SetQueueOnly(false);
 }
 

@@ -142,7 +142,7 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
         // Written after the raster is handed over: the loop does not wait for the disk.
         if (disk != nullptr && !raster->empty()) workers->Post([disk, hash, raster] { disk->Write(hash, *raster); });
         return raster;
-    });
+    }, !ahead_);
 }
 
 void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) {
@@ -159,7 +159,10 @@ void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) 
     }
     // A window draws a sprite without a raster as soon as any raster of it arrives: a size that changes
     // every frame does not start it over and over.
-    const bool keepFirst = !wait_ && !Loaded(entry.texture) && entry.pending.has_value();
+    // A raster on its way that is within the size rules' tolerance of this one serves as well, as it
+    // would once there (a panel prepared at rest and first drawn a pixel larger as it pulses).
+    const bool keepFirst = !Loaded(entry.texture) && entry.pending.has_value() &&
+                           (!wait_ || Close(entry.pending->key, key));
     if (!keepFirst && (!entry.pending || !(entry.pending->key == key))) {
         if (entry.pending) entry.pending->job->Cancel();
         entry.pending.reset();
@@ -181,6 +184,17 @@ void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) 
     } else if (entry.pending->job->done()) {
         Install(entry);
     }
+}
+
+bool TextureCache::Close(const RasterKey& have, const RasterKey& want) const {
+    if (have.drawnWidth > 0 || want.drawnWidth > 0) {
+        const auto near = [this](int h, int w) {
+            return static_cast<float>(w) <= static_cast<float>(h) * growBeyond_ &&
+                   static_cast<float>(w) >= static_cast<float>(h) * shrinkBelow_;
+        };
+        return near(have.drawnWidth, want.drawnWidth) && near(have.drawnHeight, want.drawnHeight);
+    }
+    return want.scale <= have.scale * growBeyond_ && want.scale >= have.scale * shrinkBelow_;
 }
 
 void TextureCache::Install(SpriteEntry& entry) {
@@ -306,7 +320,8 @@ void TextureCache::EndFrame(std::int64_t frame) {
         if (entry.sprite == nullptr || entry.sprite->kind() != SpriteKind::Vector || entry.lastUsed != frame) continue;
         const Vec2 size = keepPixels_ ? entry.largestPixels : Vec2{entry.largestThisFrame, 0};
         const bool settled = !entry.resizing || wait_;
-        entry.resizing = size.x != entry.lastFrameSize.x || size.y != entry.lastFrameSize.y;
+        const bool drawnBefore = entry.lastFrameSize.x > 0;
+        entry.resizing = drawnBefore && (size.x != entry.lastFrameSize.x || size.y != entry.lastFrameSize.y);
         entry.lastFrameSize = size;
         if (!settled || !Loaded(entry.texture)) continue;
         if (keepPixels_) {
@@ -358,21 +373,32 @@ void TextureCache::DropUndrawn(std::int64_t frame) {
     std::vector<std::pair<std::int64_t, std::string_view>> undrawn;
     for (auto& [path, entry] : sprites_) {
         if (entry.lastUsed >= frame) continue;
-        if (entry.pending) entry.pending->job->Cancel();
-        entry.pending.reset();
         Release(entry.spare);
-        if (entry.sprite != nullptr) entry.letGo = true;
-        entry.sprite.reset();
         bytes += Bytes(entry.texture);
         undrawn.emplace_back(entry.lastUsed, path);
+        // A raster prepared ahead (a panel not shown yet) stays on its way with its sprite: it is what
+        // that panel will draw.
+        if (entry.pending) {
+            const RasterKey& k = entry.pending->key;
+            bytes += static_cast<std::size_t>(k.rasterWidth) * static_cast<std::size_t>(k.rasterHeight) * 4;
+            continue;
+        }
+        if (entry.sprite != nullptr) entry.letGo = true;
+        entry.sprite.reset();
     }
-    const std::size_t screen = ScreenBytes();
+    // Beyond the budget the least recently drawn go, rasters on their way too.
     std::sort(undrawn.begin(), undrawn.end());
     for (const auto& [used, path] : undrawn) {
-        if (bytes <= kUndrawnScreens * screen) break;
+        if (bytes <= kUndrawnScreens * ScreenBytes()) break;
         auto found = sprites_.find(path);
-        bytes -= Bytes(found->second.texture);
-        Release(found->second.texture);
+        SpriteEntry& entry = found->second;
+        bytes -= Bytes(entry.texture);
+        if (entry.pending) {
+            const RasterKey& k = entry.pending->key;
+            bytes -= static_cast<std::size_t>(k.rasterWidth) * static_cast<std::size_t>(k.rasterHeight) * 4;
+            entry.pending->job->Cancel();
+        }
+        Release(entry.texture);
         sprites_.erase(found);
     }
     // Missing sprites are looked up again next time (the file may be there by then).

@@ -64,6 +64,8 @@ public:
     // While set, requests only hand rasters to the workers and never wait (a pass ahead of drawing, so
     // that a waiting frame's rasters are made side by side).
     void SetQueueOnly(bool queueOnly) { queueOnly_ = queueOnly; }
+    // While set, rasters asked for wait behind the others (pictures prepared ahead of their showing).
+    void SetAhead(bool ahead) { ahead_ = ahead; }
     // Whether frames wait from now on (a window waits for the first frame of a scene it switches to).
     void SetWait(bool wait) { wait_ = wait; }
     bool waits() const { return wait_; }
@@ -149,6 +151,7 @@ private:
     void Request(SpriteEntry& entry, const RasterKey& key, bool wait);
     std::shared_ptr<RasterJob> Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key);
     void Install(SpriteEntry& entry);
+    bool Close(const RasterKey& have, const RasterKey& want) const;
     const Texture* Drawable(SpriteEntry& entry, std::int64_t frame);
     const Texture* DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize);
     void Remember(const std::string& path, const RasterKey& key);
@@ -159,6 +162,7 @@ private:
     bool keepPixels_;
     bool wait_;
     bool queueOnly_ = false;
+    bool ahead_ = false;
     float growBeyond_;
     float shrinkBelow_;
     // Ordered with a transparent comparison so that a lookup by path needs no temporary string.
