@@ -27,6 +27,7 @@ constexpr std::size_t kGeneratedScreens = 2;
 constexpr std::int64_t kPrefetchFrames = 600;                 // rasters asked for at start wait this long
 constexpr std::int64_t kSaveDrawnEvery = 120;                 // frames between saves of the drawn list
 constexpr std::size_t kDrawnSizesPerSprite = 3;
+constexpr auto kPollBudget = std::chrono::milliseconds(2);  // taking arrived rasters, per frame
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources, bool keepPixels, bool wait)
@@ -140,7 +141,8 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
         auto raster = std::make_shared<const Bitmap>(sprite->RasteriseSized(key.rasterWidth, key.rasterHeight));
         ++*made;
         // Written after the raster is handed over: the loop does not wait for the disk.
-        if (disk != nullptr && !raster->empty()) workers->Post([disk, hash, raster] { disk->Write(hash, *raster); });
+        if (disk != nullptr && !raster->empty())
+            workers->Post([disk, hash, raster] { disk->Write(hash, *raster); }, /*urgent=*/true);
         return raster;
     }, !ahead_);
 }
@@ -306,9 +308,14 @@ const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, 
 }
 
 void TextureCache::Poll() {
+    // Arrived rasters are taken here, a couple of milliseconds' worth a frame (at least one); a waiting
+    // cache takes them only where its frames wait for them.
     if (wait_) return;
+    const auto start = std::chrono::steady_clock::now();
     for (auto& [path, entry] : sprites_) {
-        if (entry.pending && entry.pending->job->done() && entry.sprite != nullptr) Install(entry);
+        if (!entry.pending || !entry.pending->job->done() || entry.sprite == nullptr) continue;
+        Install(entry);
+        if (std::chrono::steady_clock::now() - start > kPollBudget) break;
     }
 }
 
