@@ -36,7 +36,8 @@ Routine Launch::InternetConnection(std::function<void(bool)> action) {
 }
 
 Routine Launch::Loading() {
-    co_await NextFrame{};
+    // The game scene is read and parsed on a worker from the first frame on; it is built on the loop
+    // once there, after the first picture is presented.
     SceneManager* scenes = engine().Service<SceneManager>();
     if (scenes == nullptr) co_return;
     std::shared_ptr<SceneLoadOperation> load = scenes->LoadSceneAsync("SampleScene");
