@@ -17,15 +17,24 @@
 
 namespace qb {
 
+// What a raster job makes: the raster's RGBA rows and, for a renderer that keeps pixels, the same picture
+// already as pre-multiplied words at the size it is drawn at (then the rows are left empty).
+struct RasterResult {
+    Bitmap rgba;
+    std::vector<std::uint32_t> words;
+    int wordsWidth = 0;
+    int wordsHeight = 0;
+    bool empty() const { return rgba.empty() && words.empty(); }
+};
+
 class RasterJob {
 public:
     // `work` sets its flag when it read the raster back instead of making it.
-    explicit RasterJob(std::function<std::shared_ptr<const Bitmap>(bool& readBack)> work) : work_(std::move(work)) {}
+    explicit RasterJob(std::function<std::shared_ptr<RasterResult>(bool& readBack)> work) : work_(std::move(work)) {}
 
     bool done() const { return state_.load(std::memory_order_acquire) == kDone; }
-    // The raster once done(): null or empty when the picture could not be made. Shared with the write
-    // that keeps it on disk, so that it is not copied for that.
-    std::shared_ptr<const Bitmap> TakeResult() { return std::move(result_); }
+    // The raster once done(): null or empty when the picture could not be made.
+    std::shared_ptr<RasterResult> TakeResult() { return std::move(result_); }
     bool readBack() const { return readBack_; }
     // A job nobody waits for any more is skipped if it has not started.
     void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
@@ -36,8 +45,8 @@ private:
     friend class RasterWorkers;
     static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
     void Run();  // by whoever claims it first
-    std::function<std::shared_ptr<const Bitmap>(bool&)> work_;
-    std::shared_ptr<const Bitmap> result_;
+    std::function<std::shared_ptr<RasterResult>(bool&)> work_;
+    std::shared_ptr<RasterResult> result_;
     bool readBack_ = false;
     std::atomic<int> state_{kQueued};
     std::atomic<bool> cancelled_{false};
@@ -54,7 +63,7 @@ public:
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
     // `urgent`: ahead of the queue (a frame is about to wait for it), else behind it (work ahead of time).
-    std::shared_ptr<RasterJob> Submit(std::function<std::shared_ptr<const Bitmap>(bool& readBack)> work,
+    std::shared_ptr<RasterJob> Submit(std::function<std::shared_ptr<RasterResult>(bool& readBack)> work,
                                       bool urgent = false);
     // Work with no result (a file written, old files removed).
     void Post(std::function<void()> work, bool urgent = false);

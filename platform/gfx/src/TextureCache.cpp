@@ -77,7 +77,15 @@ void TextureCache::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
-bool TextureCache::Upload(Texture& texture, const Bitmap& pixels, int width, int height) {
+bool TextureCache::Upload(Texture& texture, const Bitmap& pixels, int width, int height,
+                          std::vector<std::uint32_t>* converted) {
+    if (keepPixels_ && converted != nullptr && !converted->empty()) {
+        // Boxed down on a raster worker already (to width x height).
+        texture.pixels_ = std::move(*converted);
+        texture.rasterWidth_ = width;
+        texture.rasterHeight_ = height;
+        return true;
+    }
     if (pixels.empty()) return false;
     if (keepPixels_) {
         if (width <= 0 || height <= 0) {
@@ -128,23 +136,35 @@ TextureCache::RasterKey TextureCache::PixelsKey(const SpriteEntry& entry, Vec2 p
 std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key) {
     ++stats_.rasterised;
     RasterWorkers* workers = workers_.get();
-    return workers_->Submit([sprite, key, workers, disk = disk_, gate = gate_, made = made_](bool& readBack) {
-        while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const std::uint64_t hash = sprite->contentHash();
-        if (disk != nullptr) {
-            Bitmap kept = disk->Read(hash, key.rasterWidth, key.rasterHeight);
-            if (!kept.empty()) {
-                readBack = true;
-                return std::make_shared<const Bitmap>(std::move(kept));
+    return workers_->Submit(
+        [sprite, key, workers, disk = disk_, gate = gate_, made = made_, keep = keepPixels_](bool& readBack) {
+            while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::uint64_t hash = sprite->contentHash();
+            Bitmap raster;
+            if (disk != nullptr) raster = disk->Read(hash, key.rasterWidth, key.rasterHeight);
+            readBack = !raster.empty();
+            std::shared_ptr<const Bitmap> write;  // a raster made here is kept on disk
+            if (!readBack) {
+                raster = sprite->RasteriseSized(key.rasterWidth, key.rasterHeight);
+                ++*made;
+                if (disk != nullptr && !raster.empty())
+                    write = std::make_shared<const Bitmap>(keep ? std::move(raster) : raster);
             }
-        }
-        auto raster = std::make_shared<const Bitmap>(sprite->RasteriseSized(key.rasterWidth, key.rasterHeight));
-        ++*made;
-        // Written after the raster is handed over: the loop does not wait for the disk.
-        if (disk != nullptr && !raster->empty())
-            workers->Post([disk, hash, raster] { disk->Write(hash, *raster); }, /*urgent=*/true);
-        return raster;
-    }, !ahead_);
+            auto result = std::make_shared<RasterResult>();
+            const Bitmap& rows = write != nullptr && keep ? *write : raster;
+            if (keep && !rows.empty()) {
+                // Kept pixels are boxed down to their drawn size here, off the loop; the rows are not kept.
+                result->wordsWidth = key.drawnWidth > 0 ? key.drawnWidth : rows.width;
+                result->wordsHeight = key.drawnHeight > 0 ? key.drawnHeight : rows.height;
+                result->words = PremultipliedPicture(rows, result->wordsWidth, result->wordsHeight);
+            } else {
+                result->rgba = std::move(raster);
+            }
+            // Written after the raster is made: the loop does not wait for the disk.
+            if (write != nullptr) workers->Post([disk, hash, write] { disk->Write(hash, *write); }, /*urgent=*/true);
+            return result;
+        },
+        !ahead_);
 }
 
 void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) {
@@ -202,7 +222,7 @@ bool TextureCache::Close(const RasterKey& have, const RasterKey& want) const {
 void TextureCache::Install(SpriteEntry& entry) {
     Pending pending = std::move(*entry.pending);
     entry.pending.reset();
-    const std::shared_ptr<const Bitmap> result = pending.job->TakeResult();
+    const std::shared_ptr<RasterResult> result = pending.job->TakeResult();
     if (result == nullptr || result->empty()) {
         entry.failed = pending.key;
         return;
@@ -214,7 +234,10 @@ void TextureCache::Install(SpriteEntry& entry) {
         std::swap(entry.spare, entry.texture);
         entry.spareKey = entry.key;
     }
-    if (!Upload(entry.texture, *result, pending.key.drawnWidth, pending.key.drawnHeight)) return;
+    const bool boxed = !result->words.empty();
+    if (!Upload(entry.texture, result->rgba, boxed ? result->wordsWidth : pending.key.drawnWidth,
+                boxed ? result->wordsHeight : pending.key.drawnHeight, &result->words))
+        return;
     entry.texture.size_ = entry.sprite->size();
     entry.key = pending.key;
     entry.rasterScale = pending.key.scale;

@@ -137,8 +137,10 @@ private:
         Texture texture;
         std::int64_t lastUsed = 0;
     };
-    // Kept pixels are resampled to width x height when those are given.
-    bool Upload(Texture& texture, const Bitmap& pixels, int width = 0, int height = 0);
+    // Kept pixels are resampled to width x height when those are given, or taken from `converted` when a
+    // raster worker has done that already.
+    bool Upload(Texture& texture, const Bitmap& pixels, int width = 0, int height = 0,
+                std::vector<std::uint32_t>* converted = nullptr);
     static bool Loaded(const Texture& texture) { return texture.handle_ != nullptr || !texture.pixels_.empty(); }
     static void Release(Texture& texture);
     static void Release(const Texture& texture);  // the entry is being erased
