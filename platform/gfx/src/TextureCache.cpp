@@ -133,11 +133,12 @@ TextureCache::RasterKey TextureCache::PixelsKey(const SpriteEntry& entry, Vec2 p
     return {size.width, size.height, width, height, scale};
 }
 
-std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key) {
+std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key,
+                                                bool keepOnDisk) {
     ++stats_.rasterised;
     RasterWorkers* workers = workers_.get();
     return workers_->Submit(
-        [sprite, key, workers, disk = disk_, gate = gate_, made = made_, keep = keepPixels_](bool& readBack) {
+        [sprite, key, workers, disk = disk_, gate = gate_, made = made_, keep = keepPixels_, keepOnDisk](bool& readBack) {
             while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const std::uint64_t hash = sprite->contentHash();
             Bitmap raster;
@@ -147,7 +148,7 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
             if (!readBack) {
                 raster = sprite->RasteriseSized(key.rasterWidth, key.rasterHeight);
                 ++*made;
-                if (disk != nullptr && !raster.empty())
+                if (disk != nullptr && keepOnDisk && !raster.empty())
                     write = std::make_shared<const Bitmap>(keep ? std::move(raster) : raster);
             }
             auto result = std::make_shared<RasterResult>();
@@ -196,7 +197,8 @@ void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) 
                 break;
             }
         }
-        if (!entry.pending) entry.pending = Pending{key, Submit(entry.sprite, key)};
+        // A step of an animation is not worth a file (nor the room it takes from sizes drawn at rest).
+        if (!entry.pending) entry.pending = Pending{key, Submit(entry.sprite, key, !entry.resizing)};
     }
     if (queueOnly_) return;
     if (wait_) {
@@ -241,7 +243,8 @@ void TextureCache::Install(SpriteEntry& entry) {
     entry.texture.size_ = entry.sprite->size();
     entry.key = pending.key;
     entry.rasterScale = pending.key.scale;
-    Remember(entry.sprite->path(), pending.key);
+    // Only sizes drawn at rest go on the list for the next start: not every step of an animation.
+    if (!entry.resizing) Remember(entry.sprite->path(), pending.key);
 }
 
 const Texture* TextureCache::Drawable(SpriteEntry& entry, std::int64_t frame) {
@@ -446,7 +449,7 @@ void TextureCache::KeepRastersIn(const std::string& folder, int screenWidth, int
         std::shared_ptr<const qb::Sprite> sprite = resources_->Load<qb::Sprite>(d.path);
         if (sprite == nullptr || sprite->kind() != SpriteKind::Vector) continue;
         const RasterKey key{d.rasterWidth, d.rasterHeight, d.drawnWidth, d.drawnHeight, d.scale};
-        prefetched_.emplace(d.path, Pending{key, Submit(sprite, key)});
+        prefetched_.emplace(d.path, Pending{key, Submit(sprite, key, true)});
     }
     workers_->Post([disk = disk_] { disk->Trim(); });
 }

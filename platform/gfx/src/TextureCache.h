@@ -151,7 +151,8 @@ private:
     RasterKey PixelsKey(const SpriteEntry& entry, Vec2 pixels) const;
     // Asks for a raster; waits for it when `wait` and the cache waits. False when it is not there yet.
     void Request(SpriteEntry& entry, const RasterKey& key, bool wait);
-    std::shared_ptr<RasterJob> Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key);
+    std::shared_ptr<RasterJob> Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key,
+                                      bool keepOnDisk);
     void Install(SpriteEntry& entry);
     bool Close(const RasterKey& have, const RasterKey& want) const;
     const Texture* Drawable(SpriteEntry& entry, std::int64_t frame);
