@@ -185,6 +185,7 @@ std::string ModuleHost::Start() {
     // The event system and layout run before drawing: input, layout, then the frame.
     s.ui = std::make_unique<UiRuntime>(engine, s.folders.assets + "/fonts");
     s.renderer = std::make_unique<Renderer>(*target, *s.resources);
+    s.renderer->KeepRastersIn(s.folders.cache + "/rasters");
     engine.AddSystem(*s.renderer);
     engine.Provide<Renderer>(s.renderer.get());
     return {};
@@ -211,7 +212,7 @@ void ModuleHost::RunFrame(float headlessDt) {
     }
     engine.Frame(dt);
     s.window->Present();
-    if (engine.scene().name() == "SampleScene") LogMilestone("home screen drawn");
+    if (engine.scene().name() == "SampleScene" && !s.renderer->RastersOutstanding()) LogMilestone("home screen drawn");
     // A still screen (a panel, a pause) needs few frames: the processor rests in between. A held
     // pointer (a slider or a scroll view being dragged) gets the full rate.
     const bool still = engine.time().still && !engine.input().GetMouseButton();

@@ -4,12 +4,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/net/ProbeSettings.h"
 #include "platform/net/WebClient.h"
 #include "platform/store/PreferenceStore.h"
 #include "services/Share.h"
 
 namespace qb {
+namespace {
+constexpr float kRasterWait = 2;  // seconds at most that the home screen waits for its rasters
+}  // namespace
 
 void Launch::Start() {
     StartRoutine(InternetConnection([](bool) {}));
@@ -32,13 +36,20 @@ Routine Launch::InternetConnection(std::function<void(bool)> action) {
 }
 
 Routine Launch::Loading() {
-    co_await NextFrame{};
+    // The game scene is read and parsed on a worker from the first frame on; it is built on the loop
+    // once there, after the first picture is presented.
     SceneManager* scenes = engine().Service<SceneManager>();
     if (scenes == nullptr) co_return;
     std::shared_ptr<SceneLoadOperation> load = scenes->LoadSceneAsync("SampleScene");
     load->allowSceneActivation = false;
+    const Renderer* renderer = engine().Service<Renderer>();
+    float waited = 0;
     while (!load->IsDone() && load->error().empty()) {
-        if (load->progress() >= 0.9f) load->allowSceneActivation = true;
+        // The home screen comes once the rasters asked for at start are there (the last start's list of
+        // what it draws), so that it is shown whole; the launch screen stays meanwhile.
+        const bool rastersReady = renderer == nullptr || !renderer->RastersComing() || waited >= kRasterWait;
+        if (load->progress() >= 0.9f && rastersReady) load->allowSceneActivation = true;
+        waited += Time().unscaledDeltaTime;
         co_await NextFrame{};
     }
 }

@@ -424,8 +424,10 @@ def manager_fields():
 
 
 def warmup():
-    """Rasterises the picker and the editor ahead of their first showing, while the home screen waits."""
-    return {"type": "PanelWarmup", "panels": ["Canvas/OpenSkin", "Canvas/Editor", "Canvas/SkinTemplates"]}
+    """Rasterises the picker, the editor and the end-of-run panels ahead of their first showing, while the
+    home screen waits."""
+    return {"type": "PanelWarmup", "panels": ["Canvas/OpenSkin", "Canvas/Editor", "Canvas/SkinTemplates",
+                                              "Canvas/GameOverPanel", "Canvas/ContinuePanel", "Canvas/ResultPanel"]}
 
 
 def create_skin():

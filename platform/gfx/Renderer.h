@@ -24,6 +24,7 @@ struct SDL_Vertex;
 namespace qb {
 
 class GameObject;
+class Scene;
 class TextureCache;
 struct TextureStats;
 
@@ -34,6 +35,7 @@ struct RenderStats {
     // memory, runs of consecutive quads of one texture.
     int batches = 0;
     std::int64_t spriteRasters = 0;     // since start
+    std::int64_t spriteReadBacks = 0;   // since start: of those, read back from the kept rasters
     std::int64_t generatedUploads = 0;  // since start (text rasters)
 };
 
@@ -71,6 +73,22 @@ public:
     const RenderStats& stats() const { return stats_; }
     RenderTarget& target() const { return *target_; }
     Resources& resources() const { return *resources_; }
+
+    // Raster preparation
+    // Vector sprites are rasterised on worker threads. A target in memory (headless) waits for the
+    // rasters each frame needs, so its frames do not depend on the workers' timing; a window draws what
+    // is ready and the rest as it arrives, except in the first frame of a scene it switches to.
+    // Finished rasters are kept in `folder` (read back at the next start), and the rasters drawn at this
+    // screen size last time are asked for at once.
+    void KeepRastersIn(const std::string& folder);
+    // The last frame drew a sprite without its raster, or one is still coming for a sprite it drew.
+    bool RastersOutstanding() const;
+    // A window is still waiting for rasters it asked for (at start, from the last start's list, or for
+    // what it drew); always false on a target that waits for them frame by frame.
+    bool RastersComing() const;
+    // SVG rasters made since start (not counting those read back from the folder).
+    std::int64_t SvgRasterisations() const;
+    TextureCache& textureCacheForTests() { return *cache_; }
 
 private:
     struct Item {
@@ -110,6 +128,11 @@ private:
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
     std::vector<Rect> clips_;  // in SDL pixels (top-left origin)
+
+    // Raster preparation
+    void PrepareItems(const Scene& scene);
+    const Scene* lastScene_ = nullptr;
+    bool targetWaits_ = false;  // a target in memory: every frame waits for its rasters
 };
 
 }  // namespace qb

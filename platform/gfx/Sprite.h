@@ -2,7 +2,9 @@
 // A sprite resource: an image file found by resource path under the asset root, SVG first, then PNG.
 // Vector sprites keep their SVG text and are rasterised at the size they are drawn at (see the
 // renderer's texture cache); bitmap sprites keep their decoded pixels.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,11 @@ namespace qb {
 
 enum class SpriteKind { Vector, Pixels };
 
+struct RasterPixels {
+    int width = 0;
+    int height = 0;
+};
+
 class Sprite {
 public:
     SpriteKind kind() const { return kind_; }
@@ -23,7 +30,13 @@ public:
     // Vector sprites: a raster at `scale` times the declared size (aspect kept); pixel sprites: their
     // pixels (scale ignored).
     [[nodiscard]] Bitmap Rasterise(float scale) const;
+    // The pixel size Rasterise(scale) makes, and a vector raster of exactly that size. Both may be called
+    // from any thread: a loaded sprite does not change.
+    [[nodiscard]] RasterPixels RasterSize(float scale) const;
+    [[nodiscard]] Bitmap RasteriseSized(int width, int height) const;
     const Bitmap& pixels() const { return pixels_; }
+    // Vector sprites: a hash of the SVG file's bytes (the key of its kept rasters).
+    std::uint64_t contentHash() const { return contentHash_; }
 
     // Reads one file; null when it is not a readable image.
     [[nodiscard]] static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, std::string_view path);
@@ -33,8 +46,13 @@ private:
     std::string path_;
     Vec2 size_{};
     std::string svg_;
+    std::uint64_t contentHash_ = 0;
     Bitmap pixels_;
 };
+
+// The width and height of an SVG's root element when both are whole pixels written as digits (as
+// tools/make-art writes them): the size a raster at scale 1 has, without rasterising.
+[[nodiscard]] std::optional<Vec2> DeclaredSize(std::string_view svg);
 
 // Teaches `resources` to load sprites (".svg", then ".png"); harmless when done twice.
 void InstallSpriteLoader(Resources& resources);

@@ -41,7 +41,9 @@ FramePixels FrameOf(SDL_Surface* surface) {
 Renderer::Renderer(RenderTarget& target, Resources& resources)
     : target_(&target),
       resources_(&resources),
-      cache_(std::make_unique<TextureCache>(target.renderer(), resources, target.surface() != nullptr)) {
+      cache_(std::make_unique<TextureCache>(target.renderer(), resources, target.surface() != nullptr,
+                                            dynamic_cast<OffscreenTarget*>(&target) != nullptr)),
+      targetWaits_(dynamic_cast<OffscreenTarget*>(&target) != nullptr) {
     releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
     SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
@@ -90,6 +92,7 @@ void Renderer::DrawFrame(Engine& engine) {
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
+    PrepareItems(scene);
     for (const Item& item : items_) {
         if (item.renderable != nullptr) item.renderable->Render(*this);
         else DrawTree(*item.canvas);
@@ -100,6 +103,7 @@ void Renderer::DrawFrame(Engine& engine) {
     ++stats_.frames;
     stats_.spriteRasters = cache_->stats().rasterised;
     stats_.generatedUploads = cache_->stats().generated;
+    stats_.spriteReadBacks = cache_->stats().readBack;
 }
 
 namespace {
@@ -127,10 +131,15 @@ private:
 void Renderer::Prepare(GameObject& object) {
     if (object.destroyed()) return;
     PrepareContext context(*this);
+    // Made on the workers behind what frames need; the frame that shows them takes them.
+    cache_->SetQueueOnly(true);
+    cache_->SetAhead(true);
     for (const auto& c : object.components()) {
         if (!c->enabled() || c->destroyed()) continue;
         if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
     }
+    cache_->SetAhead(false);
+    cache_->SetQueueOnly(false);
 }
 
 void Renderer::Collect(GameObject& object, std::vector<Item>& items) {
@@ -335,5 +344,50 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) const {
         return {};
     return out;
 }
+
+// Raster preparation
+
+namespace {
+
+// Asks for the textures of every renderable the frame will draw, drawing nothing.
+void PrepareTree(GameObject& object, RenderContext& context) {
+    if (object.destroyed() || !object.activeInHierarchy()) return;
+    for (const auto& c : object.components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) PrepareTree(*object.child(i), context);
+}
+
+}  // namespace
+
+void Renderer::PrepareItems(const Scene& scene) {
+    cache_->SetScreenSize(target_->width(), target_->height());
+    // A window waits only in the first frame of a scene it switches to: the launch scene shows at once,
+    // the home screen never half drawn.
+    const bool switched = lastScene_ != nullptr && lastScene_ != &scene;
+    lastScene_ = &scene;
+    cache_->SetWait(targetWaits_ || switched);
+    cache_->Poll();
+    if (!cache_->waits()) return;
+    // A waiting frame first hands all its rasters to the workers, then draws (waiting for each in turn).
+    PrepareContext context(*this);
+    cache_->SetQueueOnly(true);
+    for (const Item& item : items_) {
+        if (item.renderable != nullptr) item.renderable->Render(context);
+        else PrepareTree(*item.canvas, context);
+    }
+    cache_->SetQueueOnly(false);
+}
+
+void Renderer::KeepRastersIn(const std::string& folder) {
+    cache_->KeepRastersIn(folder, target_->width(), target_->height());
+}
+
+bool Renderer::RastersOutstanding() const { return cache_->Outstanding(frame_); }
+
+bool Renderer::RastersComing() const { return !targetWaits_ && cache_->Coming(); }
+
+std::int64_t Renderer::SvgRasterisations() const { return cache_->svgRasterisations(); }
 
 }  // namespace qb

@@ -5,11 +5,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/ReadFile.h"
+#include "platform/gfx/src/RasterDiskCache.h"
 #include "platform/gfx/src/SdlSupport.h"
 
 namespace qb {
+namespace {
+
+// A whole number of pixels written as digits only (SDL_image's nanosvg reads unit-less lengths as pixels).
+std::optional<float> PlainPixels(std::string_view tag, std::string_view name) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = tag.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t from = at + key.size(), end = tag.find('"', from);
+    if (end == std::string_view::npos || end == from || end - from > 5) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = from; i < end; ++i) {
+        if (tag[i] < '0' || tag[i] > '9') return std::nullopt;
+        value = value * 10 + (tag[i] - '0');
+    }
+    if (value <= 0) return std::nullopt;
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
+std::optional<Vec2> DeclaredSize(std::string_view svg) {
+    const std::size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t close = svg.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = svg.substr(open, close - open);
+    const auto width = PlainPixels(tag, "width"), height = PlainPixels(tag, "height");
+    if (!width || !height) return std::nullopt;
+    return Vec2{*width, *height};
+}
 
 std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::string_view path) {
     EnsureImageCodecs();
@@ -20,7 +52,13 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         if (!text) return nullptr;
         sprite->svg_ = std::move(text.Value());
         sprite->kind_ = SpriteKind::Vector;
-        // One raster at the declared size tells us that size (and that the file parses).
+        sprite->contentHash_ = ContentHash(sprite->svg_);
+        // The declared size from the root element when it is given in plain pixels; otherwise one raster
+        // at the declared size tells us that size (and that the file parses).
+        if (const auto declared = DeclaredSize(sprite->svg_)) {
+            sprite->size_ = *declared;
+            return sprite;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(sprite->svg_.data(), static_cast<int>(sprite->svg_.size()));
         SDL_Surface* natural = IMG_LoadSVG_RW(rw);
         SDL_RWclose(rw);
@@ -38,8 +76,17 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
 
 Bitmap Sprite::Rasterise(float scale) const {
     if (kind_ == SpriteKind::Pixels) return pixels_;
-    const int width = std::max(1, static_cast<int>(std::ceil(size_.x * scale)));
-    const int height = std::max(1, static_cast<int>(std::ceil(size_.y * scale)));
+    const RasterPixels size = RasterSize(scale);
+    return RasteriseSized(size.width, size.height);
+}
+
+RasterPixels Sprite::RasterSize(float scale) const {
+    return {std::max(1, static_cast<int>(std::ceil(size_.x * scale))),
+            std::max(1, static_cast<int>(std::ceil(size_.y * scale)))};
+}
+
+Bitmap Sprite::RasteriseSized(int width, int height) const {
+    if (kind_ == SpriteKind::Pixels) return pixels_;
     SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
     SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);

@@ -1,0 +1,84 @@
+#pragma once
+// A few threads that rasterise vector sprites (and read and write their kept rasters) away from the
+// game loop. The loop hands in a job and keeps its handle; it looks at `done()` once per frame, or
+// waits for it where a frame must not go without the picture (headless runs). Only the pool and the
+// job's own handshake lock; the loop never blocks except in Wait.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+
+namespace qb {
+
+// What a raster job makes: the raster's RGBA rows and, for a renderer that keeps pixels, the same picture
+// already as pre-multiplied words at the size it is drawn at (then the rows are left empty).
+struct RasterResult {
+    Bitmap rgba;
+    std::vector<std::uint32_t> words;
+    int wordsWidth = 0;
+    int wordsHeight = 0;
+    bool empty() const { return rgba.empty() && words.empty(); }
+};
+
+class RasterJob {
+public:
+    // `work` sets its flag when it read the raster back instead of making it.
+    explicit RasterJob(std::function<std::shared_ptr<RasterResult>(bool& readBack)> work) : work_(std::move(work)) {}
+
+    bool done() const { return state_.load(std::memory_order_acquire) == kDone; }
+    // The raster once done(): null or empty when the picture could not be made.
+    std::shared_ptr<RasterResult> TakeResult() { return std::move(result_); }
+    bool readBack() const { return readBack_; }
+    // A job nobody waits for any more is skipped if it has not started.
+    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    // Until done; a job no worker has started yet is run right here instead of waiting for its turn.
+    void Wait();
+
+private:
+    friend class RasterWorkers;
+    static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
+    void Run();  // by whoever claims it first
+    std::function<std::shared_ptr<RasterResult>(bool&)> work_;
+    std::shared_ptr<RasterResult> result_;
+    bool readBack_ = false;
+    std::atomic<int> state_{kQueued};
+    std::atomic<bool> cancelled_{false};
+    std::mutex mutex_;
+    std::condition_variable finished_;
+};
+
+class RasterWorkers {
+public:
+    // `threads` 0: min(4, cores - 1), at least one.
+    explicit RasterWorkers(int threads = 0);
+    ~RasterWorkers();
+    RasterWorkers(const RasterWorkers&) = delete;
+    RasterWorkers& operator=(const RasterWorkers&) = delete;
+
+    // `urgent`: ahead of the queue (a frame is about to wait for it), else behind it (work ahead of time).
+    std::shared_ptr<RasterJob> Submit(std::function<std::shared_ptr<RasterResult>(bool& readBack)> work,
+                                      bool urgent = false);
+    // Work with no result (a file written, old files removed).
+    void Post(std::function<void()> work, bool urgent = false);
+    // Jobs handed in and not finished yet.
+    int outstanding() const { return outstanding_.load(std::memory_order_acquire); }
+    int threadCount() const { return static_cast<int>(threads_.size()); }
+
+private:
+    void Loop();
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::atomic<int> outstanding_{0};
+    bool stopping_ = false;
+};
+
+}  // namespace qb

@@ -1,0 +1,231 @@
+// Rasters made on the workers and kept in the cache folder: damaged entries are rebuilt, a second
+// start reads back instead of rasterising, and a window's frame never draws a sprite whose raster is
+// not there yet.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
+#include "platform/gfx/Sprite.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/gfx/src/RasterDiskCache.h"
+#include "platform/gfx/src/TextureCache.h"
+#include "platform/store/Files.h"
+#include "tests/platform/gfx/OffscreenScene.h"
+#include "tests/support/TempFolder.h"
+
+namespace qb::test {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kFixtures = fs::path(QB_TEST_DATA) / "fixtures";
+
+Bitmap Checker(int width, int height) {
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, y, (x + y) % 2 ? Color32{200, 10, 10, 255} : Color32{0, 0, 0, 0});
+    return b;
+}
+
+// What is done to a good entry's bytes before it is read back.
+struct DamageCase {
+    const char* name;
+    void (*damage)(std::vector<std::uint8_t>& bytes);
+};
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedEntry : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedEntry, IsIgnoredRemovedAndRebuilt) {
+    TempFolder folder;
+    const RasterDiskCache cache(folder.File("rasters"));
+    const Bitmap raster = Checker(6, 4);
+    const std::uint64_t hash = ContentHash("<svg/>");
+    cache.Write(hash, raster);
+    const std::string path = cache.EntryPath(hash, 6, 4);
+    auto bytes = ReadBytes(path).Value();
+    GetParam().damage(bytes);
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+
+    EXPECT_TRUE(cache.Read(hash, 6, 4).empty());
+    EXPECT_FALSE(fs::exists(path)) << "a damaged entry is removed";
+    cache.Write(hash, raster);
+    const Bitmap again = cache.Read(hash, 6, 4);
+    EXPECT_EQ(again.rgba, raster.rgba) << "and written again as good";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RasterCache, DamagedEntry,
+    ::testing::Values(
+        DamageCase{"WrongMagic", [](auto& b) { b[0] = 'X'; }},
+        DamageCase{"OtherFormatVersion", [](auto& b) { b[8] = RasterDiskCache::kVersion + 1; }},
+        DamageCase{"Truncated", [](auto& b) { b.resize(b.size() - 5); }},
+        DamageCase{"HeaderOnly", [](auto& b) { b.resize(RasterDiskCache::kHeaderBytes); }},
+        DamageCase{"Empty", [](auto& b) { b.clear(); }},
+        DamageCase{"TrailingBytes", [](auto& b) { b.push_back(0); }},
+        DamageCase{"WrongWidth", [](auto& b) { b[12] = 4, b[16] = 6; }},
+        DamageCase{"StaleContentHash", [](auto& b) { b[24] ^= 1; }},
+        DamageCase{"PixelFlipped", [](auto& b) { b[RasterDiskCache::kHeaderBytes + 9] ^= 0x40; }},
+        DamageCase{"ChecksumFlipped", [](auto& b) { b[32] ^= 0x01; }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(RasterCache, AFolderThatCannotBeWrittenOnlyCostsSpeed) {
+    TempFolder folder;
+    std::ofstream(folder.File("file")) << "not a folder";
+    const RasterDiskCache cache(folder.File("file") + "/rasters");
+    SetLogToStderr(false);
+    cache.Write(1, Checker(2, 2));
+    cache.Write(2, Checker(2, 2));
+    cache.WriteDrawn(10, 10, {{"Images/Red", 2, 2, 0, 0, 1}});
+    SetLogToStderr(true);
+    EXPECT_TRUE(cache.Read(1, 2, 2).empty());
+    EXPECT_TRUE(cache.ReadDrawn(10, 10).empty());
+}
+
+TEST(RasterCache, TrimDropsTheLeastRecentlyUsedBeyondTheBound) {
+    TempFolder folder;
+    const std::uintmax_t entry = RasterDiskCache::kHeaderBytes + 16 * 16 * 4;
+    const RasterDiskCache cache(folder.File("rasters"), 2 * entry);
+    for (std::uint64_t hash = 1; hash <= 3; ++hash) {
+        cache.Write(hash, Checker(16, 16));
+        fs::last_write_time(cache.EntryPath(hash, 16, 16),
+                            fs::file_time_type::clock::now() - std::chrono::hours(10 - hash));
+    }
+    ASSERT_FALSE(cache.Read(1, 16, 16).empty());  // read: the most recent now
+    cache.Trim();
+    EXPECT_TRUE(fs::exists(cache.EntryPath(1, 16, 16)));
+    EXPECT_FALSE(fs::exists(cache.EntryPath(2, 16, 16))) << "the oldest goes";
+    EXPECT_TRUE(fs::exists(cache.EntryPath(3, 16, 16)));
+}
+
+TEST(RasterCache, DrawnListSurvivesARoundTripAndSkipsBadLines) {
+    TempFolder folder;
+    const RasterDiskCache cache(folder.File("rasters"));
+    const std::vector<DrawnRaster> drawn{{"Images/Red", 40, 20, 40, 20, 2}, {"Images/With Blank", 9, 9, 0, 0, 0.5f}};
+    cache.WriteDrawn(100, 200, drawn);
+    EXPECT_EQ(cache.ReadDrawn(100, 200), drawn);
+    EXPECT_TRUE(cache.ReadDrawn(200, 100).empty()) << "another screen size has its own list";
+    std::ofstream(folder.File("rasters/drawn-1x1.txt")) << "1 2 3\n-4 4 0 0 1 Images/A\n5 5 0 0 1 Images/B\n";
+    ASSERT_EQ(cache.ReadDrawn(1, 1).size(), 1u);
+    EXPECT_EQ(cache.ReadDrawn(1, 1)[0].path, "Images/B");
+}
+
+TEST(SpriteSize, TheDeclaredSizeIsTheSizeOfARasterAtScaleOne) {
+    // Every SVG the game ships: the size read from the root element is the size SDL_image rasterises.
+    int checked = 0;
+    for (const auto& file : fs::recursive_directory_iterator(fs::path(QB_SOURCE_DIR) / "assets/Resources")) {
+        if (file.path().extension() != ".svg") continue;
+        const std::string svg = ReadText(file.path().string()).Value();
+        const auto declared = DeclaredSize(svg);
+        ASSERT_TRUE(declared.has_value()) << file.path();
+        const Bitmap natural = LoadBitmap(file.path().string());
+        EXPECT_EQ(natural.width, static_cast<int>(declared->x)) << file.path();
+        EXPECT_EQ(natural.height, static_cast<int>(declared->y)) << file.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_FALSE(DeclaredSize(R"(<svg width="10mm" height="4">)").has_value()) << "units: rasterised to find out";
+    EXPECT_FALSE(DeclaredSize(R"(<svg viewBox="0 0 4 4">)").has_value());
+}
+
+SpriteRenderer& AddSprite(OffscreenScene& scene, const char* path, Vec2 size) {
+    auto& s = scene.engine.scene().CreateObject("Sprite").AddComponent<SpriteRenderer>();
+    s.sprite = path;
+    s.size = size;
+    return s;
+}
+
+TEST(KeptRasters, ASecondStartReadsThemBackInsteadOfRasterising) {
+    TempFolder folder;
+    Bitmap first;
+    {
+        OffscreenScene scene{100, 200, kFixtures};
+        scene.renderer->KeepRastersIn(folder.File("rasters"));
+        scene.Start();
+        AddSprite(scene, "Images/Red", {2, 1});
+        scene.Frame();
+        EXPECT_EQ(scene.renderer->SvgRasterisations(), 1);
+        first = scene.renderer->CaptureFrame();
+    }  // the workers finish writing before the renderer goes
+    OffscreenScene scene{100, 200, kFixtures};
+    scene.renderer->KeepRastersIn(folder.File("rasters"));  // asks for last start's rasters at once
+    scene.Start();
+    AddSprite(scene, "Images/Red", {2, 1});
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->SvgRasterisations(), 0);
+    EXPECT_EQ(scene.renderer->stats().spriteReadBacks, 1);
+    EXPECT_EQ(scene.renderer->CaptureFrame().rgba, first.rgba) << "the same frame as when rasterised";
+}
+
+TEST(KeptRasters, AGameOverKeepsWhatTheNextRunDraws) {
+    OffscreenScene scene{100, 200, kFixtures};
+    scene.Start();
+    SpriteRenderer& s = AddSprite(scene, "Images/Red", {2, 1});
+    scene.Frame();
+    s.gameObject().SetActive(false);
+    scene.Frame();
+    scene.resources.ReleaseUnused();
+    EXPECT_FALSE(scene.resources.IsLoaded("Images/Red")) << "the sprite's file contents can go";
+    s.gameObject().SetActive(true);
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->SvgRasterisations(), 1) << "its raster stayed";
+    EXPECT_EQ(scene.Probe(50, 100), (Color32{255, 0, 0, 255}));
+}
+
+// A window's cache: it draws only what is ready and takes rasters as they arrive.
+TEST(WindowFrames, ASpriteWhoseRasterIsNotReadyIsNotDrawn) {
+    Resources resources(kFixtures);
+    TextureCache cache(nullptr, resources, /*keepPixels=*/true, /*wait=*/false);
+    std::atomic<bool> release{false};
+    cache.SetRasterGateForTests([&release] { return release.load(); });
+    cache.Poll();
+    EXPECT_EQ(cache.Sprite("Images/Red", {40, 20}, 1), nullptr) << "nothing in place of a raster not made";
+    EXPECT_TRUE(cache.Outstanding(1));
+    cache.EndFrame(1);
+    cache.Poll();
+    EXPECT_EQ(cache.Sprite("Images/Red", {40, 20}, 2), nullptr);
+    release = true;
+    cache.WaitForWorkers();
+    cache.Poll();
+    const Texture* texture = cache.Sprite("Images/Red", {40, 20}, 3);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->rasterWidth(), 40);
+    EXPECT_FALSE(cache.Outstanding(3));
+}
+
+TEST(WindowFrames, AResizedSpriteKeepsItsOldRasterUntilTheNewOneArrives) {
+    Resources resources(kFixtures);
+    TextureCache cache(nullptr, resources, true, false);
+    cache.Sprite("Images/Red", {40, 20}, 1);
+    cache.WaitForWorkers();
+    cache.Poll();
+    ASSERT_NE(cache.Sprite("Images/Red", {40, 20}, 2), nullptr);
+    cache.EndFrame(2);
+    std::atomic<bool> release{false};
+    cache.SetRasterGateForTests([&release] { return release.load(); });
+    const Texture* during = cache.Sprite("Images/Red", {80, 40}, 3);
+    ASSERT_NE(during, nullptr);
+    EXPECT_EQ(during->rasterWidth(), 40) << "the old raster, drawn larger";
+    release = true;
+    cache.WaitForWorkers();
+    cache.EndFrame(3);
+    cache.Poll();
+    EXPECT_EQ(cache.Sprite("Images/Red", {80, 40}, 4)->rasterWidth(), 80);
+}
+
+TEST(HeadlessFrames, WaitForTheRasterEvenWhenTheWorkersAreSlow) {
+    Resources resources(kFixtures);
+    TextureCache cache(nullptr, resources, true, true);
+    std::atomic<int> polls{0};
+    cache.SetRasterGateForTests([&polls] { return ++polls > 20; });  // about 20 ms late
+    const Texture* texture = cache.Sprite("Images/Red", {40, 20}, 1);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->rasterWidth(), 40);
+}
+
+}  // namespace
+}  // namespace qb::test
