@@ -55,6 +55,8 @@ cleanup() {
 }
 trap cleanup EXIT
 tick=$(getconf CLK_TCK)
+# The drawing path is chosen below, never inherited from the caller's environment.
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 # Whether the game has --renderer; without it, SDL_RENDER_DRIVER gives the older build's paths: opengl is
 # the accelerated renderer, software SDL's own, and no setting lets the game choose.
@@ -170,11 +172,11 @@ steadyFigures() {  # $1 prefix, $2 figure name: CPU per frame (ms), CPU s/s, fra
             n = 0
             while ((getline l < frames) > 0) { split(l, f, " "); if (f[1] > w1 && f[1] <= w2) n++ }
             cpu = (c2 - c1 + x2 - x1) / tick; wall = (w2 - w1) / 1e6
-            printf "%.3f %.3f %.1f %.1f", (n > 0 ? cpu * 1000 / n : 0), cpu / wall, n / wall, hwm / 1024
+            printf "%s %.3f %.1f %.1f", (n > 0 ? sprintf("%.3f", cpu * 1000 / n) : "none"), cpu / wall, n / wall, hwm / 1024
         }' "$out.marks")
     local perFrame perSecond fps mib
     read -r perFrame perSecond fps mib <<<"$line"
-    record "$2.cpuframe" "$perFrame"
+    [[ $perFrame == none ]] || record "$2.cpuframe" "$perFrame"  # nothing presented: no per-frame figure
     record "$2.cpus" "$perSecond"
     record "$2.fps" "$fps"
     record "$2.mem" "$mib"
