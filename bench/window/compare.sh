@@ -51,7 +51,7 @@ fi
 xpid=""
 cleanup() {
     [[ -n $xpid ]] && kill "$xpid" 2>/dev/null || true
-    [[ -z $keep ]] && rm -rf "$work"
+    if [[ -z $keep ]]; then rm -rf "$work"; fi
 }
 trap cleanup EXIT
 tick=$(getconf CLK_TCK)
