@@ -198,14 +198,14 @@ for pair in $(seq "$pairs"); do
         mkdir -p "$p.dir"
         gameSession "$p-home" "$r" "$work/home.txt" "$p.dir"  # first start: empty data and cache folders
         steadyFigures "$p-home" "game.$r.home"
-        milestone "$p-home" "first present" "game.$r.present"
+        milestone "$p-home" "first present" "game.$r.present1"
         milestone "$p-home" "home screen drawn" "game.$r.home1"
         session "$p-empty" "$empty" --seconds $((3 + ${seconds%.*} + 1)) --marks "3,$(awk -v s="$seconds" 'BEGIN { print 3 + s }')"
         steadyFigures "$p-empty" "empty.$r"
         milestone "$p-empty" "first present" "empty.$r.present"
         gameSession "$p-run" "$r" "$work/run.txt" "$p.dir"  # second start: the same folders
         steadyFigures "$p-run" "game.$r.run"
-        milestone "$p-run" "first present" "game.$r.present"
+        milestone "$p-run" "first present" "game.$r.present2"
         milestone "$p-run" "home screen drawn" "game.$r.home2"
         echo "  pair $pair, $r: done"
     done
@@ -270,8 +270,11 @@ for r in "${paths[@]}"; do
     cat "$work/r.game.$r.home.mem" "$work/r.game.$r.run.mem" >"$work/r.game.$r.mem" 2>/dev/null || true
     g=$(median "$work/r.game.$r.mem") m=$(median "$e.mem")
     row "peak memory (VmHWM), MiB" "$g" "$m" "$(diff "$g" "$m")"
-    g=$(median "$work/r.game.$r.present") m=$(median "$e.present")
-    row "start to first present, ms" "$g" "$m" "$(diff "$g" "$m")"
+    m=$(median "$e.present")
+    g=$(median "$work/r.game.$r.present1")
+    row "start to first present, first start, ms" "$g" "$m" "$(diff "$g" "$m")"
+    g=$(median "$work/r.game.$r.present2")
+    row "start to first present, second start, ms" "$g" "$m" "$(diff "$g" "$m")"
     row "start to home screen drawn, first start, ms" "$(median "$work/r.game.$r.home1")" "" ""
     row "start to home screen drawn, second start, ms" "$(median "$work/r.game.$r.home2")" "" ""
     g=$(median "$work/r.game.$r.home.cpus") m=$(median "$e.cpus")
