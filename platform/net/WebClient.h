@@ -1,6 +1,6 @@
 #pragma once
 // Web requests for the game: HTTP and HTTPS GET (certificates verified) and file:// reads, run by libcurl
-// on a worker thread of their own, so that name lookups, TLS set-up and large bodies never cost the
+// (opened at the first request) on a worker thread of their own, so that name lookups, TLS set-up and large bodies never cost the
 // frame. The engine calls Poll() once per frame; it hands the answers that finished since the last call
 // to their requests (a move of each body, no waiting). Quitting never waits for the network: the
 // destructor abandons what is still running, even a name lookup in flight.
@@ -22,6 +22,9 @@ struct WebClientDef {
     std::size_t maxBodyBytes = std::size_t{16} << 20;
     // Redirects followed (http and https only).
     long maxRedirects = 5;
+    // The libcurl opened at the first request: Debian's libcurl4. Without it every request fails with
+    // "web requests are not available: " and the loader's reason, logged once.
+    std::string library = "libcurl.so.4";
 };
 
 class WebClient {

@@ -1,20 +1,16 @@
 #include "platform/net/WebClient.h"
 
-#include <curl/curl.h>
-
+#include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/net/src/CurlLibrary.h"
 
 namespace qb {
 namespace {
-
-void InitCurlOnce() {
-    static const bool ready = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!ready) Log("net: libcurl could not start");
-}
 
 struct Job {
     std::uint64_t id;
@@ -58,33 +54,24 @@ std::string WebRequest::Error() const {
 }
 
 // The worker owns every libcurl handle. The game-loop thread and the worker meet only at the two queues
-// below, under one mutex held for a push or a swap.
+// below, under one mutex held for a push or a swap. libcurl is opened by the worker at the first request
+// (CurlLibrary.h); until then the worker sleeps on a condition variable, afterwards in curl_multi_poll.
 struct WebClient::Worker {
-    explicit Worker(const WebClientDef& definition) : def(definition) {
-        InitCurlOnce();
-        multi = curl_multi_init();
-        if (multi != nullptr) thread = std::thread([this] { Run(); });
-    }
+    explicit Worker(const WebClientDef& definition) : def(definition), thread([this] { Run(); }) {}
 
     ~Worker() {
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            Wake();
         }
-        if (multi != nullptr) {
-            curl_multi_wakeup(multi);
-            thread.join();
-        }
+        thread.join();
     }
 
-    bool Available() const { return multi != nullptr; }
-
     void Add(Job job) {
-        {
-            std::lock_guard lock(mutex);
-            inbox.push_back(std::move(job));
-        }
-        curl_multi_wakeup(multi);
+        std::lock_guard lock(mutex);
+        inbox.push_back(std::move(job));
+        Wake();
     }
 
     std::vector<Answer> TakeAnswers() {
@@ -94,7 +81,30 @@ struct WebClient::Worker {
         return out;
     }
 
+    // Why web requests cannot run, once, for the game-loop thread to log; empty otherwise.
+    std::string TakeProblem() {
+        std::lock_guard lock(mutex);
+        return std::exchange(problem, {});
+    }
+
     void Run() {
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || !inbox.empty(); });
+            if (stopping) return;
+        }
+        std::string error;
+        curl = OpenCurlLibrary(def.library, error);
+        CURLM* handle = curl != nullptr ? curl->multiInit() : nullptr;
+        if (handle == nullptr) {
+            if (error.empty()) error = "libcurl could not start";
+            FailEveryRequest("web requests are not available: " + error);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            multi = handle;
+        }
         std::map<CURL*, std::unique_ptr<Transfer>> transfers;
         for (;;) {
             std::vector<Job> jobs;
@@ -105,9 +115,9 @@ struct WebClient::Worker {
             }
             for (Job& job : jobs) Start(std::move(job), transfers);
             int active = 0;
-            curl_multi_perform(multi, &active);
+            curl->multiPerform(multi, &active);
             int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            while (CURLMsg* message = curl->multiInfoRead(multi, &queued)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 CURL* easy = message->easy_handle;
                 const auto found = transfers.find(easy);
@@ -115,43 +125,65 @@ struct WebClient::Worker {
                     Finish(easy, *found->second, message->data.result);
                     transfers.erase(found);
                 }
-                curl_multi_remove_handle(multi, easy);
-                curl_easy_cleanup(easy);
+                curl->multiRemoveHandle(multi, easy);
+                curl->easyCleanup(easy);
             }
             // Woken early by curl_multi_wakeup when a request arrives or the client goes.
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl->multiPoll(multi, nullptr, 0, 1000, nullptr);
         }
         // Quick exit: clean-up does not wait for a name lookup still running on libcurl's resolver thread.
         for (auto& [easy, transfer] : transfers) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            curl->multiRemoveHandle(multi, easy);
+            curl->easyCleanup(easy);
         }
-        curl_multi_cleanup(multi);
+        {
+            std::lock_guard lock(mutex);
+            multi = nullptr;
+        }
+        curl->multiCleanup(handle);
+    }
+
+    // Without libcurl every request, this one and all later ones, fails with `error`.
+    void FailEveryRequest(const std::string& error) {
+        std::unique_lock lock(mutex);
+        problem = error;
+        for (;;) {
+            for (const Job& job : inbox) outbox.push_back({job.id, {}, error});
+            inbox.clear();
+            wake.wait(lock, [this] { return stopping || !inbox.empty(); });
+            if (stopping) return;
+        }
+    }
+
+    // Under the mutex.
+    void Wake() {
+        if (multi != nullptr) curl->multiWakeup(multi);
+        else wake.notify_one();
     }
 
     void Start(Job job, std::map<CURL*, std::unique_ptr<Transfer>>& transfers) {
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl->easyInit();
         if (easy == nullptr) {
             Deliver({job.id, {}, "web requests are not available"});
             return;
         }
         auto transfer = std::make_unique<Transfer>(Transfer{job.id, std::move(job.url), {}, def.maxBodyBytes});
-        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, def.maxRedirects);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(def.timeout.count()));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quillabee");
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-            curl_easy_cleanup(easy);
+        curl->easySetopt(easy, CURLOPT_URL, transfer->url.c_str());
+        curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
+        curl->easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easySetopt(easy, CURLOPT_MAXREDIRS, def.maxRedirects);
+        curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(def.timeout.count()));
+        curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easySetopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl->easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl->easySetopt(easy, CURLOPT_USERAGENT, "Quillabee");
+        if (curl->multiAddHandle(multi, easy) != CURLM_OK) {
+            curl->easyCleanup(easy);
             Deliver({transfer->id, {}, "could not start the request"});
             return;
         }
@@ -160,11 +192,11 @@ struct WebClient::Worker {
 
     void Finish(CURL* easy, Transfer& transfer, CURLcode result) {
         Answer answer{transfer.id, {}, {}};
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer.status);
+        curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &answer.status);
         if (transfer.tooLarge) {
             answer.error = "response body over " + std::to_string(def.maxBodyBytes) + " bytes";
         } else if (result != CURLE_OK) {
-            answer.error = curl_easy_strerror(result);
+            answer.error = curl->easyStrerror(result);
         } else if (answer.status < 400) {
             answer.body = std::move(transfer.body);
         }
@@ -177,12 +209,15 @@ struct WebClient::Worker {
     }
 
     const WebClientDef def;
-    CURLM* multi = nullptr;
-    std::thread thread;
+    const CurlLibrary* curl = nullptr;  // set by the worker before `multi`
+    CURLM* multi = nullptr;             // written under the mutex, by the worker
     std::mutex mutex;
+    std::condition_variable wake;  // the worker's rest until libcurl is open
     std::vector<Job> inbox;
     std::vector<Answer> outbox;
+    std::string problem;
     bool stopping = false;
+    std::thread thread;  // last: it starts once everything above exists
 };
 
 WebClient::WebClient(WebClientDef definition) : def(definition), worker(std::make_unique<Worker>(def)) {}
@@ -197,11 +232,6 @@ WebClient::~WebClient() {
 
 std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
     auto request = std::make_shared<WebRequest>(url);
-    if (!worker->Available()) {
-        request->error = "web requests are not available";
-        request->done = true;
-        return request;
-    }
     const std::uint64_t id = nextId++;
     running.emplace(id, request);
     worker->Add({id, url});
@@ -210,6 +240,7 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
 
 void WebClient::Poll() {
     if (running.empty()) return;
+    if (const std::string problem = worker->TakeProblem(); !problem.empty()) Log("net: " + problem);
     for (Answer& answer : worker->TakeAnswers()) {
         const auto found = running.find(answer.id);
         if (found == running.end()) continue;

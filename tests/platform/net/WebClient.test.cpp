@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
+#include "platform/core/Log.h"
 #include "platform/store/Files.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TempFolder.h"
@@ -104,6 +106,34 @@ TEST(WebClientTest, RequestsStillRunningEndAsCancelledWithTheClient) {
     }
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(request->Error(), "cancelled");
+}
+
+// The game opens libcurl at its first request; a machine without it still plays, offline.
+TEST(WebClientTest, WithoutLibcurlEveryRequestFailsAndTheReasonIsLoggedOnce) {
+    test::TempFolder folder;
+    ASSERT_TRUE(SetLogFile(folder.File("log.txt")));
+    SetLogToStderr(false);
+    WebClient client(WebClientDef{.library = "libquillabee-no-such-curl.so.4"});
+    const auto first = client.Get("http://127.0.0.1/first");
+    const auto second = client.Get("file:///etc/hostname");
+    PollUntilDone(client, *first);
+    PollUntilDone(client, *second);
+    const auto third = client.Get("http://127.0.0.1/third");
+    PollUntilDone(client, *third);
+    SetLogToStderr(true);
+    SetLogFile("");
+    for (const auto& request : {first, second, third}) {
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_TRUE(request->Failed());
+        EXPECT_EQ(request->Error().rfind("web requests are not available: ", 0), 0u) << request->Error();
+        EXPECT_NE(request->Error().find("libquillabee-no-such-curl.so.4"), std::string::npos) << request->Error();
+    }
+    const auto log = ReadText(folder.File("log.txt"));
+    ASSERT_TRUE(log) << log.ErrorText();
+    const std::string& lines = log.Value();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_EQ(lines.rfind("net: web requests are not available: ", 0), 0u) << lines;
+    EXPECT_EQ(client.RunningCount(), 0u);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 # presents at the same rate. Each figure is the difference between a 22 s and a 2 s session, so start-up
 # and shutdown cancel out.
 #
-#   bench/idle/idle.sh [build dir, default build/release]   (SDL_RENDER_DRIVER picks the renderer)
+#   bench/window/idle.sh [build dir, default build/release]   (SDL_RENDER_DRIVER picks the renderer)
 set -euo pipefail
 build=${1:-build/release}
 game=$build/app/quillabee
-empty=$build/bench/idle/empty_window
+empty=$build/bench/window/empty_window
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
