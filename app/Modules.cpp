@@ -173,7 +173,12 @@ std::string ModuleHost::Start() {
 
     RenderTarget* target = nullptr;
     if (!s.options->headless) {
-        s.window = Window::Open({.title = "Quillabee", .width = engine.screenWidth(), .height = engine.screenHeight()});
+        const std::string& choice = s.options->renderer;
+        const RendererChoice renderer = choice == "gpu"        ? RendererChoice::Gpu
+                                        : choice == "software" ? RendererChoice::Software
+                                                               : RendererChoice::Auto;
+        s.window = Window::Open(
+            {.title = "Quillabee", .width = engine.screenWidth(), .height = engine.screenHeight(), .renderer = renderer});
         if (s.window == nullptr) return "cannot open a window (no display?); try --headless";
         engine.SetScreenSize(s.window->width(), s.window->height());
         target = s.window.get();

@@ -17,6 +17,7 @@ struct Options {
     double dt = 1.0 / 60;  // headless frame time in seconds
     long frames = -1;      // headless: stop after this many frames; -1: no limit
     std::string probeUrl;  // overrides the connectivity probe's address
+    std::string renderer = "auto";  // the window's drawing path: auto, gpu or software
     bool help = false, version = false;
 };
 

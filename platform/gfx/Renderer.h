@@ -35,6 +35,12 @@ struct RenderStats {
     int batches = 0;
     std::int64_t spriteRasters = 0;     // since start
     std::int64_t generatedUploads = 0;  // since start (text rasters)
+    // Whether the last frame differed from the one before (its quads, background or size). On a target
+    // in memory only its damaged boxes were drawn: `damagedPixels` of them, in `damageBoxes` boxes.
+    bool changed = true;
+    int unchangedFrames = 0;  // frames in a row that changed nothing, up to the last
+    std::int64_t damagedPixels = 0;
+    int damageBoxes = 0;
 };
 
 class Renderer final : public EngineSystem, public RenderContext {
@@ -72,7 +78,21 @@ public:
     RenderTarget& target() const { return *target_; }
     Resources& resources() const { return *resources_; }
 
+    // Draws every frame whole on a target in memory (tests compare this with the damaged redraw).
+    void SetFullRedraw(bool full) { fullRedraw_ = full; }
+
 private:
+    // A quad as drawn this frame, in frame pixels: what the next frame is compared with.
+    struct DrawnQuad {
+        const Texture* texture;
+        std::uint64_t serial;
+        Vec2 corners[4];
+        Rect uv;
+        Color32 tint;
+        PixelBox clip;
+        PixelBox bounds;  // every pixel it may cover, inside clip
+        bool operator==(const DrawnQuad& o) const;
+    };
     struct Item {
         std::int32_t order;
         std::size_t sequence;
@@ -85,8 +105,11 @@ private:
     void PopClip();
     void ApplyClip();
     void Flush();
-    bool DrawUpright(const Quad& quad, const Vec2 (&pixels)[4]);
-    void FillOnSurface(const Quad& quad);
+    void Record(const Quad& quad, const Vec2 (&pixels)[4]);
+    void EndFrameChanges(Color32 background);
+    void DrawDamage(Color32 background);
+    void DrawOnGpu(const Quad& quad, const Vec2 (&pixels)[4]);
+    PixelBox CurrentClip() const;
     Vec2 ToPixel(Vec3 world) const;
 
     RenderTarget* target_;
@@ -95,9 +118,20 @@ private:
     std::size_t releaseHook_ = 0;
     RenderStats stats_;
     std::int64_t frame_ = 0;
-    bool software_ = false;
-    SDL_Surface* surface_ = nullptr;  // set: quads are filled into the target's pixels here
+    bool inMemory_ = false;           // the target has no SDL renderer: quads are filled into its surface
+    SDL_Surface* surface_ = nullptr;  // this frame's surface on such a target
     bool runOpen_ = false;            // a run of one texture is being filled (counted as one batch)
+    bool fullRedraw_ = false;
+
+    // The frame being drawn and the last one, for the damage between them.
+    std::vector<DrawnQuad> drawn_, lastDrawn_;
+    Color32 lastBackground_{};
+    int lastWidth_ = 0, lastHeight_ = 0;
+    SDL_Surface* lastSurface_ = nullptr;
+    std::uint64_t lastSurfaceVersion_ = 0;
+    bool haveLast_ = false;
+    std::vector<PixelBox> damage_;
+    bool wholeFrame_ = false;  // this frame is drawn whole, the bands around it included
 
     // Mapping of the frame being drawn.
     float unitsPerPixel_ = 1;
@@ -109,6 +143,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
+    bool batchOpaque_ = false;  // the batch is drawn without blending
     std::vector<Rect> clips_;  // in SDL pixels (top-left origin)
 };
 

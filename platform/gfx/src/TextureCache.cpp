@@ -1,6 +1,7 @@
 #include "platform/gfx/src/TextureCache.h"
 
 #include "platform/gfx/src/SurfaceRaster.h"
+#include "platform/gfx/src/TextureShape.h"
 
 #include <SDL.h>
 
@@ -46,6 +47,7 @@ void TextureCache::Release(const Texture& texture) {
 
 bool TextureCache::Upload(Texture& texture, const Bitmap& pixels, int width, int height) {
     if (pixels.empty()) return false;
+    DescribeUpload(texture, pixels);
     if (keepPixels_) {
         if (width <= 0 || height <= 0) {
             width = pixels.width;
