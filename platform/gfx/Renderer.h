@@ -10,6 +10,7 @@
 //   Renderer renderer(*target, resources);
 //   engine.AddSystem(renderer);
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/assets/Resources.h"
@@ -24,6 +25,7 @@ struct SDL_Vertex;
 namespace qb {
 
 class GameObject;
+struct FramePixels;
 class TextureCache;
 struct TextureStats;
 
@@ -41,6 +43,9 @@ struct RenderStats {
     int unchangedFrames = 0;  // frames in a row that changed nothing, up to the last
     std::int64_t damagedPixels = 0;
     int damageBoxes = 0;
+    // With SetVerifyDamage: frames whose damaged redraw differed from a full one, and the first pixel.
+    std::int64_t damageFaults = 0;
+    std::string firstDamageFault;
 };
 
 class Renderer final : public EngineSystem, public RenderContext {
@@ -80,6 +85,8 @@ public:
 
     // Draws every frame whole on a target in memory (tests compare this with the damaged redraw).
     void SetFullRedraw(bool full) { fullRedraw_ = full; }
+    // Also draws each frame whole aside and counts every difference in stats() (slow; for tests).
+    void SetVerifyDamage(bool verify) { verify_ = verify; }
 
 private:
     // A quad as drawn this frame, in frame pixels: what the next frame is compared with.
@@ -108,6 +115,8 @@ private:
     void Record(const Quad& quad, const Vec2 (&pixels)[4]);
     void EndFrameChanges(Color32 background);
     void DrawDamage(Color32 background);
+    void FillQuads(const FramePixels& frame, const PixelBox& box) const;
+    void VerifyDamage(const FramePixels& frame, std::uint32_t clear);
     void DrawOnGpu(const Quad& quad, const Vec2 (&pixels)[4]);
     PixelBox CurrentClip() const;
     Vec2 ToPixel(Vec3 world) const;
@@ -122,6 +131,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // this frame's surface on such a target
     bool runOpen_ = false;            // a run of one texture is being filled (counted as one batch)
     bool fullRedraw_ = false;
+    bool verify_ = false;
 
     // The frame being drawn and the last one, for the damage between them.
     std::vector<DrawnQuad> drawn_, lastDrawn_;

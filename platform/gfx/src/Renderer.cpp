@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
@@ -197,20 +198,9 @@ void Renderer::DrawDamage(Color32 background) {
     }
     for (const PixelBox& box : damage_) {
         if (!wholeFrame_) FillBox(frame, box, clear);
-        for (const DrawnQuad& q : drawn_) {
-            if (Intersection(q.bounds, box).empty()) continue;
-            RasterQuad raster;
-            for (int i = 0; i < 4; ++i) raster.corners[i] = q.corners[i];
-            raster.uv = q.uv;
-            raster.tint = q.tint;
-            PictureView picture;
-            if (q.texture != nullptr) {
-                picture = {q.texture->pixels().data(), q.texture->rasterWidth(), q.texture->rasterHeight()};
-                raster.picture = &picture;
-            }
-            FillQuadPart(frame, raster, q.clip, box);
-        }
+        FillQuads(frame, box);
     }
+    if (verify_) VerifyDamage(frame, clear);
     if (wholeFrame_) {
         const int left = target_->frameLeft(), top = target_->frameTop();
         target_->AddDamage({{-left, -top, surface_->w - left, surface_->h - top}});
@@ -326,6 +316,45 @@ Vec2 Renderer::ToPixel(Vec3 world) const {
     const float sx = (world.x - cameraPos_.x) / unitsPerPixel_ + halfScreen_.x;
     const float sy = (world.y - cameraPos_.y) / unitsPerPixel_ + halfScreen_.y;
     return {sx, screenHeight_ - sy};  // SDL rows run downwards
+}
+
+void Renderer::FillQuads(const FramePixels& frame, const PixelBox& box) const {
+    for (const DrawnQuad& q : drawn_) {
+        if (Intersection(q.bounds, box).empty()) continue;
+        RasterQuad raster;
+        for (int i = 0; i < 4; ++i) raster.corners[i] = q.corners[i];
+        raster.uv = q.uv;
+        raster.tint = q.tint;
+        PictureView picture;
+        if (q.texture != nullptr) {
+            picture = {q.texture->pixels().data(), q.texture->rasterWidth(), q.texture->rasterHeight()};
+            raster.picture = &picture;
+        }
+        FillQuadPart(frame, raster, q.clip, box);
+    }
+}
+
+// Draws the frame whole aside and compares: any pixel the damage left different is a fault.
+void Renderer::VerifyDamage(const FramePixels& frame, std::uint32_t clear) {
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
+                                     clear);
+    const FramePixels aside{whole.data(), frame.width, frame.height, frame.width};
+    FillQuads(aside, {0, 0, frame.width, frame.height});
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* drawn = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride;
+        const std::uint32_t* full = aside.pixels + static_cast<std::ptrdiff_t>(y) * aside.stride;
+        for (int x = 0; x < frame.width; ++x) {
+            if (drawn[x] == full[x]) continue;
+            ++stats_.damageFaults;
+            if (stats_.firstDamageFault.empty()) {
+                char text[160];
+                std::snprintf(text, sizeof text, "frame %lld, pixel (%d, %d) from the top: %08x drawn, %08x in a full redraw",
+                              static_cast<long long>(stats_.frames + 1), x, y, drawn[x], full[x]);
+                stats_.firstDamageFault = text;
+            }
+            return;
+        }
+    }
 }
 
 PixelBox Renderer::CurrentClip() const {
