@@ -75,6 +75,11 @@ void ApplySettings(Folders& folders, ProbeSettings& probe, const std::string& pr
     if (!probeOverride.empty()) probe.url = probeOverride;
 }
 
+// Frames in a row that change nothing on screen before the window loop rests, and how long it rests
+// between frames then (a countdown's seconds still turn over in time).
+constexpr int kQuietAfterFrames = 8;
+constexpr int kRestMilliseconds = 200;
+
 }  // namespace
 
 struct ModuleHost::State {
@@ -217,10 +222,20 @@ void ModuleHost::RunFrame(float headlessDt) {
     engine.Frame(dt);
     s.window->Present();
     if (engine.scene().name() == "SampleScene") LogMilestone("home screen drawn");
+    // Nothing on screen changed for a while and no pointer is held: rest until the player does
+    // something or a moment passes (a timer's next second, a delayed call), instead of drawing frames
+    // nobody can tell apart. Any event, or a frame that changes something, brings the full rate back.
+    const bool held = engine.input().GetMouseButton();
+    if (!held && s.renderer->stats().unchangedFrames >= kQuietAfterFrames) {
+        s.window->WaitForEvent(kRestMilliseconds);
+        return;
+    }
     // A still screen (a panel, a pause) needs few frames: the processor rests in between. A held
-    // pointer (a slider or a scroll view being dragged) gets the full rate.
-    const bool still = engine.time().still && !engine.input().GetMouseButton();
-    const int fps = still ? engine.time().stillFrameRate : engine.time().targetFrameRate;
+    // pointer (a slider or a scroll view being dragged) gets the full rate. Without vsync the loop
+    // keeps to the display's rate itself.
+    const bool still = engine.time().still && !held;
+    int fps = still ? engine.time().stillFrameRate : engine.time().targetFrameRate;
+    if (fps <= 0 && !s.window->vsynced()) fps = s.window->refreshRate();
     if (fps > 0) {
         const auto budget = std::chrono::duration<double>(1.0 / fps);
         const auto spent = std::chrono::steady_clock::now() - now;
@@ -271,6 +286,12 @@ void ModuleHost::AddConsoleCommands(Console& console) {
         if (w.size() != 2) return "usage: screenshot FILE";
         if (!SaveScreenshot(*s.renderer, w[1])) return "cannot write the screenshot " + w[1];
         return {};
+    });
+    console.AddCommand("render-stats", [&s, &console](W, R) {
+        const RenderStats& r = s.renderer->stats();
+        console.out() << "frames " << r.frames << ", changed " << r.changedFrames << ", last: " << r.quads << " quads, "
+                      << r.damageBoxes << " boxes, " << r.damagedPixels << " pixels redrawn\n";
+        return std::string();
     });
     AddInputCommands(console, *s.engine);
     console.AddCommand("press", [&s, &console](W w, R) -> std::string {

@@ -41,6 +41,7 @@ struct RenderStats {
     // in memory only its damaged boxes were drawn: `damagedPixels` of them, in `damageBoxes` boxes.
     bool changed = true;
     int unchangedFrames = 0;  // frames in a row that changed nothing, up to the last
+    std::int64_t changedFrames = 0;  // since start
     std::int64_t damagedPixels = 0;
     int damageBoxes = 0;
     // With SetVerifyDamage: frames whose damaged redraw differed from a full one, and the first pixel.

@@ -180,6 +180,7 @@ void Renderer::EndFrameChanges(Color32 background) {
     // On the GPU every quad was drawn anyway; in memory only what shows counts.
     stats_.changed = inMemory_ ? !damage_.empty() : differs;
     stats_.unchangedFrames = stats_.changed ? 0 : stats_.unchangedFrames + 1;
+    if (stats_.changed) ++stats_.changedFrames;
     stats_.damageBoxes = static_cast<int>(damage_.size());
     stats_.damagedPixels = 0;
     for (const PixelBox& b : damage_) stats_.damagedPixels += std::int64_t{b.x1 - b.x0} * std::int64_t{b.y1 - b.y0};
