@@ -28,7 +28,9 @@ std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Cla
 Color32 Channels(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 // More boxes than this are joined: each one is a pass over the frame's quads.
-constexpr std::size_t kMostDamageBoxes = 8;
+constexpr std::size_t kMostDamageBoxes = 32;
+// How far ahead the damage looks for a quad that moved along the list (others came or went before it).
+constexpr std::size_t kLookAhead = 8;
 
 // A clip in SDL pixels as whole pixels; partly covered pixels are kept.
 SDL_Rect ClipPixels(const Rect& r) {
@@ -146,8 +148,8 @@ void Renderer::DrawFrame(Engine& engine) {
 }
 
 // Compares this frame's quads with the last frame's: a common prefix and suffix are the same on
-// screen; what differs between them (in either frame) is damaged. A quad is drawn over everything
-// before it, so a change anywhere in the list only touches the pixels of the quads that changed.
+// screen; what differs between them (in either frame) is damaged. A pixel outside every damaged box
+// is covered by the same quads in the same order in both frames, so it is what it was.
 void Renderer::EndFrameChanges(Color32 background) {
     damage_.clear();
     const int w = target_->width(), h = target_->height();
@@ -167,8 +169,38 @@ void Renderer::EndFrameChanges(Color32 background) {
             ++suffix;
         differs = prefix + suffix < n || prefix + suffix < m;
         std::vector<PixelBox> boxes;
-        for (std::size_t i = prefix; i < n - suffix; ++i) boxes.push_back(drawn_[i].bounds);
-        for (std::size_t i = prefix; i < m - suffix; ++i) boxes.push_back(lastDrawn_[i].bounds);
+        if (n == m) {
+            // The same number of quads between: each one against its counterpart, so a quad that moved
+            // damages only its old and new places, not everything drawn after it.
+            for (std::size_t i = prefix; i < n - suffix; ++i) {
+                if (drawn_[i] == lastDrawn_[i]) continue;
+                boxes.push_back(drawn_[i].bounds);
+                boxes.push_back(lastDrawn_[i].bounds);
+            }
+        } else {
+            // Quads came or went (a particle born or gone): pair the rest up in order, looking a few
+            // quads ahead for the next match; what pairs with nothing is damaged. Paired quads are
+            // equal and keep their order, so a pixel covered only by paired quads is unchanged.
+            std::size_t i = prefix, j = prefix;
+            const std::size_t endNew = n - suffix, endOld = m - suffix;
+            while (i < endNew && j < endOld) {
+                if (drawn_[i] == lastDrawn_[j]) {
+                    ++i;
+                    ++j;
+                    continue;
+                }
+                std::size_t skipNew = 0, skipOld = 0;
+                for (std::size_t k = 1; k <= kLookAhead && skipNew + skipOld == 0; ++k) {
+                    if (i + k < endNew && drawn_[i + k] == lastDrawn_[j]) skipNew = k;
+                    else if (j + k < endOld && drawn_[i] == lastDrawn_[j + k]) skipOld = k;
+                }
+                if (skipNew + skipOld == 0) skipNew = skipOld = 1;  // both changed in place
+                for (; skipNew > 0; --skipNew) boxes.push_back(drawn_[i++].bounds);
+                for (; skipOld > 0; --skipOld) boxes.push_back(lastDrawn_[j++].bounds);
+            }
+            for (; i < endNew; ++i) boxes.push_back(drawn_[i].bounds);
+            for (; j < endOld; ++j) boxes.push_back(lastDrawn_[j].bounds);
+        }
         damage_ = MergeDamage(boxes, kMostDamageBoxes);
     }
     haveLast_ = true;
