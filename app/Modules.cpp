@@ -290,7 +290,8 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     console.AddCommand("render-stats", [&s, &console](W, R) {
         const RenderStats& r = s.renderer->stats();
         console.out() << "frames " << r.frames << ", changed " << r.changedFrames << ", last: " << r.quads << " quads, "
-                      << r.damageBoxes << " boxes, " << r.damagedPixels << " pixels redrawn\n";
+                      << r.damageBoxes << " boxes, " << r.damagedPixels << " pixels redrawn; " << r.spriteRasters
+                      << " sprite rasters, " << r.generatedUploads << " text uploads since start\n";
         return std::string();
     });
     AddInputCommands(console, *s.engine);
