@@ -76,9 +76,11 @@ void ApplySettings(Folders& folders, ProbeSettings& probe, const std::string& pr
 }
 
 // Frames in a row that change nothing on screen before the window loop rests, and how long it rests
-// between frames then (a countdown's seconds still turn over in time).
+// between frames then: long on a screen at rest (a timer's seconds still turn over in time), short
+// elsewhere (a 3-2-1's next digit shows within a few frames).
 constexpr int kQuietAfterFrames = 8;
 constexpr int kRestMilliseconds = 200;
+constexpr int kShortRestMilliseconds = 50;
 
 }  // namespace
 
@@ -227,7 +229,9 @@ void ModuleHost::RunFrame(float headlessDt) {
     // nobody can tell apart. Any event, or a frame that changes something, brings the full rate back.
     const bool held = engine.input().GetMouseButton();
     if (!held && s.renderer->stats().unchangedFrames >= kQuietAfterFrames) {
-        s.window->WaitForEvent(kRestMilliseconds);
+        // Long rests only where nothing is counting down on screen: the home screen at rest, a still panel.
+        const bool atRest = engine.time().attractSpeed < 1 || engine.time().still;
+        s.window->WaitForEvent(atRest ? kRestMilliseconds : kShortRestMilliseconds);
         return;
     }
     // A still screen (a panel, a pause) needs few frames: the processor rests in between. A held
