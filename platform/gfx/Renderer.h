@@ -84,8 +84,6 @@ public:
     RenderTarget& target() const { return *target_; }
     Resources& resources() const { return *resources_; }
 
-    // Draws every frame whole on a target in memory (tests compare this with the damaged redraw).
-    void SetFullRedraw(bool full) { fullRedraw_ = full; }
     // Also draws each frame whole aside and counts every difference in stats() (slow; for tests).
     void SetVerifyDamage(bool verify) { verify_ = verify; }
 
@@ -131,7 +129,6 @@ private:
     bool inMemory_ = false;           // the target has no SDL renderer: quads are filled into its surface
     SDL_Surface* surface_ = nullptr;  // this frame's surface on such a target
     bool runOpen_ = false;            // a run of one texture is being filled (counted as one batch)
-    bool fullRedraw_ = false;
     bool verify_ = false;
 
     // The frame being drawn and the last one, for the damage between them.

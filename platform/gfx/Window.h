@@ -82,7 +82,8 @@ public:
 
 private:
     Window() = default;
-    bool OpenGpu(const WindowDef& def, bool forced);
+    // `forcedBecause` set: kept even when GL is drawn by the processor (the reason goes in the log).
+    bool OpenGpu(const WindowDef& def, const char* forcedBecause);
     bool OpenSoftware(const std::string& why);
     bool Create(const WindowDef& def);
     void DrawableSize(int& w, int& h) const;

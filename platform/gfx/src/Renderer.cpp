@@ -154,7 +154,7 @@ void Renderer::EndFrameChanges(Color32 background) {
     damage_.clear();
     const int w = target_->width(), h = target_->height();
     const std::uint64_t version = target_->surfaceVersion();
-    const bool whole = fullRedraw_ || !haveLast_ || background != lastBackground_ || w != lastWidth_ ||
+    const bool whole = !haveLast_ || background != lastBackground_ || w != lastWidth_ ||
                        h != lastHeight_ || surface_ != lastSurface_ || version != lastSurfaceVersion_;
     wholeFrame_ = whole;
     bool differs = whole;

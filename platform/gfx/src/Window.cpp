@@ -88,10 +88,16 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     bool open = false;
     switch (def.renderer) {
         case RendererChoice::Software: open = w->OpenSoftware("asked for with --renderer"); break;
-        case RendererChoice::Gpu: open = w->OpenGpu(def, true); break;
+        case RendererChoice::Gpu: open = w->OpenGpu(def, "asked for with --renderer"); break;
         case RendererChoice::Auto:
-            open = HasRenderNode() ? w->OpenGpu(def, false) : w->OpenSoftware("no GPU render node in /dev/dri");
+            open = HasRenderNode() ? w->OpenGpu(def, nullptr) : w->OpenSoftware("no GPU render node in /dev/dri");
             break;
+    }
+    if (!open && def.renderer == RendererChoice::Auto && w->renderer_ == nullptr && w->window_ != nullptr) {
+        // The window surface is of no use here (another pixel format): the GL renderer may still draw.
+        SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+        open = w->Create(def) && w->OpenGpu(def, "the window surface cannot be drawn into");
     }
     if (!open) return nullptr;
     // Gamepads are optional: without the subsystem the keyboard and the pointer still work.
@@ -109,7 +115,8 @@ bool Window::Create(const WindowDef& def) {
     return window_ != nullptr;
 }
 
-bool Window::OpenGpu(const WindowDef& def, bool forced) {
+bool Window::OpenGpu(const WindowDef& def, const char* forcedBecause) {
+    const bool forced = forcedBecause != nullptr;
     const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (renderer_ == nullptr) {
@@ -131,7 +138,7 @@ bool Window::OpenGpu(const WindowDef& def, bool forced) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log("Renderer: gpu (" + (gl.empty() ? std::string(info.name != nullptr ? info.name : "?") : gl) +
-        (forced ? "; asked for with --renderer" : "") + ")");
+        (forced ? std::string("; ") + forcedBecause : std::string()) + ")");
     accelerated_ = true;
     vsynced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     ApplyViewport();
