@@ -7,7 +7,7 @@
 namespace qb::test {
 namespace {
 
-class DamageRedraw : public GameScenario {
+class DamageRedraw : public GameScenario, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     Renderer& renderer() { return *engine().Service<Renderer>(); }
     // Frames that changed, and how many of those redrew only part of the frame.
@@ -23,8 +23,12 @@ protected:
     int changed = 0, partial = 0;
 };
 
-TEST_F(DamageRedraw, EveryFrameOfAStretchOfPlayIsWhatAFullRedrawGives) {
-    Boot();
+TEST_P(DamageRedraw, EveryFrameOfAStretchOfPlayIsWhatAFullRedrawGives) {
+    const auto [width, height] = GetParam();
+    Boot("SampleScene", [width, height](Options& options, Folders&) {
+        options.screenWidth = width;
+        options.screenHeight = height;
+    });
     renderer().SetVerifyDamage(true);
     Count(150);  // the home screen
     Run("press Canvas/Menu/BottomPanel/SettingsButton");
@@ -48,6 +52,13 @@ TEST_F(DamageRedraw, EveryFrameOfAStretchOfPlayIsWhatAFullRedrawGives) {
     EXPECT_GT(s.frames, 450);
     EXPECT_GT(partial, changed / 2) << partial << " of " << changed << " changed frames redrew only part of the frame";
 }
+
+// The small frame of the other scenarios, and an odd size (a letterboxed window's frame) whose
+// positions fall between pixels.
+INSTANTIATE_TEST_SUITE_P(Frames, DamageRedraw, ::testing::Values(std::pair{270, 480}, std::pair{405, 719}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
 
 }  // namespace
 }  // namespace qb::test
