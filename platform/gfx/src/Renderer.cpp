@@ -398,8 +398,7 @@ PixelBox Renderer::CurrentClip() const {
 
 void Renderer::Record(const Quad& quad, const Vec2 (&p)[4]) {
     DrawnQuad q{quad.texture, quad.texture != nullptr ? quad.texture->serial() : 0, {p[0], p[1], p[2], p[3]},
-                quad.uv,      Channels(quad.color),                                  CurrentClip(),
-                {}};
+                quad.uv, Channels(quad.color), CurrentClip(), {}};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& c : p) {
         x0 = std::min(x0, c.x);
