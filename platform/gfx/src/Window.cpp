@@ -155,18 +155,20 @@ bool Window::OpenSoftware(const std::string& why) {
 }
 
 void Window::RefreshSurface() {
+    const bool hadOne = surface_ != nullptr || surfaceVersion_ == 1;  // logs once, not every frame it fails
     surface_ = SDL_GetWindowSurface(window_);
     ++surfaceVersion_;
     sendAll_ = true;
     damage_.clear();
     if (surface_ == nullptr) {
-        Log(std::string("Window: no window surface: ") + SDL_GetError());
+        if (hadOne) Log(std::string("Window: no window surface: ") + SDL_GetError());
         return;
     }
     const Uint32 format = surface_->format->format;
     if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || SDL_MUSTLOCK(surface_)) {
-        Log(std::string("Window: the window surface is ") + SDL_GetPixelFormatName(format) +
-            ", not 32-bit XRGB; nothing can be drawn");
+        if (hadOne)
+            Log(std::string("Window: the window surface is ") + SDL_GetPixelFormatName(format) +
+                ", not 32-bit XRGB; nothing can be drawn");
         surface_ = nullptr;
         return;
     }
