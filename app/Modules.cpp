@@ -75,6 +75,13 @@ void ApplySettings(Folders& folders, ProbeSettings& probe, const std::string& pr
     if (!probeOverride.empty()) probe.url = probeOverride;
 }
 
+// Frames in a row that change nothing on screen before the window loop rests, and how long it rests
+// between frames then: long on a screen at rest (a timer's seconds still turn over in time), short
+// elsewhere (a 3-2-1's next digit shows within a few frames).
+constexpr int kQuietAfterFrames = 8;
+constexpr int kRestMilliseconds = 200;
+constexpr int kShortRestMilliseconds = 50;
+
 }  // namespace
 
 struct ModuleHost::State {
@@ -173,7 +180,12 @@ std::string ModuleHost::Start() {
 
     RenderTarget* target = nullptr;
     if (!s.options->headless) {
-        s.window = Window::Open({.title = "Quillabee", .width = engine.screenWidth(), .height = engine.screenHeight()});
+        const std::string& choice = s.options->renderer;
+        const RendererChoice renderer = choice == "gpu"        ? RendererChoice::Gpu
+                                        : choice == "software" ? RendererChoice::Software
+                                                               : RendererChoice::Auto;
+        s.window = Window::Open(
+            {.title = "Quillabee", .width = engine.screenWidth(), .height = engine.screenHeight(), .renderer = renderer});
         if (s.window == nullptr) return "cannot open a window (no display?); try --headless";
         engine.SetScreenSize(s.window->width(), s.window->height());
         target = s.window.get();
@@ -213,10 +225,22 @@ void ModuleHost::RunFrame(float headlessDt) {
     engine.Frame(dt);
     s.window->Present();
     if (engine.scene().name() == "SampleScene" && !s.renderer->RastersOutstanding()) LogMilestone("home screen drawn");
+    // Nothing on screen changed for a while and no pointer is held: rest until the player does
+    // something or a moment passes (a timer's next second, a delayed call), instead of drawing frames
+    // nobody can tell apart. Any event, or a frame that changes something, brings the full rate back.
+    const bool held = engine.input().GetMouseButton();
+    if (!held && s.renderer->stats().unchangedFrames >= kQuietAfterFrames) {
+        // Long rests only where nothing is counting down on screen: the home screen at rest, a still panel.
+        const bool atRest = engine.time().attractSpeed < 1 || engine.time().still;
+        s.window->WaitForEvent(atRest ? kRestMilliseconds : kShortRestMilliseconds);
+        return;
+    }
     // A still screen (a panel, a pause) needs few frames: the processor rests in between. A held
-    // pointer (a slider or a scroll view being dragged) gets the full rate.
-    const bool still = engine.time().still && !engine.input().GetMouseButton();
-    const int fps = still ? engine.time().stillFrameRate : engine.time().targetFrameRate;
+    // pointer (a slider or a scroll view being dragged) gets the full rate. Without vsync the loop
+    // keeps to the display's rate itself.
+    const bool still = engine.time().still && !held;
+    int fps = still ? engine.time().stillFrameRate : engine.time().targetFrameRate;
+    if (fps <= 0 && !s.window->vsynced()) fps = s.window->refreshRate();
     if (fps > 0) {
         const auto budget = std::chrono::duration<double>(1.0 / fps);
         const auto spent = std::chrono::steady_clock::now() - now;
@@ -267,6 +291,13 @@ void ModuleHost::AddConsoleCommands(Console& console) {
         if (w.size() != 2) return "usage: screenshot FILE";
         if (!SaveScreenshot(*s.renderer, w[1])) return "cannot write the screenshot " + w[1];
         return {};
+    });
+    console.AddCommand("render-stats", [&s, &console](W, R) {
+        const RenderStats& r = s.renderer->stats();
+        console.out() << "frames " << r.frames << ", changed " << r.changedFrames << ", last: " << r.quads << " quads, "
+                      << r.damageBoxes << " boxes, " << r.damagedPixels << " pixels redrawn; " << r.spriteRasters
+                      << " sprite rasters, " << r.generatedUploads << " text uploads since start\n";
+        return std::string();
     });
     AddInputCommands(console, *s.engine);
     console.AddCommand("press", [&s, &console](W w, R) -> std::string {

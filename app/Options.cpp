@@ -44,6 +44,8 @@ std::string Usage() {
            "  --dt SECONDS            headless frame time (default 1/60)\n"
            "  --frames N              headless: stop after N frames\n"
            "  --probe-url URL         address of the connectivity probe\n"
+           "  --renderer auto|gpu|software  how the window draws: the GPU, or the game's own filler without\n"
+           "                          GL (default auto: software where GL would be drawn by the processor)\n"
            "  --help, --version\n";
 }
 
@@ -79,6 +81,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             if (!value(o.scene)) return result;
         } else if (arg == "--probe-url") {
             if (!value(o.probeUrl)) return result;
+        } else if (arg == "--renderer") {
+            if (!value(o.renderer)) return result;
+            if (o.renderer != "auto" && o.renderer != "gpu" && o.renderer != "software") {
+                result.error = "--renderer expects auto, gpu or software, got \"" + o.renderer + "\"";
+                return result;
+            }
         } else if (arg == "--seed") {
             if (!value(v)) return result;
             const auto n = ParseCount(v, std::numeric_limits<std::uint64_t>::max());

@@ -14,9 +14,10 @@ struct Options {
     std::string clock;                      // YYYY-MM-DDTHH:MM:SS; empty: the real clock
     int screenWidth = 0, screenHeight = 0;  // 0: 1080x1920 headless, a window-sized default otherwise
     std::string scene = "Launch";
-    double dt = 1.0 / 60;  // headless frame time in seconds
-    long frames = -1;      // headless: stop after this many frames; -1: no limit
-    std::string probeUrl;  // overrides the connectivity probe's address
+    double dt = 1.0 / 60;           // headless frame time in seconds
+    long frames = -1;               // headless: stop after this many frames; -1: no limit
+    std::string probeUrl;           // overrides the connectivity probe's address
+    std::string renderer = "auto";  // the window's drawing path: auto, gpu or software
     bool help = false, version = false;
 };
 

@@ -1,4 +1,5 @@
 // The gameplay component types as scene data, buttons, delayed calls and the console see them.
+#include "gameplay/AttractRest.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
 #include "gameplay/PlayControls.h"
@@ -18,6 +19,7 @@
 namespace qb {
 
 void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager);
+void RegisterAttractRestTypes(Registry& r);
 
 void RegisterGameplayTypes() {
     Registry& r = Registry::Get();
@@ -113,6 +115,7 @@ void RegisterGameplayTypes() {
     r.Add<ScoreLabel>("ScoreLabel").Field("score", &ScoreLabel::score).Field("gameManager", &ScoreLabel::gameManager);
     r.Add<PanelCloser>("PanelCloser").Op("Close", &PanelCloser::Close);
     RegisterPlayFeelTypes(r, manager);
+    RegisterAttractRestTypes(r);
 }
 
 // Play feel: the controller's pause and countdown state, keys, the hold bar, the result's best.
@@ -153,6 +156,13 @@ void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager) {
         .Field("effectsSlider", &VolumeSettings::effectsSlider)
         .Op("SetMusicVolume", &VolumeSettings::SetMusicVolume)
         .Op("SetEffectsVolume", &VolumeSettings::SetEffectsVolume);
+}
+
+// Attract motion at rest: the home screen's idle settling.
+void RegisterAttractRestTypes(Registry& r) {
+    r.Add<AttractRest>("AttractRest")
+        .Field("restAfter", &AttractRest::restAfter)
+        .Field("easeSeconds", &AttractRest::easeSeconds);
 }
 
 }  // namespace qb

@@ -41,9 +41,8 @@ std::vector<double> ParseMarks(const char* text) {
 
 void LogFirstPresent() {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
-    const auto wallUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto wallUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::fprintf(stderr, "first present: %.1f ms after start (wall %lld us)\n", ms, static_cast<long long>(wallUs));
 }
 

@@ -43,8 +43,7 @@ State& Shared() {
 bool OnMainThread() { return syscall(SYS_gettid) == getpid(); }
 
 std::int64_t WallUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void FramePresented() {

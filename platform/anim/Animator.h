@@ -21,6 +21,7 @@ namespace qb {
 class Animator : public Component {
 public:
     AnimatorControllerRef controller;  // scene data: "Stom" (assets/anim/Stom.json) or an inline object
+    bool attract = false;              // plays at FrameTime::attractSpeed (it comes to rest with it)
 
     void SetTrigger(const std::string& trigger);
     void ResetTrigger(const std::string& trigger);

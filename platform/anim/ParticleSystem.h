@@ -38,11 +38,12 @@ public:
     std::int32_t maxParticles = 1000;                      // at most kMaxParticles
     static constexpr std::int32_t kMaxParticles = 100000;  // about 5 MB of pool
     float rateOverTime = 10;                               // particles per second
-    Vec2 startLifetime{5, 5};                              // seconds
-    Vec2 startSpeed{5, 5};                                 // units per second (world units, or local in Local space)
-    Vec2 startSize{1, 1};                                  // edge length of the quad, same units
-    Vec2 startRotation{0, 0};                              // degrees
-    Vec2 rotationSpeed{0, 0};                              // degrees per second
+    bool attract = false;      // emits at FrameTime::attractSpeed: at rest no new ones come, those out fall away
+    Vec2 startLifetime{5, 5};  // seconds
+    Vec2 startSpeed{5, 5};     // units per second (world units, or local in Local space)
+    Vec2 startSize{1, 1};      // edge length of the quad, same units
+    Vec2 startRotation{0, 0};  // degrees
+    Vec2 rotationSpeed{0, 0};  // degrees per second
     Color startColor{1, 1, 1, 1};
     Vec2 gravity{0, 0};           // acceleration, units per second squared
     Vec2 shapeBox{1, 1};          // emission box, centred on the object, local units
@@ -76,6 +77,7 @@ protected:
     void Update() override;
 
 private:
+    float emitScale_ = 1;  // of rateOverTime in this frame (attract motion at rest: 0)
     struct Particle {
         Vec2 position;  // in the simulation space
         Vec2 velocity;

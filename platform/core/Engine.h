@@ -53,6 +53,10 @@ struct FrameTime {
     // draws at this rate then, and at targetFrameRate otherwise.
     int stillFrameRate = 10;
     bool still = false;  // set by the game each frame it has nothing moving to show
+    // How fast attract motion plays (animators and particle systems marked `attract`: the home
+    // screen's pulsing buttons, the breathing character, the falling dots), 0 to 1. The home screen
+    // eases it to 0 while nobody plays, so that a still window costs nothing; 1 everywhere else.
+    float attractSpeed = 1;
     bool inFixedStep = false;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     double RealtimeSinceStartup() const {

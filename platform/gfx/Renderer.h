@@ -10,6 +10,7 @@
 //   Renderer renderer(*target, resources);
 //   engine.AddSystem(renderer);
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/assets/Resources.h"
@@ -24,6 +25,7 @@ struct SDL_Vertex;
 namespace qb {
 
 class GameObject;
+struct FramePixels;
 class Scene;
 class TextureCache;
 struct TextureStats;
@@ -37,6 +39,16 @@ struct RenderStats {
     std::int64_t spriteRasters = 0;     // since start
     std::int64_t spriteReadBacks = 0;   // since start: of those, read back from the kept rasters
     std::int64_t generatedUploads = 0;  // since start (text rasters)
+    // Whether the last frame differed from the one before (its quads, background or size). On a target
+    // in memory only its damaged boxes were drawn: `damagedPixels` of them, in `damageBoxes` boxes.
+    bool changed = true;
+    int unchangedFrames = 0;         // frames in a row that changed nothing, up to the last
+    std::int64_t changedFrames = 0;  // since start
+    std::int64_t damagedPixels = 0;
+    int damageBoxes = 0;
+    // With SetVerifyDamage: frames whose damaged redraw differed from a full one, and the first pixel.
+    std::int64_t damageFaults = 0;
+    std::string firstDamageFault;
 };
 
 class Renderer final : public EngineSystem, public RenderContext {
@@ -74,6 +86,9 @@ public:
     RenderTarget& target() const { return *target_; }
     Resources& resources() const { return *resources_; }
 
+    // Also draws each frame whole aside and counts every difference in stats() (slow; for tests).
+    void SetVerifyDamage(bool verify) { verify_ = verify; }
+
     // Raster preparation
     // Vector sprites are rasterised on worker threads. A target in memory (headless) waits for the
     // rasters each frame needs, so its frames do not depend on the workers' timing; a window draws what
@@ -91,6 +106,17 @@ public:
     TextureCache& textureCacheForTests() { return *cache_; }
 
 private:
+    // A quad as drawn this frame, in frame pixels: what the next frame is compared with.
+    struct DrawnQuad {
+        const Texture* texture;
+        std::uint64_t serial;
+        Vec2 corners[4];
+        Rect uv;
+        Color32 tint;
+        PixelBox clip;
+        PixelBox bounds;  // every pixel it may cover, inside clip
+        bool operator==(const DrawnQuad& o) const;
+    };
     struct Item {
         std::int32_t order;
         std::size_t sequence;
@@ -103,8 +129,13 @@ private:
     void PopClip();
     void ApplyClip();
     void Flush();
-    bool DrawUpright(const Quad& quad, const Vec2 (&pixels)[4]);
-    void FillOnSurface(const Quad& quad);
+    void Record(const Quad& quad, const Vec2 (&pixels)[4]);
+    void EndFrameChanges(Color32 background);
+    void DrawDamage(Color32 background);
+    void FillQuads(const FramePixels& frame, const PixelBox& box) const;
+    void VerifyDamage(const FramePixels& frame, std::uint32_t clear);
+    void DrawOnGpu(const Quad& quad, const Vec2 (&pixels)[4]);
+    PixelBox CurrentClip() const;
     Vec2 ToPixel(Vec3 world) const;
 
     RenderTarget* target_;
@@ -113,9 +144,20 @@ private:
     std::size_t releaseHook_ = 0;
     RenderStats stats_;
     std::int64_t frame_ = 0;
-    bool software_ = false;
-    SDL_Surface* surface_ = nullptr;  // set: quads are filled into the target's pixels here
+    bool inMemory_ = false;           // the target has no SDL renderer: quads are filled into its surface
+    SDL_Surface* surface_ = nullptr;  // this frame's surface on such a target
     bool runOpen_ = false;            // a run of one texture is being filled (counted as one batch)
+    bool verify_ = false;
+
+    // The frame being drawn and the last one, for the damage between them.
+    std::vector<DrawnQuad> drawn_, lastDrawn_;
+    Color32 lastBackground_{};
+    int lastWidth_ = 0, lastHeight_ = 0;
+    SDL_Surface* lastSurface_ = nullptr;
+    std::uint64_t lastSurfaceVersion_ = 0;
+    bool haveLast_ = false;
+    std::vector<PixelBox> damage_;
+    bool wholeFrame_ = false;  // this frame is drawn whole, the bands around it included
 
     // Mapping of the frame being drawn.
     float unitsPerPixel_ = 1;
@@ -127,7 +169,8 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     const Texture* batchTexture_ = nullptr;
-    std::vector<Rect> clips_;  // in SDL pixels (top-left origin)
+    bool batchOpaque_ = false;  // the batch is drawn without blending
+    std::vector<Rect> clips_;   // in SDL pixels (top-left origin)
 
     // Raster preparation
     void PrepareItems(const Scene& scene);

@@ -20,11 +20,17 @@
 #include "platform/gfx/RenderTarget.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 struct _SDL_GameController;
 
 namespace qb {
 
 class Engine;
+
+// How the window draws: through an accelerated SDL renderer (a real GPU), or by filling the game's own
+// quads into the window surface in memory, sent to the display with X11 shared memory and no GL at all
+// (machines where GL would be drawn by the processor anyway). Auto looks at what the system offers.
+enum class RendererChoice { Auto, Gpu, Software };
 
 struct WindowDef {
     std::string title = "Quillabee";
@@ -32,6 +38,7 @@ struct WindowDef {
     int height = 960;
     bool vsync = true;
     bool hidden = false;  // tests
+    RendererChoice renderer = RendererChoice::Auto;
     // The shape the game is laid out for (its reference resolution); the frame keeps it in any window,
     // centred. 0: the frame fills the window.
     int aspectWidth = 1080;
@@ -47,13 +54,26 @@ public:
     Window& operator=(const Window&) = delete;
 
     RenderTarget& target() { return *this; }
-    SDL_Renderer* renderer() const override { return renderer_; }
+    SDL_Renderer* renderer() const override { return renderer_; }  // null on the software path
     // The game's frame in pixels (the drawable, high density included, less the bands).
     int width() const override;
     int height() const override;
     FrameRect frame() const;
+    // Sends the frame: all of it on the GPU path; on the software path only the damaged boxes.
     void Present() override;
     bool accelerated() const { return accelerated_; }
+    // Whether presenting waits for the display (the loop paces itself otherwise).
+    bool vsynced() const { return vsynced_; }
+    int refreshRate() const;  // of the window's display, frames per second
+
+    SDL_Surface* surface() const override { return surface_; }
+    int frameLeft() const override { return static_cast<int>(frame().x); }
+    int frameTop() const override { return static_cast<int>(frame().y); }
+    std::uint64_t surfaceVersion() const override { return surfaceVersion_; }
+    void AddDamage(const std::vector<PixelBox>& boxes) override;
+
+    // Sleeps until an event arrives or `ms` milliseconds pass (the event stays queued for PumpEvents).
+    void WaitForEvent(int ms);
 
     // Handles every pending event; returns false once the window was closed.
     bool PumpEvents(Engine& engine);
@@ -62,9 +82,22 @@ public:
 
 private:
     Window() = default;
+    // `forcedBecause` set: kept even when GL is drawn by the processor (the reason goes in the log).
+    bool OpenGpu(const WindowDef& def, const char* forcedBecause);
+    bool OpenSoftware(const std::string& why);
+    bool Create(const WindowDef& def);
+    void DrawableSize(int& w, int& h) const;
+    // Fetches the window surface again (SDL replaces it when the size changes) and clears it.
+    void RefreshSurface();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the software path's window surface
+    std::uint64_t surfaceVersion_ = 1;
+    std::vector<PixelBox> damage_;  // frame pixels, since the last present
+    bool sendAll_ = false;          // the whole surface goes out at the next present
     bool accelerated_ = false;
+    bool vsynced_ = false;
     bool closed_ = false;
     std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 while none is down
     // Draws into the frame from now on; SDL resets the viewport when the window changes size.

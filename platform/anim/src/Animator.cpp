@@ -80,7 +80,8 @@ void Animator::Apply(bool restoreOthers) {
 void Animator::Update() {
     if (controller.controller.get() != bound_) Restart();
     if (bound_ == nullptr || state_ < 0) return;
-    time_ += Time().deltaTime * bound_->states[static_cast<std::size_t>(state_)].speed;
+    const float rate = attract ? Time().attractSpeed : 1.0f;
+    time_ += Time().deltaTime * bound_->states[static_cast<std::size_t>(state_)].speed * rate;
     for (const AnimatorTransition& t : bound_->transitions) {
         if (t.from != AnimatorTransition::kAny && t.from != state_) continue;
         if (t.from == AnimatorTransition::kAny && t.to == state_) continue;

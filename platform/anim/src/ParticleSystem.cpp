@@ -59,7 +59,10 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(std::int32_t count) { Spawn(static_cast<std::size_t>(std::max(count, 0))); }
 
-void ParticleSystem::Update() { Simulate(Time().deltaTime); }
+void ParticleSystem::Update() {
+    emitScale_ = attract ? Time().attractSpeed : 1.0f;
+    Simulate(Time().deltaTime);
+}
 
 void ParticleSystem::Simulate(float seconds) {
     // Age and move the live particles; the dead are swapped out from the back.
@@ -79,7 +82,7 @@ void ParticleSystem::Simulate(float seconds) {
     }
     if (emitting_) {
         time_ += seconds;
-        emitDebt_ += std::max(rateOverTime, 0.0f) * seconds;
+        emitDebt_ += std::max(rateOverTime, 0.0f) * seconds * emitScale_;
         const float whole = std::floor(emitDebt_);
         emitDebt_ -= whole;
         Spawn(static_cast<std::size_t>(whole));

@@ -8,6 +8,7 @@ void RegisterAnimTypes() {
     Registry& r = Registry::Get();
     r.Add<Animator>("Animator")
         .Field("controller", &Animator::controller)
+        .Field("attract", &Animator::attract)
         .Status<std::string>("currentState", [](const Animator& a) { return a.CurrentStateName(); })
         .Op("SetTrigger", &Animator::SetTrigger)
         .Op("ResetTrigger", &Animator::ResetTrigger)
@@ -20,6 +21,7 @@ void RegisterAnimTypes() {
         .Range(0, ParticleSystem::kMaxParticles)
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
         .Range(0, ParticleSystem::kMaxParticles)
+        .Field("attract", &ParticleSystem::attract)
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)
         .Field("startSize", &ParticleSystem::startSize)

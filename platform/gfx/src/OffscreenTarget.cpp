@@ -16,24 +16,13 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) 
         Log(std::string("OffscreenTarget: ") + SDL_GetError());
         return nullptr;
     }
-    target->renderer_ = SDL_CreateSoftwareRenderer(target->surface_);
-    if (target->renderer_ == nullptr) {
-        Log(std::string("OffscreenTarget: ") + SDL_GetError());
-        return nullptr;
-    }
     target->width_ = width;
     target->height_ = height;
     return target;
 }
 
 OffscreenTarget::~OffscreenTarget() {
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
-}
-
-void OffscreenTarget::Present() {
-    // The surface is the frame; presenting only flushes the renderer's queued work into it.
-    SDL_RenderFlush(renderer_);
 }
 
 }  // namespace qb

@@ -180,7 +180,8 @@ void RasterDiskCache::Trim() const {
 }
 
 std::vector<DrawnRaster> RasterDiskCache::ReadDrawn(int screenWidth, int screenHeight) const {
-    const std::string path = folder_ + "/drawn-" + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + ".txt";
+    const std::string path =
+        folder_ + "/drawn-" + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + ".txt";
     std::error_code ec;
     if (!fs::exists(path, ec)) return {};
     const auto text = ReadText(path);
@@ -195,9 +196,8 @@ std::vector<DrawnRaster> RasterDiskCache::ReadDrawn(int screenWidth, int screenH
         if (!(fields >> d.rasterWidth >> d.rasterHeight >> d.drawnWidth >> d.drawnHeight >> d.scale)) continue;
         fields >> std::ws;
         std::getline(fields, d.path);
-        if (d.path.empty() || d.rasterWidth <= 0 || d.rasterHeight <= 0 || d.rasterWidth > 4096 ||
-            d.rasterHeight > 4096 || d.drawnWidth < 0 || d.drawnHeight < 0 || d.drawnWidth > 4096 ||
-            d.drawnHeight > 4096 || !(d.scale > 0))
+        if (d.path.empty() || d.rasterWidth <= 0 || d.rasterHeight <= 0 || d.rasterWidth > 4096 || d.rasterHeight > 4096 ||
+            d.drawnWidth < 0 || d.drawnHeight < 0 || d.drawnWidth > 4096 || d.drawnHeight > 4096 || !(d.scale > 0))
             continue;
         out.push_back(std::move(d));
     }
@@ -210,7 +210,8 @@ void RasterDiskCache::WriteDrawn(int screenWidth, int screenHeight, const std::v
     for (const DrawnRaster& d : drawn)
         text << d.rasterWidth << ' ' << d.rasterHeight << ' ' << d.drawnWidth << ' ' << d.drawnHeight << ' ' << d.scale
              << ' ' << d.path << '\n';
-    const std::string path = folder_ + "/drawn-" + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + ".txt";
+    const std::string path =
+        folder_ + "/drawn-" + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + ".txt";
     const std::string bytes = text.str();
     if (const Status written = WriteQuick(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         !written)

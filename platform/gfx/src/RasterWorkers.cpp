@@ -41,8 +41,7 @@ RasterWorkers::~RasterWorkers() {
     for (std::thread& t : threads_) t.join();
 }
 
-std::shared_ptr<RasterJob> RasterWorkers::Submit(std::function<std::shared_ptr<RasterResult>(bool&)> work,
-                                                 bool urgent) {
+std::shared_ptr<RasterJob> RasterWorkers::Submit(std::function<std::shared_ptr<RasterResult>(bool&)> work, bool urgent) {
     auto job = std::make_shared<RasterJob>(std::move(work));
     // The queue holds its own reference: a job given up by the loop still finishes (or is skipped).
     Post([job] { job->Run(); }, urgent);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/src/Damage.h"
 #include "platform/gfx/src/SurfaceRaster.h"
 #include "platform/gfx/src/TextureCache.h"
 
@@ -25,6 +27,11 @@ namespace {
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 Color32 Channels(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+// More boxes than this are joined: each one is a pass over the frame's quads.
+constexpr std::size_t kMostDamageBoxes = 32;
+// How far ahead the damage looks for a quad that moved along the list (others came or went before it).
+constexpr std::size_t kLookAhead = 8;
+
 // A clip in SDL pixels as whole pixels; partly covered pixels are kept.
 SDL_Rect ClipPixels(const Rect& r) {
     const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
@@ -33,24 +40,59 @@ SDL_Rect ClipPixels(const Rect& r) {
     return rect;
 }
 
-FramePixels FrameOf(SDL_Surface* surface) {
-    return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+// The game's frame inside the target's surface.
+FramePixels FrameOf(SDL_Surface* surface, const RenderTarget& target) {
+    const int stride = surface->pitch / 4;
+    const int left = std::clamp(target.frameLeft(), 0, surface->w), top = std::clamp(target.frameTop(), 0, surface->h);
+    return {static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(top) * stride + left,
+            std::min(target.width(), surface->w - left), std::min(target.height(), surface->h - top), stride};
+}
+
+bool WordSurface(const SDL_Surface* surface) {
+    if (surface == nullptr || SDL_MUSTLOCK(surface)) return false;
+    const Uint32 f = surface->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
+}
+
+int PixelFloor(float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))); }
+int PixelCeil(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f))); }
+
+// `uv` of a parallelogram quad narrowed to `keep` (both normalised), with its corners moved to match;
+// false when nothing of it is left.
+bool Trim(Vec2 (&p)[4], Rect& uv, const Rect& keep) {
+    const float u0 = std::max(uv.x, keep.x), u1 = std::min(uv.x + uv.width, keep.x + keep.width);
+    const float v0 = std::max(uv.y, keep.y), v1 = std::min(uv.y + uv.height, keep.y + keep.height);
+    if (u1 <= u0 || v1 <= v0) return false;
+    // Corner 1 is the top-left texel, 1 -> 2 runs along u, 1 -> 0 along v.
+    const Vec2 origin = p[1], alongU = p[2] - p[1], alongV = p[0] - p[1];
+    const auto at = [&](float u, float v) {
+        return origin + alongU * ((u - uv.x) / uv.width) + alongV * ((v - uv.y) / uv.height);
+    };
+    p[0] = at(u0, v1);
+    p[1] = at(u0, v0);
+    p[2] = at(u1, v0);
+    p[3] = at(u1, v1);
+    uv = {u0, v0, u1 - u0, v1 - v0};
+    return true;
 }
 }  // namespace
+
+bool Renderer::DrawnQuad::operator==(const DrawnQuad& o) const {
+    for (int i = 0; i < 4; ++i)
+        if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y) return false;
+    return texture == o.texture && serial == o.serial && uv.x == o.uv.x && uv.y == o.uv.y && uv.width == o.uv.width &&
+           uv.height == o.uv.height && tint == o.tint && clip == o.clip;
+}
 
 Renderer::Renderer(RenderTarget& target, Resources& resources)
     : target_(&target),
       resources_(&resources),
-      cache_(std::make_unique<TextureCache>(target.renderer(), resources, target.surface() != nullptr,
+      cache_(std::make_unique<TextureCache>(target.renderer(), resources, target.renderer() == nullptr,
                                             dynamic_cast<OffscreenTarget*>(&target) != nullptr)),
+      inMemory_(target.renderer() == nullptr),
       targetWaits_(dynamic_cast<OffscreenTarget*>(&target) != nullptr) {
     releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
-    SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(target.renderer(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_Surface* surface = target.surface();
-    if (surface != nullptr && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface))
-        surface_ = surface;
+    if (!inMemory_) SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
@@ -78,9 +120,9 @@ void Renderer::DrawFrame(Engine& engine) {
     const Color bg = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
     clips_.clear();
     runOpen_ = false;
-    if (surface_ != nullptr) {
-        FillBox(FrameOf(surface_), {0, 0, surface_->w, surface_->h}, StraightArgb(Channels(bg)));
-    } else {
+    drawn_.clear();
+    surface_ = inMemory_ && WordSurface(target_->surface()) ? target_->surface() : nullptr;
+    if (!inMemory_) {
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
         SDL_RenderClear(sdl);
@@ -98,12 +140,110 @@ void Renderer::DrawFrame(Engine& engine) {
         else DrawTree(*item.canvas);
     }
     Flush();
-    if (surface_ == nullptr) SDL_RenderSetClipRect(sdl, nullptr);
+    if (!inMemory_) SDL_RenderSetClipRect(sdl, nullptr);
+    EndFrameChanges(Channels(bg));
+    if (surface_ != nullptr) DrawDamage(Channels(bg));
+    std::swap(drawn_, lastDrawn_);
     cache_->EndFrame(frame_);
     ++stats_.frames;
     stats_.spriteRasters = cache_->stats().rasterised;
     stats_.generatedUploads = cache_->stats().generated;
     stats_.spriteReadBacks = cache_->stats().readBack;
+}
+
+// Compares this frame's quads with the last frame's: a common prefix and suffix are the same on
+// screen; what differs between them (in either frame) is damaged. A pixel outside every damaged box
+// is covered by the same quads in the same order in both frames, so it is what it was.
+void Renderer::EndFrameChanges(Color32 background) {
+    damage_.clear();
+    const int w = target_->width(), h = target_->height();
+    const std::uint64_t version = target_->surfaceVersion();
+    const bool whole = !haveLast_ || background != lastBackground_ || w != lastWidth_ || h != lastHeight_ ||
+                       surface_ != lastSurface_ || version != lastSurfaceVersion_;
+    wholeFrame_ = whole;
+    bool differs = whole;
+    if (whole) {
+        damage_.push_back({0, 0, w, h});
+    } else {
+        const std::size_t n = drawn_.size(), m = lastDrawn_.size();
+        std::size_t prefix = 0;
+        while (prefix < n && prefix < m && drawn_[prefix] == lastDrawn_[prefix]) ++prefix;
+        std::size_t suffix = 0;
+        while (suffix < n - prefix && suffix < m - prefix && drawn_[n - 1 - suffix] == lastDrawn_[m - 1 - suffix])
+            ++suffix;
+        differs = prefix + suffix < n || prefix + suffix < m;
+        std::vector<PixelBox> boxes;
+        if (n == m) {
+            // The same number of quads between: each one against its counterpart, so a quad that moved
+            // damages only its old and new places, not everything drawn after it.
+            for (std::size_t i = prefix; i < n - suffix; ++i) {
+                if (drawn_[i] == lastDrawn_[i]) continue;
+                boxes.push_back(drawn_[i].bounds);
+                boxes.push_back(lastDrawn_[i].bounds);
+            }
+        } else {
+            // Quads came or went (a particle born or gone): pair the rest up in order, looking a few
+            // quads ahead for the next match; what pairs with nothing is damaged. Paired quads are
+            // equal and keep their order, so a pixel covered only by paired quads is unchanged.
+            std::size_t i = prefix, j = prefix;
+            const std::size_t endNew = n - suffix, endOld = m - suffix;
+            while (i < endNew && j < endOld) {
+                if (drawn_[i] == lastDrawn_[j]) {
+                    ++i;
+                    ++j;
+                    continue;
+                }
+                std::size_t skipNew = 0, skipOld = 0;
+                for (std::size_t k = 1; k <= kLookAhead && skipNew + skipOld == 0; ++k) {
+                    if (i + k < endNew && drawn_[i + k] == lastDrawn_[j]) skipNew = k;
+                    else if (j + k < endOld && drawn_[i] == lastDrawn_[j + k]) skipOld = k;
+                }
+                if (skipNew + skipOld == 0) skipNew = skipOld = 1;  // both changed in place
+                for (; skipNew > 0; --skipNew) boxes.push_back(drawn_[i++].bounds);
+                for (; skipOld > 0; --skipOld) boxes.push_back(lastDrawn_[j++].bounds);
+            }
+            for (; i < endNew; ++i) boxes.push_back(drawn_[i].bounds);
+            for (; j < endOld; ++j) boxes.push_back(lastDrawn_[j].bounds);
+        }
+        damage_ = MergeDamage(boxes, kMostDamageBoxes);
+    }
+    haveLast_ = true;
+    lastBackground_ = background;
+    lastWidth_ = w;
+    lastHeight_ = h;
+    lastSurface_ = surface_;
+    lastSurfaceVersion_ = version;
+    // On the GPU every quad was drawn anyway; in memory only what shows counts.
+    stats_.changed = inMemory_ ? !damage_.empty() : differs;
+    stats_.unchangedFrames = stats_.changed ? 0 : stats_.unchangedFrames + 1;
+    if (stats_.changed) ++stats_.changedFrames;
+    stats_.damageBoxes = static_cast<int>(damage_.size());
+    stats_.damagedPixels = 0;
+    for (const PixelBox& b : damage_) stats_.damagedPixels += std::int64_t{b.x1 - b.x0} * std::int64_t{b.y1 - b.y0};
+}
+
+// Clears each damaged box to the background and fills every quad that reaches into it, clipped to it:
+// inside the boxes the frame is then what a full redraw gives, outside them it is what it was.
+void Renderer::DrawDamage(Color32 background) {
+    if (damage_.empty()) return;
+    const FramePixels frame = FrameOf(surface_, *target_);
+    const std::uint32_t clear = StraightArgb(background);
+    if (wholeFrame_) {
+        // The bands around the frame show the background too (as the GPU path's clear leaves them).
+        SDL_Surface* s = surface_;
+        FillBox({static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}, {0, 0, s->w, s->h}, clear);
+    }
+    for (const PixelBox& box : damage_) {
+        if (!wholeFrame_) FillBox(frame, box, clear);
+        FillQuads(frame, box);
+    }
+    if (verify_) VerifyDamage(frame, clear);
+    if (wholeFrame_) {
+        const int left = target_->frameLeft(), top = target_->frameTop();
+        target_->AddDamage({{-left, -top, surface_->w - left, surface_->h - top}});
+    } else {
+        target_->AddDamage(damage_);
+    }
 }
 
 namespace {
@@ -205,7 +345,7 @@ void Renderer::PopClip() {
 }
 
 void Renderer::ApplyClip() {
-    if (surface_ != nullptr) return;  // read from clips_ by each quad
+    if (inMemory_) return;  // read from clips_ by each quad
     if (clips_.empty()) {
         SDL_RenderSetClipRect(target_->renderer(), nullptr);
         return;
@@ -220,85 +360,122 @@ Vec2 Renderer::ToPixel(Vec3 world) const {
     return {sx, screenHeight_ - sy};  // SDL rows run downwards
 }
 
-bool Renderer::DrawUpright(const Quad& quad, const Vec2 (&p)[4]) {
-    // Lower-left, upper-left, upper-right, lower-right in SDL pixels: upright when the sides are
-    // vertical and horizontal and nothing is mirrored.
-    constexpr float kSlack = 0.01f;
-    if (std::abs(p[0].x - p[1].x) > kSlack || std::abs(p[2].x - p[3].x) > kSlack ||
-        std::abs(p[1].y - p[2].y) > kSlack || std::abs(p[0].y - p[3].y) > kSlack || p[2].x <= p[1].x || p[0].y <= p[1].y)
-        return false;
-    Flush();
-    SDL_Renderer* sdl = target_->renderer();
-    const SDL_FRect dst{p[1].x, p[1].y, p[2].x - p[1].x, p[0].y - p[1].y};
-    const SDL_Color c{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
-    if (quad.texture == nullptr) {
-        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(sdl, &dst);
-    } else {
-        SDL_Texture* t = quad.texture->handle();
-        const float w = static_cast<float>(quad.texture->rasterWidth()),
-                    h = static_cast<float>(quad.texture->rasterHeight());
-        const SDL_Rect src{static_cast<int>(std::lround(quad.uv.x * w)), static_cast<int>(std::lround(quad.uv.y * h)),
-                           static_cast<int>(std::lround(quad.uv.width * w)),
-                           static_cast<int>(std::lround(quad.uv.height * h))};
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_RenderCopyF(sdl, t, &src, &dst);
+void Renderer::FillQuads(const FramePixels& frame, const PixelBox& box) const {
+    for (const DrawnQuad& q : drawn_) {
+        if (Intersection(q.bounds, box).empty()) continue;
+        RasterQuad raster;
+        for (int i = 0; i < 4; ++i) raster.corners[i] = q.corners[i];
+        raster.uv = q.uv;
+        raster.tint = q.tint;
+        PictureView picture;
+        if (q.texture != nullptr) {
+            picture = {q.texture->pixels().data(), q.texture->rasterWidth(), q.texture->rasterHeight()};
+            raster.picture = &picture;
+        }
+        FillQuadPart(frame, raster, q.clip, box);
     }
-    ++stats_.quads;
-    ++stats_.batches;
-    return true;
 }
 
-void Renderer::FillOnSurface(const Quad& quad) {
-    RasterQuad raster;
-    for (int i = 0; i < 4; ++i) raster.corners[i] = ToPixel(quad.corners[i]);
-    raster.uv = quad.uv;
-    raster.tint = Channels(quad.color);
-    PictureView picture;
-    if (quad.texture != nullptr) {
-        if (quad.texture->pixels().empty()) return;
-        picture = {quad.texture->pixels().data(), quad.texture->rasterWidth(), quad.texture->rasterHeight()};
-        raster.picture = &picture;
+// Draws the frame whole aside and compares: any pixel the damage left different is a fault.
+void Renderer::VerifyDamage(const FramePixels& frame, std::uint32_t clear) {
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
+                                     clear);
+    const FramePixels aside{whole.data(), frame.width, frame.height, frame.width};
+    FillQuads(aside, {0, 0, frame.width, frame.height});
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* drawn = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride;
+        const std::uint32_t* full = aside.pixels + static_cast<std::ptrdiff_t>(y) * aside.stride;
+        for (int x = 0; x < frame.width; ++x) {
+            if (drawn[x] == full[x]) continue;
+            ++stats_.damageFaults;
+            if (stats_.firstDamageFault.empty()) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "frame %lld, pixel (%d, %d) from the top: %08x drawn, %08x in a full redraw",
+                              static_cast<long long>(stats_.frames + 1), x, y, drawn[x], full[x]);
+                stats_.firstDamageFault = text;
+            }
+            return;
+        }
     }
-    PixelBox clip{0, 0, surface_->w, surface_->h};
-    if (!clips_.empty()) {
-        const SDL_Rect r = ClipPixels(clips_.back());
-        clip = {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+PixelBox Renderer::CurrentClip() const {
+    if (clips_.empty()) return {0, 0, target_->width(), target_->height()};
+    const SDL_Rect r = ClipPixels(clips_.back());
+    return Intersection({r.x, r.y, r.x + r.w, r.y + r.h}, {0, 0, target_->width(), target_->height()});
+}
+
+void Renderer::Record(const Quad& quad, const Vec2 (&p)[4]) {
+    DrawnQuad q{quad.texture,
+                quad.texture != nullptr ? quad.texture->serial() : 0,
+                {p[0], p[1], p[2], p[3]},
+                quad.uv,
+                Channels(quad.color),
+                CurrentClip(),
+                {}};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& c : p) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
     }
+    q.bounds = Intersection({PixelFloor(x0), PixelFloor(y0), PixelCeil(x1) + 1, PixelCeil(y1) + 1}, q.clip);
+    if (q.bounds.empty() || q.tint.a == 0) return;  // nothing of it shows
     if (!runOpen_ || quad.texture != batchTexture_) ++stats_.batches;
     runOpen_ = true;
     batchTexture_ = quad.texture;
     ++stats_.quads;
-    FillQuad(FrameOf(surface_), raster, clip);
+    drawn_.push_back(q);
 }
 
 void Renderer::DrawQuad(const Quad& quad) {
     if (quad.color.a <= 0) return;
-    if (surface_ != nullptr) {
-        FillOnSurface(quad);
+    if (quad.texture != nullptr && quad.texture->transparent()) return;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = ToPixel(quad.corners[i]);
+    if (inMemory_) {
+        if (quad.texture != nullptr && quad.texture->pixels().empty()) return;
+        Record(quad, p);
         return;
     }
-    if (software_) {
-        // SDL's software renderer fills triangles slowly; upright quads go through its blitters.
-        Vec2 p[4];
-        for (int i = 0; i < 4; ++i) p[i] = ToPixel(quad.corners[i]);
-        if (DrawUpright(quad, p)) return;
+    // The GPU draws every frame; the record only tells the window loop whether anything moved.
+    drawn_.push_back({quad.texture,
+                      quad.texture != nullptr ? quad.texture->serial() : 0,
+                      {p[0], p[1], p[2], p[3]},
+                      quad.uv,
+                      Channels(quad.color),
+                      CurrentClip(),
+                      {}});
+    DrawOnGpu(quad, p);
+}
+
+void Renderer::DrawOnGpu(const Quad& quad, const Vec2 (&corners)[4]) {
+    Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
+    Rect uv = quad.uv;
+    const Texture* texture = quad.texture;
+    if (texture != nullptr) {
+        // Trimmed to the texels that show: fewer pixels go through the blender.
+        const Rect keep = texture->visible();
+        const Vec2 gap = p[0] + p[2] - p[1] - p[3];
+        const bool parallelogram = std::abs(gap.x) < 0.01f && std::abs(gap.y) < 0.01f;
+        const bool trimmed = keep.x > 0 || keep.y > 0 || keep.width < 1 || keep.height < 1;
+        if (trimmed && parallelogram && uv.width > 0 && uv.height > 0 && !Trim(p, uv, keep)) return;
     }
-    if (!vertices_.empty() && quad.texture != batchTexture_) Flush();
-    batchTexture_ = quad.texture;
+    // An opaque picture (or colour) under an opaque tint replaces what is below: no blending.
+    const bool opaque = quad.color.a >= 1 && (texture == nullptr || texture->opaque());
+    if (!vertices_.empty() && (texture != batchTexture_ || opaque != batchOpaque_)) Flush();
+    batchTexture_ = texture;
+    batchOpaque_ = opaque;
     const SDL_Color color{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
-    const Rect& uv = quad.uv;
     // Corners: lower-left, upper-left, upper-right, lower-right; v runs down from the top row.
     const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.height},
                                {uv.x, uv.y},
                                {uv.x + uv.width, uv.y},
                                {uv.x + uv.width, uv.y + uv.height}};
     const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = ToPixel(quad.corners[i]);
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, tex[i]});
-    }
+    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, color, tex[i]});
     for (const int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     ++stats_.quads;
 }
@@ -306,8 +483,12 @@ void Renderer::DrawQuad(const Quad& quad) {
 void Renderer::Flush() {
     runOpen_ = false;
     if (vertices_.empty()) return;
-    SDL_RenderGeometry(target_->renderer(), batchTexture_ != nullptr ? batchTexture_->handle() : nullptr,
-                       vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    SDL_Renderer* sdl = target_->renderer();
+    const SDL_BlendMode blend = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_Texture* handle = batchTexture_ != nullptr ? batchTexture_->handle() : nullptr;
+    if (handle != nullptr) SDL_SetTextureBlendMode(handle, blend);
+    else SDL_SetRenderDrawBlendMode(sdl, blend);
+    SDL_RenderGeometry(sdl, handle, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
@@ -335,6 +516,26 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) const {
     int y1 = std::min(fh, static_cast<int>(std::ceil(screenRect.y + screenRect.height)));
     if (x1 <= x0 || y1 <= y0) return {};
     Bitmap out(x1 - x0, y1 - y0);
+    if (inMemory_) {
+        SDL_Surface* surface = target_->surface();
+        if (!WordSurface(surface)) return {};
+        const FramePixels frame = FrameOf(surface, *target_);
+        if (x1 > frame.width || y1 > frame.height) return {};
+        // A window surface without alpha shows every pixel opaque, whatever its top byte holds.
+        const bool alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        std::uint8_t* to = out.rgba.data();
+        for (int y = fh - y1; y < fh - y0; ++y) {  // lower-left origin to rows from the top
+            const std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride;
+            for (int x = x0; x < x1; ++x, to += 4) {
+                const std::uint32_t word = row[x];
+                to[0] = static_cast<std::uint8_t>(word >> 16);
+                to[1] = static_cast<std::uint8_t>(word >> 8);
+                to[2] = static_cast<std::uint8_t>(word);
+                to[3] = alpha ? static_cast<std::uint8_t>(word >> 24) : 255;
+            }
+        }
+        return out;
+    }
     // SDL reads in the whole output's pixels: a letterboxed window draws the frame into a viewport
     // away from the corner, so the frame's rows and columns start at the viewport's origin.
     SDL_Rect viewport{};

@@ -256,7 +256,8 @@ void FlatSpan(std::uint32_t* d, int count, std::uint32_t s) {
 
 struct Fill {
     const FramePixels* frame;
-    PixelBox clip;
+    PixelBox clip;   // the quad's own clip: where its rows start sampling
+    PixelBox limit;  // the pixels written (inside clip)
     const PictureView* picture;
     Tint tint;
     std::uint32_t flat;
@@ -271,26 +272,29 @@ void FillPolygon(const Fill& f, const Vec2* p, int n, const TexelMap* map) {
         rightmost = std::max(rightmost, p[i].x);
     }
     // Off the clip (or the frame) altogether: nothing to do.
-    if (rightmost <= static_cast<float>(f.clip.x0) - 1 || leftmost >= static_cast<float>(f.clip.x1) + 1) return;
-    const int row0 = std::max(f.clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
-    const int row1 = std::min(f.clip.y1, static_cast<int>(std::ceil(bottom - 0.5f)));
+    if (rightmost <= static_cast<float>(f.limit.x0) - 1 || leftmost >= static_cast<float>(f.limit.x1) + 1) return;
+    const int row0 = std::max(f.limit.y0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int row1 = std::min(f.limit.y1, static_cast<int>(std::ceil(bottom - 0.5f)));
     Edge edges[4];
     const int edgeCount = EdgesOf(p, n, edges);
     for (int y = row0; y < row1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float left = 0, right = 0;
         if (!SpanAt(edges, edgeCount, yc, left, right)) continue;
-        const int x0 = std::max(f.clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int x1 = std::min(f.clip.x1, static_cast<int>(std::ceil(right - 0.5f)));
+        // The row samples from where it starts inside the quad's clip, however little of it is
+        // written: a part redrawn inside `limit` gets exactly the texels of the whole row.
+        const int start = std::max(f.clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x0 = std::max(f.limit.x0, start);
+        const int x1 = std::min(f.limit.x1, static_cast<int>(std::ceil(right - 0.5f)));
         if (x0 >= x1) continue;
         std::uint32_t* d = f.frame->pixels + static_cast<std::ptrdiff_t>(y) * f.frame->stride + x0;
         if (map == nullptr) {
             FlatSpan(d, x1 - x0, f.flat);
             continue;
         }
-        const Vec2 t = map->At(static_cast<float>(x0) + 0.5f, yc);
-        TexturedSpan(d, x1 - x0, *f.picture, ToFixed(t.x), ToFixed(t.y), ToFixed(map->perX.x), ToFixed(map->perX.y),
-                     f.tint);
+        const Vec2 t = map->At(static_cast<float>(start) + 0.5f, yc);
+        const std::int64_t du = ToFixed(map->perX.x), dv = ToFixed(map->perX.y), skip = x0 - start;
+        TexturedSpan(d, x1 - x0, *f.picture, ToFixed(t.x) + skip * du, ToFixed(t.y) + skip * dv, du, dv, f.tint);
     }
 }
 
@@ -350,9 +354,15 @@ void FillBox(const FramePixels& frame, PixelBox box, std::uint32_t word) {
 }
 
 void FillQuad(const FramePixels& frame, const RasterQuad& quad, PixelBox clip) {
+    FillQuadPart(frame, quad, clip, clip);
+}
+
+void FillQuadPart(const FramePixels& frame, const RasterQuad& quad, PixelBox clip, PixelBox limit) {
     clip = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, frame.width), std::min(clip.y1, frame.height)};
-    if (clip.empty() || quad.tint.a == 0) return;
-    Fill f{&frame, clip, quad.picture, {}, 0};
+    limit = {std::max(limit.x0, clip.x0), std::max(limit.y0, clip.y0), std::min(limit.x1, clip.x1),
+             std::min(limit.y1, clip.y1)};
+    if (limit.empty() || quad.tint.a == 0) return;
+    Fill f{&frame, clip, limit, quad.picture, {}, 0};
     const Vec2* p = quad.corners;
     if (quad.picture == nullptr) {
         f.flat = PremultipliedArgb(quad.tint);

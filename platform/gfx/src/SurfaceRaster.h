@@ -14,14 +14,9 @@
 
 #include "platform/core/Math.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/RenderTarget.h"  // PixelBox
 
 namespace qb {
-
-// Half-open box of pixels: x0 <= x < x1, y0 <= y < y1, rows from the top.
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
 
 struct FramePixels {
     std::uint32_t* pixels = nullptr;
@@ -58,5 +53,8 @@ void FillBox(const FramePixels& frame, PixelBox box, std::uint32_t word);
 // Blends `quad` into the frame inside `clip` (clipped to the frame too). Quads that are not
 // parallelograms are filled as the two triangles (0, 1, 2) and (0, 2, 3), as the GPU path does.
 void FillQuad(const FramePixels& frame, const RasterQuad& quad, PixelBox clip);
+// The pixels of that fill that lie inside `limit`, each exactly as the whole fill leaves it: a damaged
+// part of the frame is redrawn to what a full redraw would give.
+void FillQuadPart(const FramePixels& frame, const RasterQuad& quad, PixelBox clip, PixelBox limit);
 
 }  // namespace qb

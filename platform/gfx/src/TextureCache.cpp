@@ -2,6 +2,7 @@
 
 #include "platform/gfx/src/RasterWorkers.h"
 #include "platform/gfx/src/SurfaceRaster.h"
+#include "platform/gfx/src/TextureShape.h"
 
 #include <SDL.h>
 
@@ -24,8 +25,8 @@ constexpr std::int64_t kForgetAfterFrames = 300;  // generated pictures nobody d
 // the next run draws again) and the generated pictures nobody draws at the moment.
 constexpr std::size_t kUndrawnScreens = 4;
 constexpr std::size_t kGeneratedScreens = 2;
-constexpr std::int64_t kPrefetchFrames = 600;                 // rasters asked for at start wait this long
-constexpr std::int64_t kSaveDrawnEvery = 120;                 // frames between saves of the drawn list
+constexpr std::int64_t kPrefetchFrames = 600;  // rasters asked for at start wait this long
+constexpr std::int64_t kSaveDrawnEvery = 120;  // frames between saves of the drawn list
 constexpr std::size_t kDrawnSizesPerSprite = 3;
 constexpr auto kPollBudget = std::chrono::milliseconds(2);  // taking arrived rasters, per frame
 }  // namespace
@@ -84,9 +85,11 @@ bool TextureCache::Upload(Texture& texture, const Bitmap& pixels, int width, int
         texture.pixels_ = std::move(*converted);
         texture.rasterWidth_ = width;
         texture.rasterHeight_ = height;
+        DescribeUpload(texture, texture.pixels_, width, height);
         return true;
     }
     if (pixels.empty()) return false;
+    DescribeUpload(texture, pixels);
     if (keepPixels_) {
         if (width <= 0 || height <= 0) {
             width = pixels.width;
@@ -184,8 +187,8 @@ void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) 
     // every frame does not start it over and over.
     // A raster on its way that is within the size rules' tolerance of this one serves as well, as it
     // would once there (a panel prepared at rest and first drawn a pixel larger as it pulses).
-    const bool keepFirst = !Loaded(entry.texture) && entry.pending.has_value() &&
-                           (!wait_ || Close(entry.pending->key, key));
+    const bool keepFirst =
+        !Loaded(entry.texture) && entry.pending.has_value() && (!wait_ || Close(entry.pending->key, key));
     if (!keepFirst && (!entry.pending || !(entry.pending->key == key))) {
         if (entry.pending) entry.pending->job->Cancel();
         entry.pending.reset();
@@ -470,9 +473,8 @@ void TextureCache::Remember(const std::string& path, const RasterKey& key) {
 void TextureCache::SaveDrawn() {
     if (disk_ == nullptr) return;
     drawnChanged_ = false;
-    workers_->Post([disk = disk_, w = drawnScreenWidth_, h = drawnScreenHeight_, list = drawn_] {
-        disk->WriteDrawn(w, h, list);
-    });
+    workers_->Post(
+        [disk = disk_, w = drawnScreenWidth_, h = drawnScreenHeight_, list = drawn_] { disk->WriteDrawn(w, h, list); });
 }
 
 bool TextureCache::Outstanding(std::int64_t frame) const {

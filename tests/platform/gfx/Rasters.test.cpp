@@ -26,8 +26,7 @@ const fs::path kFixtures = fs::path(QB_TEST_DATA) / "fixtures";
 Bitmap Checker(int width, int height) {
     Bitmap b(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            b.SetPixel(x, y, (x + y) % 2 ? Color32{200, 10, 10, 255} : Color32{0, 0, 0, 0});
+        for (int x = 0; x < width; ++x) b.SetPixel(x, y, (x + y) % 2 ? Color32{200, 10, 10, 255} : Color32{0, 0, 0, 0});
     return b;
 }
 
@@ -60,17 +59,16 @@ TEST_P(DamagedEntry, IsIgnoredRemovedAndRebuilt) {
 
 INSTANTIATE_TEST_SUITE_P(
     RasterCache, DamagedEntry,
-    ::testing::Values(
-        DamageCase{"WrongMagic", [](auto& b) { b[0] = 'X'; }},
-        DamageCase{"OtherFormatVersion", [](auto& b) { b[8] = RasterDiskCache::kVersion + 1; }},
-        DamageCase{"Truncated", [](auto& b) { b.resize(b.size() - 5); }},
-        DamageCase{"HeaderOnly", [](auto& b) { b.resize(RasterDiskCache::kHeaderBytes); }},
-        DamageCase{"Empty", [](auto& b) { b.clear(); }},
-        DamageCase{"TrailingBytes", [](auto& b) { b.push_back(0); }},
-        DamageCase{"WrongWidth", [](auto& b) { b[12] = 4, b[16] = 6; }},
-        DamageCase{"StaleContentHash", [](auto& b) { b[24] ^= 1; }},
-        DamageCase{"PixelFlipped", [](auto& b) { b[RasterDiskCache::kHeaderBytes + 9] ^= 0x40; }},
-        DamageCase{"ChecksumFlipped", [](auto& b) { b[32] ^= 0x01; }}),
+    ::testing::Values(DamageCase{"WrongMagic", [](auto& b) { b[0] = 'X'; }},
+                      DamageCase{"OtherFormatVersion", [](auto& b) { b[8] = RasterDiskCache::kVersion + 1; }},
+                      DamageCase{"Truncated", [](auto& b) { b.resize(b.size() - 5); }},
+                      DamageCase{"HeaderOnly", [](auto& b) { b.resize(RasterDiskCache::kHeaderBytes); }},
+                      DamageCase{"Empty", [](auto& b) { b.clear(); }},
+                      DamageCase{"TrailingBytes", [](auto& b) { b.push_back(0); }},
+                      DamageCase{"WrongWidth", [](auto& b) { b[12] = 4, b[16] = 6; }},
+                      DamageCase{"StaleContentHash", [](auto& b) { b[24] ^= 1; }},
+                      DamageCase{"PixelFlipped", [](auto& b) { b[RasterDiskCache::kHeaderBytes + 9] ^= 0x40; }},
+                      DamageCase{"ChecksumFlipped", [](auto& b) { b[32] ^= 0x01; }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RasterCache, AFolderThatCannotBeWrittenOnlyCostsSpeed) {

@@ -165,3 +165,41 @@ TEST_F(RendererTest, CaptureReadsABlockFromTheLowerLeft) {
 
 }  // namespace
 }  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+// On a target in memory only what changed is drawn again.
+TEST_F(RendererTest, AStillFrameDrawsNothingAndAMovedSpriteOnlyItsOldAndNewPlaces) {
+    SpriteRenderer& red = AddSprite("Red", "Images/Red", {-1, 2, 0}, {1, 1});
+    AddSprite("Other", "Images/Red", {1, -3, 0}, {1, 1});
+    scene.Frame();
+    EXPECT_TRUE(scene.renderer->stats().changed);
+    EXPECT_EQ(scene.renderer->stats().damagedPixels, 100 * 200) << "the first frame is drawn whole";
+    scene.Frame();
+    EXPECT_FALSE(scene.renderer->stats().changed);
+    EXPECT_EQ(scene.renderer->stats().damagedPixels, 0);
+    EXPECT_EQ(scene.renderer->stats().unchangedFrames, 1);
+    red.transform().SetLocalPosition({-1, 1, 0});  // 20 pixels down
+    scene.Frame();
+    const RenderStats& s = scene.renderer->stats();
+    EXPECT_TRUE(s.changed);
+    EXPECT_GT(s.damagedPixels, 0);
+    EXPECT_LE(s.damagedPixels, 22 * 42) << "the 20 x 20 sprite's old and new places, a pixel of slack around";
+    EXPECT_EQ(scene.Probe(30, 120), kRed);
+    EXPECT_EQ(scene.Probe(30, 140), kBlack) << "its old place is cleared";
+    EXPECT_EQ(scene.Probe(70, 40), kRed) << "the other sprite is left as it was";
+}
+
+TEST_F(RendererTest, ANewBackgroundColourDrawsTheFrameWhole) {
+    AddSprite("Red", "Images/Red", {0, 0, 0}, {1, 1});
+    scene.Frame();
+    scene.Frame();
+    scene.camera->backgroundColor = {0, 0, 1, 1};
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->stats().damagedPixels, 100 * 200);
+    EXPECT_EQ(scene.Probe(5, 5), (Color32{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace qb::test

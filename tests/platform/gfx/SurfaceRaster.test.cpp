@@ -165,5 +165,48 @@ TEST(SurfaceRaster, ShrunkPictureAveragesItsTexels) {
     EXPECT_EQ(ColorOf(PremultipliedPicture(image, 4, 2)[1]), (Color32{0, 0, 255, 255}));
 }
 
+// A patterned picture, so that a texel off by one shows.
+struct Checker {
+    std::vector<std::uint32_t> words;
+    PictureView view;
+    Checker(int w, int h) : words(static_cast<std::size_t>(w * h)), view{words.data(), w, h} {
+        for (int i = 0; i < w * h; ++i)
+            words[static_cast<std::size_t>(i)] = PremultipliedArgb(
+                {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 11), static_cast<std::uint8_t>(i * 5),
+                 static_cast<std::uint8_t>(i % 3 == 0 ? 255 : 90 + i % 100)});
+    }
+};
+
+// A part of a fill limited to a box gives exactly the pixels the whole fill gives there, and leaves
+// the rest alone: turned, scaled, clipped and non-parallelogram quads, boxes cutting them anywhere.
+TEST(SurfaceRaster, APartOfAFillIsExactlyThatPartOfTheWholeFill) {
+    const Checker picture(13, 7);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int round = 0; round < 300; ++round) {
+        RasterQuad q = Square({next(10, 90), next(10, 90)}, next(2, 45), next(0, 360));
+        if (round % 4 == 1) q.corners[2] = q.corners[2] + Vec2{next(-6, 6), next(-6, 6)};  // not a parallelogram
+        q.tint = round % 3 == 0 ? Color32{255, 255, 255, 255} : Color32{200, 255, 120, 180};
+        q.picture = round % 5 == 4 ? nullptr : &picture.view;
+        q.uv = round % 2 == 0 ? Rect{0, 0, 1, 1} : Rect{0.25f, 0.1f, 0.5f, 0.8f};
+        const PixelBox clip = round % 3 == 2 ? PixelBox{20, 15, 85, 70} : PixelBox{0, 0, 100, 100};
+        Frame whole;
+        whole.Fill(q, clip);
+        Frame part;
+        const int x0 = static_cast<int>(next(0, 90)), y0 = static_cast<int>(next(0, 90));
+        const PixelBox limit{x0, y0, x0 + static_cast<int>(next(1, 60)), y0 + static_cast<int>(next(1, 60))};
+        FillQuadPart(part.view(), q, clip, limit);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool inside = x >= limit.x0 && x < limit.x1 && y >= limit.y0 && y < limit.y1;
+                ASSERT_EQ(part.At(x, y), inside ? whole.At(x, y) : kBackground)
+                    << "round " << round << ", pixel " << x << ", " << y;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace qb::test

@@ -3,6 +3,7 @@
 // is square, so the portrait frame sits in the middle between bands: the screenshot must be the frame's
 // pixels, with the red panel at its centre, not the window's left-hand corner.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/assets/Resources.h"
@@ -19,12 +20,16 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace qb;
     RegisterCoreTypes();
     RegisterGfxTypes();
     RegisterUiTypes();
-    auto window = Window::Open({.title = "Quillabee smoke", .width = 480, .height = 480});
+    // "gpu" or "software" forces a drawing path; without one the window chooses.
+    RendererChoice choice = RendererChoice::Auto;
+    if (argc > 1 && std::strcmp(argv[1], "gpu") == 0) choice = RendererChoice::Gpu;
+    if (argc > 1 && std::strcmp(argv[1], "software") == 0) choice = RendererChoice::Software;
+    auto window = Window::Open({.title = "Quillabee smoke", .width = 480, .height = 480, .renderer = choice});
     if (window == nullptr) {
         std::fprintf(stderr, "smoke: no window\n");
         return 1;
