@@ -18,6 +18,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/DeferredBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -100,9 +101,9 @@ struct ModuleHost::State {
     DesktopSystem system;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<OffscreenTarget> offscreen;
     std::unique_ptr<Window> window;
+    std::unique_ptr<AudioSystem> audio;  // after the window: it goes first, its opening thread with it
     std::unique_ptr<AnimatorControllerLibrary> controllers;
     std::unique_ptr<UiRuntime> ui;
     std::unique_ptr<Renderer> renderer;
@@ -171,13 +172,6 @@ std::string ModuleHost::Start() {
     engine.AddSystem(*s.physics);
     engine.Provide<PhysicsWorld>(s.physics.get());
 
-    std::unique_ptr<AudioBackend> backend;
-    if (s.options->headless) backend = std::make_unique<SilentBackend>();
-    else backend = OpenAudioDevice();
-    s.audio = std::make_unique<AudioSystem>(engine, s.folders.assets + "/Resources", std::move(backend));
-    engine.AddSystem(*s.audio);
-    engine.Provide<AudioSystem>(s.audio.get());
-
     RenderTarget* target = nullptr;
     if (!s.options->headless) {
         const std::string& choice = s.options->renderer;
@@ -194,6 +188,15 @@ std::string ModuleHost::Start() {
         if (s.offscreen == nullptr) return "cannot create the offscreen drawing target";
         target = s.offscreen.get();
     }
+    // The sound device opens beside the first frames (after the window: SDL's subsystems start on
+    // one thread at a time); the game is silent until it is there.
+    std::unique_ptr<AudioBackend> backend;
+    if (s.options->headless) backend = std::make_unique<SilentBackend>();
+    else backend = OpenAudioDeviceInBackground();
+    s.audio = std::make_unique<AudioSystem>(engine, s.folders.assets + "/Resources", std::move(backend));
+    engine.AddSystem(*s.audio);
+    engine.Provide<AudioSystem>(s.audio.get());
+
     // The event system and layout run before drawing: input, layout, then the frame.
     s.ui = std::make_unique<UiRuntime>(engine, s.folders.assets + "/fonts");
     s.renderer = std::make_unique<Renderer>(*target, *s.resources);
