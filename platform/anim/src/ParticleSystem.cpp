@@ -131,6 +131,8 @@ void ParticleSystem::Render(RenderContext& context) {
                          unitScale * context.PixelsPerUnit();
     Quad q;
     q.texture = material.mainTexture.empty() ? nullptr : context.GetTexture(material.mainTexture, {pixels, pixels});
+    // A picture that is missing or still being rasterised: nothing rather than plain squares.
+    if (!material.mainTexture.empty() && q.texture == nullptr) return;
     for (std::size_t i = 0; i < count_; ++i) {
         const Particle& p = pool_[i];
         const float life = p.age / p.lifetime;

@@ -212,7 +212,7 @@ private:
     bool adopted_ = false;
     ClipHandle nextClip_ = 1;
     VoiceHandle nextVoice_ = 1;
-    std::unordered_map<ClipHandle, ClipHandle> clips_;    // ours to the device's
+    std::unordered_map<ClipHandle, ClipHandle> clips_;     // ours to the device's
     std::unordered_map<VoiceHandle, VoiceHandle> voices_;  // ours to the device's
     std::unordered_map<VoiceHandle, Loop> pendingLoops_;   // looping voices waiting for the device
     std::vector<ClipHandle> freedEarly_;

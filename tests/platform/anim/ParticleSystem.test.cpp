@@ -10,6 +10,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/gfx/Texture.h"
 
 namespace qb::test {
 namespace {
@@ -21,12 +22,16 @@ class RecordingContext : public RenderContext {
 public:
     std::vector<Quad> quads;
     std::vector<std::string> textures;
+    bool pictureReady = true;  // false: the picture is still being rasterised
     void DrawQuad(const Quad& quad) override { quads.push_back(quad); }
     const Texture* GetTexture(std::string_view path, Vec2) override {
         textures.emplace_back(path);
-        return nullptr;
+        return pictureReady ? &picture_ : nullptr;
     }
     float PixelsPerUnit() const override { return 100; }
+
+private:
+    Texture picture_;
 };
 
 // Stands for a game component that keeps a system's material to swap its texture.
@@ -141,6 +146,11 @@ TEST_F(ParticleSystemTest, ParticlesAreQuadsWithTheMaterialsCurrentTexture) {
     ASSERT_EQ(frame5.quads.size(), 5u);
     EXPECT_LT(frame5.quads[0].corners[0].y, 0.75f) << "gravity pulls the oldest down";
     EXPECT_LT(frame5.quads[0].color.a, 1.0f) << "and it fades with age";
+
+    RecordingContext notYet;
+    notYet.pictureReady = false;
+    ps.Render(notYet);
+    EXPECT_TRUE(notYet.quads.empty()) << "no plain squares while the picture is on its way";
 }
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
