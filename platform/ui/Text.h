@@ -73,6 +73,8 @@ private:
     Key CurrentKey(float scale) const;
     // Whether the last layout still fits, compared field by field so that a frame copies no strings.
     bool KeyMatches(float scale) const;
+    // The same but for the scale, which may differ a little while it animates (see EnsureLayout).
+    bool KeyMatchesWhileScaling(float scale);
     TextLayoutInput LayoutInput() const;
     // Lays out again when the key changed; false when no font is available.
     bool EnsureLayout();
@@ -90,6 +92,10 @@ private:
     std::int64_t layoutCount_ = 0;
     bool warnedNoFonts_ = false;
     bool warnedClipped_ = false;
+    // The scale seen in the last frame that asked, and whether it differed from the frame before.
+    float seenScale_ = 0;
+    std::int64_t seenFrame_ = -1;
+    bool scaling_ = false;
 };
 
 }  // namespace qb

@@ -53,6 +53,20 @@ bool Text::KeyMatches(float scale) const {
            key_.richText == richText && key_.color == color && key_.size == size && key_.scale == scale;
 }
 
+bool Text::KeyMatchesWhileScaling(float scale) {
+    // Once a frame: is the scale on the move (a pulsing button, a panel scaling open)?
+    if (const std::int64_t frame = engine().time().frameCount; frame != seenFrame_) {
+        scaling_ = seenFrame_ >= 0 && scale != seenScale_;
+        seenScale_ = scale;
+        seenFrame_ = frame;
+    }
+    // While it moves, the raster made at a nearby scale is drawn scaled with it instead of being laid
+    // out and rasterised again every frame; the frame it stands still lays out afresh, sharp.
+    constexpr float kSlack = 0.1f;
+    if (!scaling_ || !hasKey_ || key_.scale <= 0 || std::abs(scale / key_.scale - 1) > kSlack) return false;
+    return KeyMatches(key_.scale);
+}
+
 const RichText& Text::parsed() {
     EnsureLayout();
     return parsed_;
@@ -60,7 +74,7 @@ const RichText& Text::parsed() {
 
 bool Text::EnsureLayout() {
     const float scale = PixelsPerLayoutUnit();
-    if (KeyMatches(scale)) return layout_->ok;
+    if (KeyMatches(scale) || KeyMatchesWhileScaling(scale)) return layout_->ok;
     Key key = CurrentKey(scale);
     FontLibrary* fonts = engine().Service<FontLibrary>();
     if (fonts == nullptr) {
