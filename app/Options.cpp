@@ -35,7 +35,7 @@ std::string Usage() {
            "  --headless              no window and no audio device; frames as fast as possible\n"
            "  --script FILE           run automation commands from FILE (- for standard input)\n"
            "  --data-dir DIR          where preferences, custom characters and the log are kept\n"
-           "  --cache-dir DIR         where screenshots are written\n"
+           "  --cache-dir DIR         where screenshots and kept sprite rasters are written\n"
            "  --assets DIR            the game's assets folder (scenes, Resources, StreamingAssets, fonts)\n"
            "  --seed N                seed of the random generator\n"
            "  --clock YYYY-MM-DDTHH:MM:SS  start the local clock there; it then follows the frames\n"
