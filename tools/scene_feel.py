@@ -162,7 +162,7 @@ def add_play_feel(scene, make):
                             "Canvas/Menu/StartButton"],
          "closeButtons": ["Canvas/Documents/Panel/Card/Close", "Canvas/HowTo/Stage/GotIt",
                           "Canvas/Settings/CloseButton", "Canvas/Editor/Cancel", "Canvas/OpenSkin/Cancel",
-                          "Wheel/FortunaScreen/Close"],
+                          "Wheel/FortunaScreen/Close", "Canvas/ContinuePanel/BtnDecline"],
          "stillPanels": ["Canvas/PausePanel", "Canvas/Settings", "Canvas/HowTo", "Canvas/ContinuePanel",
                          "Canvas/ResultPanel", "Canvas/GameOverPanel", "Canvas/Documents/Panel"]},
         {"type": "VolumeSettings", "musicSlider": "Canvas/Settings/MusicVolume",

@@ -149,6 +149,17 @@ TEST_F(PlayFeel, EnterPressesTheShownPanelsButtonAndEscapeClosesSettings) {
     EXPECT_GE(manager().continueAcceptedAt, 0);
 }
 
+TEST_F(PlayFeel, EscapeDeclinesTheContinue) {
+    Boot();
+    Frames(2);
+    EndARun();
+    Seconds(0.45);
+    ASSERT_TRUE(Shown("Canvas/ContinuePanel"));
+    Run("key escape\nframes 3\n");
+    EXPECT_FALSE(Shown("Canvas/ContinuePanel")) << "Esc says no thanks";
+    EXPECT_LT(manager().continueAcceptedAt, 0);
+}
+
 // Esc closes whatever panel lies over the home screen, topmost first; then Space starts a run again.
 struct OpenPanel {
     const char* name;
