@@ -1,5 +1,7 @@
 #include "platform/audio/DeferredBackend.h"
 
+#include <SDL.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -123,6 +125,11 @@ private:
 
     // The opening thread: the device, then every clip asked for meanwhile.
     void Open() {
+        Work();
+        SDL_TLSCleanup();  // SDL keeps an error buffer per thread; this one is not SDL's own thread
+    }
+
+    void Work() {
         std::string error;
         std::unique_ptr<AudioBackend> device = OpenSdlMixerBackend(error);
         std::unique_lock lock(mutex_);
