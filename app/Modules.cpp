@@ -108,6 +108,7 @@ struct ModuleHost::State {
     std::unique_ptr<UiRuntime> ui;
     std::unique_ptr<Renderer> renderer;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    bool homeDrawn = false;  // its start-up milestone is logged
 };
 
 ModuleHost::ModuleHost(Engine& engine, const Options& options, const Folders& folders)
@@ -227,7 +228,10 @@ void ModuleHost::RunFrame(float headlessDt) {
     }
     engine.Frame(dt);
     s.window->Present();
-    if (engine.scene().name() == "SampleScene" && !s.renderer->RastersOutstanding()) LogMilestone("home screen drawn");
+    if (!s.homeDrawn && engine.scene().name() == "SampleScene" && !s.renderer->RastersOutstanding()) {
+        LogMilestone("home screen drawn");
+        s.homeDrawn = true;
+    }
     // Nothing on screen changed for a while and no pointer is held: rest until the player does
     // something or a moment passes (a timer's next second, a delayed call), instead of drawing frames
     // nobody can tell apart. Any event, or a frame that changes something, brings the full rate back.

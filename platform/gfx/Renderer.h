@@ -129,6 +129,8 @@ private:
     void PopClip();
     void ApplyClip();
     void Flush();
+    // `quad` as recorded for the damage (its bounds left for Record to fill).
+    DrawnQuad Drawn(const Quad& quad, const Vec2 (&pixels)[4]) const;
     void Record(const Quad& quad, const Vec2 (&pixels)[4]);
     void EndFrameChanges(Color32 background);
     void DrawDamage(Color32 background);

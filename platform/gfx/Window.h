@@ -99,6 +99,7 @@ private:
     bool accelerated_ = false;
     bool vsynced_ = false;
     bool closed_ = false;
+    bool presented_ = false;    // the first present is logged
     std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 while none is down
     // Draws into the frame from now on; SDL resets the viewport when the window changes size.
     void ApplyViewport();

@@ -153,16 +153,14 @@ private:
     // On the loop: takes what the opening thread finished.
     void Take() {
         std::vector<Decoded> decoded;
+        bool finished = false;
         {
             const std::lock_guard lock(mutex_);
             decoded.swap(decoded_);
-            if (!finished_) {
-                Record(decoded);
-                return;
-            }
+            finished = finished_;
         }
         Record(decoded);
-        Adopt();
+        if (finished) Adopt();
     }
 
     void Record(const std::vector<Decoded>& decoded) {

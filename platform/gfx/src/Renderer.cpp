@@ -48,6 +48,14 @@ FramePixels FrameOf(SDL_Surface* surface, const RenderTarget& target) {
             std::min(target.width(), surface->w - left), std::min(target.height(), surface->h - top), stride};
 }
 
+// The enabled renderables of `object` itself (not its children) hand their quads to `context`.
+void RenderOwn(GameObject& object, RenderContext& context) {
+    for (const auto& c : object.components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
+    }
+}
+
 bool WordSurface(const SDL_Surface* surface) {
     if (surface == nullptr || SDL_MUSTLOCK(surface)) return false;
     const Uint32 f = surface->format->format;
@@ -274,10 +282,7 @@ void Renderer::Prepare(GameObject& object) {
     // Made on the workers behind what frames need; the frame that shows them takes them.
     cache_->SetQueueOnly(true);
     cache_->SetAhead(true);
-    for (const auto& c : object.components()) {
-        if (!c->enabled() || c->destroyed()) continue;
-        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
-    }
+    RenderOwn(object, context);
     cache_->SetAhead(false);
     cache_->SetQueueOnly(false);
 }
@@ -299,10 +304,7 @@ void Renderer::Collect(GameObject& object, std::vector<Item>& items) {
 void Renderer::DrawTree(GameObject& object) {
     if (object.destroyed() || !object.activeInHierarchy()) return;
     std::size_t pushed = 0;
-    for (const auto& c : object.components()) {
-        if (!c->enabled() || c->destroyed()) continue;
-        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(*this);
-    }
+    RenderOwn(object, *this);
     for (const auto& c : object.components()) {
         if (!c->enabled() || c->destroyed()) continue;
         if (const auto* clip = dynamic_cast<const ClipArea*>(c.get())) {
@@ -406,14 +408,18 @@ PixelBox Renderer::CurrentClip() const {
     return Intersection({r.x, r.y, r.x + r.w, r.y + r.h}, {0, 0, target_->width(), target_->height()});
 }
 
+Renderer::DrawnQuad Renderer::Drawn(const Quad& quad, const Vec2 (&p)[4]) const {
+    return {quad.texture,
+            quad.texture != nullptr ? quad.texture->serial() : 0,
+            {p[0], p[1], p[2], p[3]},
+            quad.uv,
+            Channels(quad.color),
+            CurrentClip(),
+            {}};
+}
+
 void Renderer::Record(const Quad& quad, const Vec2 (&p)[4]) {
-    DrawnQuad q{quad.texture,
-                quad.texture != nullptr ? quad.texture->serial() : 0,
-                {p[0], p[1], p[2], p[3]},
-                quad.uv,
-                Channels(quad.color),
-                CurrentClip(),
-                {}};
+    DrawnQuad q = Drawn(quad, p);
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& c : p) {
         x0 = std::min(x0, c.x);
@@ -441,13 +447,7 @@ void Renderer::DrawQuad(const Quad& quad) {
         return;
     }
     // The GPU draws every frame; the record only tells the window loop whether anything moved.
-    drawn_.push_back({quad.texture,
-                      quad.texture != nullptr ? quad.texture->serial() : 0,
-                      {p[0], p[1], p[2], p[3]},
-                      quad.uv,
-                      Channels(quad.color),
-                      CurrentClip(),
-                      {}});
+    drawn_.push_back(Drawn(quad, p));
     DrawOnGpu(quad, p);
 }
 
@@ -553,10 +553,7 @@ namespace {
 // Asks for the textures of every renderable the frame will draw, drawing nothing.
 void PrepareTree(GameObject& object, RenderContext& context) {
     if (object.destroyed() || !object.activeInHierarchy()) return;
-    for (const auto& c : object.components()) {
-        if (!c->enabled() || c->destroyed()) continue;
-        if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
-    }
+    RenderOwn(object, context);
     for (std::size_t i = 0; i < object.childCount(); ++i) PrepareTree(*object.child(i), context);
 }
 

@@ -69,6 +69,10 @@ std::size_t TextureCache::Bytes(const Texture& texture) {
     return static_cast<std::size_t>(texture.rasterWidth_) * static_cast<std::size_t>(texture.rasterHeight_) * 4;
 }
 
+std::size_t TextureCache::Bytes(const RasterKey& key) {
+    return static_cast<std::size_t>(key.rasterWidth) * static_cast<std::size_t>(key.rasterHeight) * 4;
+}
+
 std::size_t TextureCache::ScreenBytes() const {
     return static_cast<std::size_t>(std::max(screenWidth_, 1)) * static_cast<std::size_t>(std::max(screenHeight_, 1)) * 4;
 }
@@ -415,8 +419,7 @@ void TextureCache::DropUndrawn(std::int64_t frame) {
         // A raster prepared ahead (a panel not shown yet) stays on its way with its sprite: it is what
         // that panel will draw.
         if (entry.pending) {
-            const RasterKey& k = entry.pending->key;
-            bytes += static_cast<std::size_t>(k.rasterWidth) * static_cast<std::size_t>(k.rasterHeight) * 4;
+            bytes += Bytes(entry.pending->key);
             continue;
         }
         if (entry.sprite != nullptr) entry.letGo = true;
@@ -430,8 +433,7 @@ void TextureCache::DropUndrawn(std::int64_t frame) {
         SpriteEntry& entry = found->second;
         bytes -= Bytes(entry.texture);
         if (entry.pending) {
-            const RasterKey& k = entry.pending->key;
-            bytes -= static_cast<std::size_t>(k.rasterWidth) * static_cast<std::size_t>(k.rasterHeight) * 4;
+            bytes -= Bytes(entry.pending->key);
             entry.pending->job->Cancel();
         }
         Release(entry.texture);

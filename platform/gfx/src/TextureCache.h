@@ -145,7 +145,8 @@ private:
     static void Release(Texture& texture);
     static void Release(const Texture& texture);  // the entry is being erased
     static std::size_t Bytes(const Texture& texture);
-    std::size_t ScreenBytes() const;  // a screen of kept pixels
+    static std::size_t Bytes(const RasterKey& key);  // a raster of that size, in memory
+    std::size_t ScreenBytes() const;                 // a screen of kept pixels
 
     RasterKey ScaleKey(const SpriteEntry& entry, float scale) const;
     RasterKey PixelsKey(const SpriteEntry& entry, Vec2 pixels) const;

@@ -251,7 +251,8 @@ void Window::Present() {
         }
         damage_.clear();
     }
-    LogMilestone("first present");
+    if (!presented_) LogMilestone("first present");
+    presented_ = true;
 }
 
 bool Window::PumpEvents(Engine& engine) {
