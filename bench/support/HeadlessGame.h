@@ -1,16 +1,15 @@
 #pragma once
 // One headless game on the real scenes for a benchmark, in a temporary folder of its own that goes
-// with it: the benchmarks' one way to start the game, as tests/gameplay/GameScenario.h is the
-// scenario tests'. QB_SOURCE_DIR names the checkout, whose assets the game reads.
+// with it: the benchmarks' one way to start the game. It starts the game as the scenario tests do
+// (tests/support/HeadlessStart.h); QB_SOURCE_DIR names the checkout, whose assets the game reads.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/Options.h"
 #include "app/Session.h"
-#include "platform/store/Folders.h"
+#include "tests/support/HeadlessStart.h"
 #include "tests/support/TempFolder.h"
 
 namespace qb::bench {
@@ -32,25 +31,16 @@ public:
             error_ = "cannot make a temporary folder";
             return;
         }
-        Options options;
-        options.headless = true;
-        options.screenWidth = def.width;
-        options.screenHeight = def.height;
-        options.scene = "SampleScene";
-        options.seed = def.seed;
-        options.dt = def.dt;
-        options.clock = def.clock;
-        options.probeUrl = def.probeUrl;
-        Folders folders;
-        folders.data = folder_.File("data");
-        folders.cache = folder_.File("cache");
-        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
-        folders.streamingAssets = folders.assets + "/StreamingAssets";
-        std::filesystem::create_directories(folders.data);
-        std::filesystem::create_directories(folders.cache);
-        if (def.prepare) def.prepare(folders.data);
-        session_ = std::make_unique<Session>(options, folders);
-        error_ = session_->Start();
+        test::HeadlessStart start = test::HeadlessStartIn(folder_.path);
+        start.options.screenWidth = def.width;
+        start.options.screenHeight = def.height;
+        start.options.seed = def.seed;
+        start.options.dt = def.dt;
+        start.options.clock = def.clock;
+        start.options.probeUrl = def.probeUrl;
+        std::filesystem::create_directories(start.folders.data);
+        if (def.prepare) def.prepare(start.folders.data);
+        session_ = test::StartHeadless(start, error_);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

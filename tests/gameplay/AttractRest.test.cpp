@@ -1,7 +1,7 @@
 // The home screen's attract motion comes to rest while nobody plays, and back at once on input;
 // runs, and the timers that show seconds, never rest.
 #include "platform/gfx/Renderer.h"
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 namespace qb::test {
 namespace {

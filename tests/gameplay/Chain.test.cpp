@@ -1,5 +1,5 @@
 // The food chain on the real scene: recycling, the angle rules, the speed, the food kinds and the tint.
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 #include <cmath>
 #include <set>

@@ -2,7 +2,7 @@
 // frame drawn whole aside, pixel for pixel, through a stretch of the real game: the home screen, a
 // panel opening and closing, a run with the chain scrolling, and the game over that ends it.
 #include "platform/gfx/Renderer.h"
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 namespace qb::test {
 namespace {

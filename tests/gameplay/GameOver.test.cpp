@@ -1,5 +1,5 @@
 // Game over, the continue offer, the result panel and the way home, on the real scene.
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The home screen, starting a run, jumping, the height band and the sound switch, on the real scene.
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"

@@ -1,9 +1,7 @@
 // The launch scene with its connectivity probe, and the text assets the controller loads once online.
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/os/GameService.h"
 #include "platform/ui/Text.h"
@@ -28,10 +26,9 @@ TEST_P(LaunchScene, ActivatesTheGameSceneAndStoresWhatTheProbeFound) {
     });
     prefs().SetInt("launchNet", 7);  // an earlier run's value, overwritten once the probe answers
     EXPECT_EQ(engine().scene().name(), "Launch");
-    for (int i = 0; i < 600 && (engine().scene().name() != "SampleScene" || prefs().GetInt("launchNet") == 7); ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the parse and the request run elsewhere
-    }
+    // The parse and the request run elsewhere.
+    FramesUntil([this] { return engine().scene().name() == "SampleScene" && prefs().GetInt("launchNet") != 7; },
+                "the game scene and the probe's answer");
     EXPECT_EQ(engine().scene().name(), "SampleScene");
     EXPECT_EQ(prefs().GetInt("launchNet"), GetParam().launchNet);
     EXPECT_NE(engine().scene().Find("GameManager"), nullptr);

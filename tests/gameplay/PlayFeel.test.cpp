@@ -1,7 +1,7 @@
 // How the first minute feels, on the real scene: no points while the character hangs, the countdown
 // to the release after a continue, guarded buttons, keys, pause and resume, play again, and the
 // desktop leaderboard.
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 #include "gameplay/PlayControls.h"
 #include "platform/anim/ParticleSystem.h"
@@ -76,7 +76,7 @@ TEST_F(PlayFeel, AReleaseByATapEndsTheCountdownAtOnce) {
     Frames(2);
     EndARun();
     PressWhenReady("Canvas/ContinuePanel/BtnContinue");
-    while (manager().gameStatus != GameManager::kPlaying) Frames(1);
+    FramesUntil([this] { return manager().gameStatus == GameManager::kPlaying; }, "the run after the continue");
     Run("tap 135 300\nframes 2\n");
     EXPECT_EQ(body().bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_FALSE(Shown("Field/HoldBar/Fill"));

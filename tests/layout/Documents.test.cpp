@@ -1,9 +1,7 @@
 // The document panel on the real game scene: both documents read from a folder or fetched from a URL
 // in any order of arrival, each into its own element with its links; the tabs, the scroll and the
 // settling of the sizes. And the plain panel, SizeFitter, on a small scene of its own.
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "layout/RegisterLayout.h"
 #include "platform/core/Canvas.h"
@@ -13,7 +11,7 @@
 #include "platform/store/Folders.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 namespace qb::test {
 namespace {
@@ -31,12 +29,9 @@ std::string ReadAsset(const std::string& name) {
 class DocumentPanel : public GameScenario {
 protected:
     std::string& TextOf(int i) { return Object(kDoc[i]).GetComponent<Text>()->text; }
-    // Frames until neither element shows the scene's text, or a few seconds have passed.
+    // Frames until neither element shows the scene's text.
     void WaitForDocuments() {
-        for (int i = 0; i < 500 && (TextOf(0) == kSceneText || TextOf(1) == kSceneText); ++i) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        FramesUntil([this] { return TextOf(0) != kSceneText && TextOf(1) != kSceneText; }, "both documents");
     }
     void ExpectBothDocumentsInTheirOwnElements() {
         EXPECT_NE(TextOf(0).find("Quillabee Privacy Policy"), std::string::npos) << TextOf(0).substr(0, 80);
@@ -74,10 +69,7 @@ TEST_P(DocumentArrival, EachDocumentEndsUpInItsOwnElementWhateverArrivesFirst) {
     Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Url(""); });
     // The quick one is there while the slow one is still on its way.
     const int slow = GetParam().privacyDelayMs > GetParam().termsDelayMs ? 0 : 1;
-    for (int i = 0; i < 500 && TextOf(1 - slow) == kSceneText; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    FramesUntil([&] { return TextOf(1 - slow) != kSceneText; }, "the quicker document");
     EXPECT_EQ(TextOf(slow), kSceneText);
     WaitForDocuments();
     ExpectBothDocumentsInTheirOwnElements();
@@ -90,10 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, DocumentArrival,
 TEST_F(DocumentPanel, AFailedFetchKeepsThePanelsOwnText) {
     TestHttpServer server({{"/TermsOfUse.txt", {ReadAsset("TermsOfUse.txt"), 0}}});  // the policy is a 404
     Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Url(""); });
-    for (int i = 0; i < 500 && TextOf(1) == kSceneText; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    FramesUntil([this] { return TextOf(1) != kSceneText; }, "the terms of use");
     Frames(20);
     EXPECT_EQ(TextOf(0), kSceneText);
     EXPECT_NE(TextOf(1).find("Quillabee Terms of Use"), std::string::npos);

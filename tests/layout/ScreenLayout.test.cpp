@@ -2,7 +2,7 @@
 // the start button and its caption between the chain and the bottom bar, nothing cut off or
 // overlapping. Everything is compared in world units, where the canvas and the play field meet.
 #include "platform/core/RectTransform.h"
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 namespace qb::test {
 namespace {

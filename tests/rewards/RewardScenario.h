@@ -1,7 +1,7 @@
 #pragma once
 // Scenario tests of the rewards: the wheel screen, the prizes, the collection badge and the bot, on
 // the real scene. The test screen is 270x480 pixels, a quarter of the layout's 1080x1920.
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 #include "gameplay/PreferenceKeys.h"
 #include "platform/core/Clock.h"
@@ -17,9 +17,9 @@ protected:
     static constexpr float kWheelX = 135;  // screen pixels: the wheel's centre on the test screen
     static constexpr float kWheelY = 235;
 
-    Fortuna& wheel() { return *Object("Wheel/FortunaScreen").GetComponent<Fortuna>(); }
-    FortunaArrow& arrow() { return *Object("Wheel/FortunaScreen/Arrow").GetComponent<FortunaArrow>(); }
-    Probability& probability() { return *Object("GameManager").GetComponent<Probability>(); }
+    Fortuna& wheel() { return ComponentAt<Fortuna>("Wheel/FortunaScreen"); }
+    FortunaArrow& arrow() { return ComponentAt<FortunaArrow>("Wheel/FortunaScreen/Arrow"); }
+    Probability& probability() { return ComponentAt<Probability>("GameManager"); }
     GameObject& sector(int i) { return Object("Wheel/FortunaScreen/Fortuna/WheelRotating/Sector" + std::to_string(i)); }
     std::string Text(const std::string& path) { return Object(path).GetComponent<qb::Text>()->text; }
 

@@ -1,15 +1,13 @@
 // The result screenshot on the real game scene: after the run ends for good the result view is
 // captured into the cache folder as a PNG of the screen less the strip at its top, and the share
 // button hands that file over.
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/os/Share.h"
 #include "platform/ui/Text.h"
 #include "services/Share.h"
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 namespace qb::test {
 namespace {
@@ -39,11 +37,8 @@ protected:
         Frames(2);  // the home screen is up, as it is before a player can press start
         manager().PressStart();
         FlyOutOfTheTop();
-        Run("seconds 0.5\npress Canvas/ContinuePanel/BtnDecline\nframes 3\n");  // past the panel's guard
-        for (int i = 0; i < 300 && ScreenshotFiles().empty(); ++i) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the PNG is written elsewhere
-        }
+        Run("seconds 0.5\npress Canvas/ContinuePanel/BtnDecline\nframes 3\n");         // past the panel's guard
+        FramesUntil([this] { return !ScreenshotFiles().empty(); }, "the screenshot");  // written elsewhere
         const auto files = ScreenshotFiles();
         return files.empty() ? std::string() : files.front();
     }

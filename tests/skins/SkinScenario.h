@@ -12,13 +12,13 @@
 #include "skins/CreateSkin.h"
 #include "skins/SelfSkin.h"
 #include "skins/SkinFile.h"
-#include "tests/gameplay/GameScenario.h"
+#include "tests/support/GameScenario.h"
 
 namespace qb::test {
 
 class SkinScenario : public GameScenario {
 protected:
-    CreateSkin& skins() { return *Object("GameManager").GetComponent<CreateSkin>(); }
+    CreateSkin& skins() { return ComponentAt<CreateSkin>("GameManager"); }
     std::string DataFile() { return temp.File("data") + "/Data.dat"; }
     int Pref(const std::string& key) { return prefs().GetInt(key); }
 

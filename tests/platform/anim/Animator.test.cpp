@@ -202,16 +202,14 @@ TEST_F(AnimatorTest, AnUnknownTriggerIsIgnored) {
 }
 
 TEST_F(AnimatorTest, SceneDataNamesAControllerFileAndTheConsoleShowsTheState) {
-    const auto folder = std::filesystem::temp_directory_path() / ("qb-anim-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Stom.json") << kController;
-    AnimatorControllerLibrary library(folder.string());
+    TempFolder folder;
+    std::ofstream(folder.File("Stom.json")) << kController;
+    AnimatorControllerLibrary library(folder.path);
     engine.Provide<AnimatorControllerLibrary>(&library);
     const Json data = Json::parse(R"({ "objects": [
         { "name": "Stom", "components": [ { "type": "Animator", "controller": "Stom" } ] },
         { "name": "Button", "components": [ { "type": "Animator", "controller": "Stom" } ] } ] })");
     SceneLoadResult loaded = BuildScene(engine, "anim.json", data);
-    std::filesystem::remove_all(folder);
     ASSERT_TRUE(loaded) << loaded.error;
     engine.SetScene(std::move(loaded.scene));
     const auto* stom = engine.scene().Find("Stom")->GetComponent<Animator>();

@@ -22,12 +22,12 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAudioTypes();
-        WriteWav(root.path / "Sound/click.wav", 0.1f);  // 6 frames at 60 per second
-        WriteWav(root.path / "Sound/jump.wav", 0.5f);
-        WriteOggHeaderPages(root.path / "Sound/music.ogg", 8000, 8000 * 20);
+        WriteWav(root.File("Sound/click.wav"), 0.1f);  // 6 frames at 60 per second
+        WriteWav(root.File("Sound/jump.wav"), 0.5f);
+        WriteOggHeaderPages(root.File("Sound/music.ogg"), 8000, 8000 * 20);
         auto silent = std::make_unique<SilentBackend>();
         backend = silent.get();
-        audio = std::make_unique<AudioSystem>(engine, root.path.string(), std::move(silent));
+        audio = std::make_unique<AudioSystem>(engine, root.path, std::move(silent));
         engine.Frame(kFrame);
     }
 
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ClipLengthTest,
                                            LengthCase{"Sound/music", false, 1300, false}));
 
 TEST_F(AudioSourceTest, AMissingClipIsLoggedOnceAndPlaysNothing) {
-    const std::string logFile = (root.path / "log.txt").string();
+    const std::string logFile = root.File("log.txt");
     SetLogToStderr(false);
     ASSERT_TRUE(SetLogFile(logFile));
     AudioSource& s = MakeSource("Player", "Sound/nothing");

@@ -11,15 +11,15 @@ namespace {
 
 TEST(ClipInfo, ReadsTheLengthOfWavAndOggFilesFromTheirHeaders) {
     TempFolder dir;
-    WriteWav(dir.path / "a.wav", 0.25f, 8000);
-    WriteWav(dir.path / "b.wav", 2.0f, 22050);
-    WriteOggHeaderPages(dir.path / "c.ogg", 44100, 44100 * 3);
+    WriteWav(dir.File("a.wav"), 0.25f, 8000);
+    WriteWav(dir.File("b.wav"), 2.0f, 22050);
+    WriteOggHeaderPages(dir.File("c.ogg"), 44100, 44100 * 3);
     struct Case {
         const char* file;
         float seconds;
     };
     for (const Case& c : {Case{"a.wav", 0.25f}, Case{"b.wav", 2.0f}, Case{"c.ogg", 3.0f}}) {
-        const auto info = audio::ReadClipInfo((dir.path / c.file).string());
+        const auto info = audio::ReadClipInfo(dir.File(c.file));
         ASSERT_TRUE(info.has_value()) << c.file;
         EXPECT_NEAR(info->seconds, c.seconds, 1e-4) << c.file;
     }
@@ -27,9 +27,9 @@ TEST(ClipInfo, ReadsTheLengthOfWavAndOggFilesFromTheirHeaders) {
 
 TEST(ClipInfo, RejectsWhatIsNoSoundFile) {
     TempFolder dir;
-    std::ofstream(dir.path / "text.wav") << "not a sound";
-    EXPECT_FALSE(audio::ReadClipInfo((dir.path / "text.wav").string()).has_value());
-    EXPECT_FALSE(audio::ReadClipInfo((dir.path / "absent.wav").string()).has_value());
+    std::ofstream(dir.File("text.wav")) << "not a sound";
+    EXPECT_FALSE(audio::ReadClipInfo(dir.File("text.wav")).has_value());
+    EXPECT_FALSE(audio::ReadClipInfo(dir.File("absent.wav")).has_value());
 }
 
 TEST(ClipInfo, ReadsEveryShippedSound) {
@@ -50,10 +50,10 @@ TEST(SdlMixerBackend, PlaysLoopsRelevelsAndStopsOnTheDummyDevice) {
     auto backend = OpenSdlMixerBackend(error);
     if (backend == nullptr) GTEST_SKIP() << "no SDL audio: " << error;
     TempFolder dir;
-    WriteWav(dir.path / "click.wav", 0.5f);
-    const ClipHandle clip = backend->LoadClip((dir.path / "click.wav").string());
+    WriteWav(dir.File("click.wav"), 0.5f);
+    const ClipHandle clip = backend->LoadClip(dir.File("click.wav"));
     ASSERT_NE(clip, 0u);
-    EXPECT_EQ(backend->LoadClip((dir.path / "absent.wav").string()), 0u);
+    EXPECT_EQ(backend->LoadClip(dir.File("absent.wav")), 0u);
 
     const VoiceHandle loop = backend->Start(clip, 1.0f, true, {});
     const VoiceHandle once = backend->Start(clip, 0.5f, false, {});

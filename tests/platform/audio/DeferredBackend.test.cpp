@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/audio/DeferredBackend.h"
 #include "tests/platform/audio/WavFixture.h"
+#include "tests/support/Wait.h"
 
 namespace qb::test {
 namespace {
 
 // Advances until the opening thread is done (the backend then names the device it took).
 void AwaitDevice(AudioBackend& backend) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (backend.Name() == "opening" && std::chrono::steady_clock::now() < giveUp) {
-        backend.Advance(0.01f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    StepsUntil([&] { backend.Advance(0.01f); }, [&] { return backend.Name() != "opening"; });
 }
 
 // The music asked for before the device is open starts once it is; an effect asked for meanwhile is
@@ -27,12 +22,12 @@ TEST(DeferredBackend, WhatWasAskedBeforeTheDeviceOpenedIsThereOnceItIs) {
         SCOPED_TRACE(driver);
         ::setenv("SDL_AUDIODRIVER", driver, 1);
         TempFolder dir;
-        WriteWav(dir.path / "music.wav", 2.0f);
-        WriteWav(dir.path / "click.wav", 0.5f);
+        WriteWav(dir.File("music.wav"), 2.0f);
+        WriteWav(dir.File("click.wav"), 0.5f);
         auto backend = OpenAudioDeviceInBackground();
-        const ClipHandle music = backend->LoadClip((dir.path / "music.wav").string());
-        const ClipHandle click = backend->LoadClip((dir.path / "click.wav").string());
-        const ClipHandle gone = backend->LoadClip((dir.path / "click.wav").string());
+        const ClipHandle music = backend->LoadClip(dir.File("music.wav"));
+        const ClipHandle click = backend->LoadClip(dir.File("click.wav"));
+        const ClipHandle gone = backend->LoadClip(dir.File("click.wav"));
         ASSERT_NE(music, 0u);
         ASSERT_NE(click, 0u);
         backend->FreeClip(gone);
@@ -52,7 +47,7 @@ TEST(DeferredBackend, WhatWasAskedBeforeTheDeviceOpenedIsThereOnceItIs) {
         const VoiceHandle once = backend->Start(click, 1.0f, false, {});
         EXPECT_NE(once, 0u);
         EXPECT_EQ(backend->Start(gone, 1.0f, false, {}), 0u);
-        EXPECT_EQ(backend->LoadClip((dir.path / "absent.wav").string()), 0u);
+        EXPECT_EQ(backend->LoadClip(dir.File("absent.wav")), 0u);
         backend->Stop(loop, 0);
         EXPECT_FALSE(backend->IsPlaying(loop));
     }
@@ -65,8 +60,8 @@ TEST(DeferredBackend, GoesAwayWhileStillOpening) {
     for (int i = 0; i < 3; ++i) {
         auto backend = OpenAudioDeviceInBackground();
         TempFolder dir;
-        WriteWav(dir.path / "music.wav", 1.0f);
-        (void)backend->LoadClip((dir.path / "music.wav").string());
+        WriteWav(dir.File("music.wav"), 1.0f);
+        (void)backend->LoadClip(dir.File("music.wav"));
         backend.reset();
     }
 }

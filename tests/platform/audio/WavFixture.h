@@ -1,14 +1,13 @@
 #pragma once
 // Tiny sound files written by the tests themselves: a mono 16-bit PCM WAV of a given length, and the
-// two pages of an Ogg Vorbis stream that carry its rate and its length.
-#include <atomic>
+// two pages of an Ogg Vorbis stream that carry its rate and its length, in a TempFolder of their own.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
 namespace qb::test {
 
@@ -61,22 +60,5 @@ inline void WriteOggHeaderPages(const std::filesystem::path& file, std::uint32_t
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
 }
-
-// A fresh folder per test, removed afterwards.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("qb-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 }  // namespace qb::test

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/core/Canvas.h"
 #include "platform/core/SceneManager.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/Wait.h"
 
 namespace qb::test {
 namespace {
@@ -17,12 +15,9 @@ protected:
         RegisterRecorder();
         engine.AddSystem(scenes);
     }
-    // Frames until the background parse is in, with a generous bound for a loaded machine.
+    // Frames until the background parse is in (or has failed).
     void FramesUntil(const SceneLoadOperation& op, float progress) {
-        for (int i = 0; i < 2000 && op.progress() < progress && op.error().empty(); ++i) {
-            engine.Frame(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        StepsUntil([this] { engine.Frame(1.0f / 60); }, [&] { return op.progress() >= progress || !op.error().empty(); });
     }
     Engine engine;
     SceneManager scenes{engine, std::string(QB_TEST_DATA) + "/scenes"};

@@ -3,26 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Wait.h"
 
 namespace qb {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Polls as the frame loop would, until the request is done. The deadline only keeps a broken build from
-// hanging the suite; no test measures time.
+// Polls as the frame loop would, until the request is done.
 void PollUntilDone(WebClient& client, const WebRequest& request) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) {
-        client.Poll();
-        std::this_thread::sleep_for(2ms);
-    }
+    test::StepsUntil([&] { client.Poll(); }, [&] { return request.IsDone(); });
 }
 
 TEST(WebClientTest, ASuccessfulGetGivesStatusAndBody) {

@@ -14,6 +14,7 @@
 #include "platform/store/Files.h"
 #include "tests/platform/os/RecordingLauncher.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Wait.h"
 
 namespace qb {
 namespace {
@@ -79,10 +80,7 @@ TEST_F(SpawnLauncherTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
         ASSERT_TRUE(launcher.Launch({"touch", tricky}));
         EXPECT_FALSE(launcher.Launch({"quillabee-no-such-program"}));
         EXPECT_FALSE(launcher.Launch({}));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!FileExists(tricky) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        test::StepsUntil([] {}, [&] { return FileExists(tricky); });
     }
     EXPECT_TRUE(FileExists(tricky));
     EXPECT_EQ(folder.Names().size(), 1u) << "nothing but the one oddly named file";

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/TempFolder.h"
 
 int main(int argc, char** argv) {
     using namespace qb;
@@ -61,11 +62,11 @@ int main(int argc, char** argv) {
     RunWindowLoop(engine, *window, 120);
     // One more frame to capture before it is presented.
     engine.Frame(1.0f / 60);
-    const auto file = std::filesystem::temp_directory_path() / "qb-window-smoke.png";
-    if (!SaveScreenshot(renderer, file.string())) return 1;
+    const test::TempFolder folder;
+    const std::string file = folder.File("smoke.png");
+    if (!SaveScreenshot(renderer, file)) return 1;
     window->Present();
-    const Bitmap shot = LoadBitmap(file.string());
-    std::filesystem::remove(file);
+    const Bitmap shot = LoadBitmap(file);
     if (renderer.stats().frames < 120 || shot.width != window->width() || shot.height != window->height()) {
         std::fprintf(stderr, "smoke: %lld frames, screenshot %dx%d\n", static_cast<long long>(renderer.stats().frames),
                      shot.width, shot.height);

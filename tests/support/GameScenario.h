@@ -1,10 +1,15 @@
 #pragma once
 // Scenario tests run the real game headless in-process: the real scenes, every module wired as the
-// program wires them, driven through the automation console and inspected through the C++ API.
+// program wires them, driven through the automation console and inspected through the C++ API. A game that
+// does not start, a console line that fails and an object or component that is not where a test looks
+// stop the test with a message naming it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/Console.h"
@@ -19,64 +24,74 @@
 #include "platform/store/PreferenceStore.h"
 #include "rewards/DateText.h"
 #include "rewards/FortunaArrow.h"
+#include "tests/support/HeadlessStart.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/Wait.h"
 
 namespace qb::test {
 
 class GameScenario : public ::testing::Test {
 protected:
-    // Starts the game on `scene` with a fresh store; `prepare` may adjust the options and folders.
+    // Starts the game on `scene` with a fresh store; `prepare` may adjust the options and folders. A game
+    // that does not start stops the test with the reason.
     void Boot(const std::string& scene = "SampleScene", const std::function<void(Options&, Folders&)>& prepare = {}) {
-        Options options;
-        options.headless = true;
-        options.screenWidth = 270;  // small frames keep the drawing cheap; the layout scales
-        options.screenHeight = 480;
-        options.scene = scene;
-        options.seed = 7;
-        options.probeUrl = "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/";
-        Folders folders;
-        folders.data = temp.File("data");
-        folders.cache = temp.File("cache");
-        folders.assets = std::string(QB_SOURCE_DIR) + "/assets";
-        folders.streamingAssets = folders.assets + "/StreamingAssets";
-        std::filesystem::create_directories(folders.data);
-        if (prepare) prepare(options, folders);
-        session = std::make_unique<Session>(options, folders);
-        const std::string error = session->Start();
-        ASSERT_EQ(error, "");
+        HeadlessStart start = HeadlessStartIn(temp.path);
+        start.options.screenWidth = 270;  // small frames keep the drawing cheap; the layout scales
+        start.options.screenHeight = 480;
+        start.options.scene = scene;
+        start.options.seed = 7;
+        start.options.probeUrl = "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/";
+        if (prepare) prepare(start.options, start.folders);
+        std::string error;
+        session = StartHeadless(start, error);
+        if (session == nullptr) Stop("the game did not start on " + scene + ": " + error);
         console = std::make_unique<Console>(
             session->engine(), [this] { session->RunFrame(); }, out);
         session->AddConsoleCommands(*console);
     }
 
-    // Runs console lines; a script error or a failed expect fails the test with the line.
+    // Runs console lines; a script error or a failed expect stops the test with the line.
     void Run(const std::string& script) {
         std::istringstream lines(script);
         std::string line;
         while (std::getline(lines, line)) {
             const std::size_t before = out.str().size();
             const std::string error = console->RunLine(line);
-            ASSERT_EQ(error, "") << line;
+            if (!error.empty()) Stop(line + ": " + error);
             const std::string said = out.str().substr(before);
-            ASSERT_EQ(said.find("FAIL"), std::string::npos) << said;
+            if (said.find("FAIL") != std::string::npos) Stop(line + ": " + said);
         }
     }
     void Frames(int n) { console->RunFrames(n); }
     void Seconds(double s) { Run("seconds " + std::to_string(s)); }
+    // Frames until `done()` holds, for what a worker finishes (a PNG, a download, a scene parse); a wait
+    // past `deadline` of wall-clock time stops the test.
+    template <class Done>
+    void FramesUntil(Done&& done, const std::string& what, std::chrono::milliseconds deadline = kWaitDeadline) {
+        if (!StepsUntil([this] { Frames(1); }, done, deadline)) Stop("still waiting after the deadline: " + what);
+    }
 
     Engine& engine() { return session->engine(); }
     PreferenceStore& prefs() { return *engine().Service<PreferenceStore>(); }
+    // The object at `path`; none there stops the test with the path.
     GameObject& Object(const std::string& path) {
         GameObject* o = console->FindObject(path);
-        EXPECT_NE(o, nullptr) << path;
+        if (o == nullptr) Stop("no object at " + path);
         return *o;
     }
-    GameManager& manager() { return *Object("GameManager").GetComponent<GameManager>(); }
-    Generator& generator() { return *Object("GameManager").GetComponent<Generator>(); }
-    Player& player() { return *Object("Field/StandartSkins/Player0").GetComponent<Player>(); }
-    Rigidbody2D& body() { return *Object("Field/StandartSkins/Player0").GetComponent<Rigidbody2D>(); }
-    Score& score() { return *Object("Field/Score").GetComponent<Score>(); }
+    // The object's component of type T; none there stops the test with the path.
+    template <class T>
+    T& ComponentAt(const std::string& path) {
+        T* component = Object(path).GetComponent<T>();
+        if (component == nullptr) Stop("the object at " + path + " has no such component");
+        return *component;
+    }
+    GameManager& manager() { return ComponentAt<GameManager>("GameManager"); }
+    Generator& generator() { return ComponentAt<Generator>("GameManager"); }
+    Player& player() { return ComponentAt<Player>("Field/StandartSkins/Player0"); }
+    Rigidbody2D& body() { return ComponentAt<Rigidbody2D>("Field/StandartSkins/Player0"); }
+    Score& score() { return ComponentAt<Score>("Field/Score"); }
     bool Shown(const std::string& path) { return Object(path).activeInHierarchy(); }
     void ReloadScene() { ASSERT_EQ(session->scenes().LoadScene("SampleScene"), ""); }
 
@@ -87,7 +102,7 @@ protected:
         if (!clock.fixed()) clock.SetFixed(*Clock::Parse("2026-05-07T09:00:00"));
         prefs().SetInt("winIndex", winIndex);
         prefs().SetString("winTime", FormatDateText(clock.NowSeconds() + 3600));
-        Object("Wheel/FortunaScreen/Arrow").GetComponent<FortunaArrow>()->LoadPrize();
+        ComponentAt<FortunaArrow>("Wheel/FortunaScreen/Arrow").LoadPrize();
     }
 
     // Starts a run and keeps the character clear of everything: its body leaves the simulation, so
@@ -108,6 +123,16 @@ protected:
         }
         ASSERT_EQ(manager().gameStatus, GameManager::kEnded);
     }
+
+    // Fails the test with `why` and leaves it at once: the helpers return references, and a test that
+    // went on past a missing object would only crash. Google Test reports the exception and moves on.
+    [[noreturn]] static void Stop(const std::string& why) {
+        ADD_FAILURE() << why;
+        throw ScenarioStopped(why);
+    }
+    struct ScenarioStopped : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
 
     TempFolder temp;
     std::ostringstream out;
