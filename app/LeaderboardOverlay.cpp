@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/KeyPanel.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -67,6 +68,10 @@ void ShowLeaderboardOverlay(Scene& scene, const std::vector<ScoreEntry>& scores)
     GameObject& close = Element(scene, root, "Close", {350, 470}, {120, 120});
     close.AddComponent<Image>().sprite = "Images/Close";
     close.AddComponent<Button>().onClick.AddListener([&scene, &root] { scene.Destroy(root); });
+    // The topmost panel while it is open: Esc and Enter close it, and no key reaches what lies below.
+    auto& keys = root.AddComponent<KeyPanel>();
+    keys.enterButton = &close;
+    keys.closeButton = &close;
 }
 
 }  // namespace qb

@@ -118,7 +118,11 @@ void GameManager::PlayClick() {
 }
 
 void GameManager::PressStart() {
-    if (gameStatus == kHome) flapGuardUntil = engine().time().unscaledTime + kStartFlapGuard;
+    if (gameStatus == kHome) {
+        flapGuardUntil = engine().time().unscaledTime + kStartFlapGuard;
+        // A new run (not a continue), also straight from the result panel's play again.
+        if (auto* s = score != nullptr ? score->GetComponent<Score>() : nullptr) s->bestBeforeRun = s->bestScore;
+    }
     Hide(menu);
     GameObject* sensor = player != nullptr ? player->child(2) : nullptr;
     if (PrefInt(*this, keys::kWinIndex) == keys::kPrizeBot) {

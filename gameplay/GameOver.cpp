@@ -1,6 +1,7 @@
 // The end of a run: score keeping, the continue offer (once, twice with prize 5) and the result panel.
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PlayControls.h"
 #include "gameplay/Generator.h"
 #include "gameplay/Player.h"
 #include "gameplay/PreferenceKeys.h"
@@ -81,6 +82,8 @@ void GameManager::PressGameOverAdsNo() {
     Hide(Element(gameOverElements, 0));
     Hide(Element(gameOverElements, 1));
     Show(Element(gameOverElements, 2));
+    // Filled now, so that the screenshot taken at the end of this frame shows the new best.
+    if (auto* best = GetComponent<ResultBest>()) best->Fill();
     StartRoutine(ScreenshotAction());
 }
 

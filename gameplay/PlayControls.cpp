@@ -5,10 +5,10 @@
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/KeyPanel.h"
 #include "gameplay/Score.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
@@ -63,35 +63,25 @@ void PlayControls::Update() {
         }
     }
 
-    if (FlapKeyDown(input)) Tap();
-    if (input.GetKeyDown(Key::Enter)) PressFirstShown(defaultButtons);
+    RouteKeys(input, playing);
+}
+
+void PlayControls::RouteKeys(const Input& input, bool playing) {
+    const bool enter = input.GetKeyDown(Key::Enter);
     const bool escape = input.GetKeyDown(Key::Escape) || input.GetKeyDown(Key::PadB);
     const bool pauseKey = input.GetKeyDown(Key::P) || input.GetKeyDown(Key::PadStart);
-    if (escape && PressFirstShown(closeButtons)) return;
-    if ((escape || pauseKey) && playing) {
-        if (!Frozen()) Pause();
-        else if (resumeAt < 0) Resume();
+    const bool tap = FlapKeyDown(input);
+    if (!enter && !escape && !pauseKey && !tap) return;
+    if (KeyPanel* top = TopmostKeyPanel(gameObject().scene())) {
+        // P paused the run, so P resumes it; on any other panel it does nothing.
+        if (pauseKey && &top->gameObject() == pausePanel && Frozen() && resumeAt < 0) Resume();
+        if (enter) PressButton(top->enterButton);
+        if (escape) PressButton(top->closeButton);
+        if (tap) PressButton(top->tapButton);
+        return;
     }
-}
-
-void PlayControls::Tap() {
-    // In a run the character reads the key itself; on the home screen it is the start control.
-    if (gameManager->gameStatus != GameManager::kHome || !ShownInScene(startButton)) return;
-    for (GameObject* close : closeButtons) {
-        if (ShownInScene(close)) return;  // a panel lies over the home screen
-    }
-    if (auto* button = startButton->GetComponent<Button>()) button->Press();
-}
-
-bool PlayControls::PressFirstShown(const std::vector<GameObject*>& buttons) {
-    for (GameObject* o : buttons) {
-        if (!ShownInScene(o)) continue;
-        if (auto* button = o->GetComponent<Button>()) {
-            button->Press();
-            return true;
-        }
-    }
-    return false;
+    // Nothing over the run: the character takes the flap keys itself; the others pause.
+    if ((escape || pauseKey) && playing && !Frozen()) Pause();
 }
 
 void PlayControls::Pause() {
@@ -156,14 +146,15 @@ void HoldCountdown::LateUpdate() {
         rt->SetSizeDelta({width * fraction, rt->sizeDelta().y});
 }
 
+void ResultBest::Fill() {
+    if (score == nullptr) return;
+    if (bestText != nullptr) bestText->text = "BEST " + std::to_string(score->bestScore);
+    if (newBestMark != nullptr) newBestMark->SetActive(score->currentScore > score->bestBeforeRun);
+}
+
 void ResultBest::Update() {
-    if (score == nullptr || gameManager == nullptr) return;
-    if (gameManager->gameStatus == GameManager::kHome) bestBeforeRun_ = score->bestScore;
     const bool shown = ShownInScene(panel);
-    if (shown && !panelShown_) {
-        if (bestText != nullptr) bestText->text = "BEST " + std::to_string(score->bestScore);
-        if (newBestMark != nullptr) newBestMark->SetActive(score->currentScore > bestBeforeRun_);
-    }
+    if (shown && !panelShown_) Fill();
     panelShown_ = shown;
 }
 

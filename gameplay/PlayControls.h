@@ -2,10 +2,10 @@
 // Desktop play around the run: keys and gamepad, the pause panel with its 3-2-1, the countdown to
 // the release after a continue, and the best score on the result panel.
 //
-// Keys (Input's Key): Space, Up, W and pad A tap the character, or start a run from the home
-// screen; Enter presses the first shown entry of `defaultButtons`; Escape and pad B press the first
-// shown entry of `closeButtons`, else pause a run (or resume a paused one); P and pad Start pause
-// and resume. A run also pauses when the window loses the focus.
+// Keys (Input's Key) go to the topmost open panel (KeyPanel.h): the home screen's Start, the button
+// of whatever panel lies over it, the pause panel's resume. With no panel open, in a run, Space, Up,
+// W and pad A tap the character (it reads them itself) and Escape, pad B, P and pad Start pause; P
+// and pad Start also resume from the pause panel. A run also pauses when the window loses the focus.
 #include <cstdint>
 #include <vector>
 
@@ -26,11 +26,8 @@ public:
     static constexpr float kResumeCount = 3;  // seconds of 3-2-1 before a resumed run moves
 
     GameManager* gameManager = nullptr;  // on the same object when left empty
-    GameObject* startButton = nullptr;   // the home screen's start control
     GameObject* pausePanel = nullptr;
-    Text* resumeCount = nullptr;              // shows 3, 2, 1 over the frozen field
-    std::vector<GameObject*> defaultButtons;  // Enter, in order of precedence
-    std::vector<GameObject*> closeButtons;    // Escape, in order of precedence
+    Text* resumeCount = nullptr;  // shows 3, 2, 1 over the frozen field
     // Panels that stand still: while one is shown outside a run, or the run is paused, the game asks
     // the window for its low frame rate.
     std::vector<GameObject*> stillPanels;
@@ -49,8 +46,7 @@ protected:
 private:
     bool Still() const;
     void Unfreeze();
-    bool PressFirstShown(const std::vector<GameObject*>& buttons);
-    void Tap();
+    void RouteKeys(const Input& input, bool playing);
     bool Frozen() const;
     float scaleBefore_ = 1;
 };
@@ -68,7 +64,8 @@ protected:
 };
 
 // The result panel's best score with a "new best" mark when the run beat the best it started with.
-// Lives on an object that stays shown (the controller's), and fills the panel as it appears.
+// Lives on an object that stays shown (the controller's). The game over fills the panel as it shows
+// it, before the screenshot is taken; a panel shown some other way is filled in its first frame.
 class ResultBest : public Component {
 public:
     Score* score = nullptr;
@@ -77,11 +74,12 @@ public:
     Text* bestText = nullptr;
     GameObject* newBestMark = nullptr;
 
+    void Fill();
+
 protected:
     void Update() override;
 
 private:
-    std::int32_t bestBeforeRun_ = 0;
     bool panelShown_ = false;
 };
 

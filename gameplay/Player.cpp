@@ -5,6 +5,7 @@
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
+#include "gameplay/KeyPanel.h"
 #include "gameplay/PlayControls.h"
 #include "gameplay/PreferenceKeys.h"
 #include "platform/anim/Animator.h"
@@ -82,7 +83,10 @@ void Player::Update() {
     if (status != GameManager::kPlaying || gameManagerScript->paused) return;
 
     const bool pointerTap = engine().input().GetMouseButtonDown();
-    if ((pointerTap || FlapKeyDown(engine().input())) && gameManagerScript->FlapAllowed()) {
+    // With a panel open over the run (the leaderboard, say) taps and keys are the panel's: its close
+    // button is no flap.
+    if ((pointerTap || FlapKeyDown(engine().input())) && gameManagerScript->FlapAllowed() &&
+        TopmostKeyPanel(gameObject().scene()) == nullptr) {
         // A tap on the bot button is the button's own: no jump and no height check in this frame.
         if (Camera* camera = pointerTap ? Camera::Main(gameObject().scene()) : nullptr) {
             const Vec2 screen = engine().input().mousePosition();

@@ -2,6 +2,7 @@
 #include "gameplay/AttractRest.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Generator.h"
+#include "gameplay/KeyPanel.h"
 #include "gameplay/PlayControls.h"
 #include "gameplay/Player.h"
 #include "gameplay/Presentation.h"
@@ -126,16 +127,17 @@ void RegisterPlayFeelTypes(Registry& r, TypeBuilder<GameManager>& manager) {
         .Op("PlayAgain", &GameManager::PlayAgain);
     r.Add<PlayControls>("PlayControls")
         .Field("gameManager", &PlayControls::gameManager)
-        .Field("startButton", &PlayControls::startButton)
         .Field("pausePanel", &PlayControls::pausePanel)
         .Field("resumeCount", &PlayControls::resumeCount)
-        .Field("defaultButtons", &PlayControls::defaultButtons)
-        .Field("closeButtons", &PlayControls::closeButtons)
         .Field("stillPanels", &PlayControls::stillPanels)
         .Field("resumeAt", &PlayControls::resumeAt)
         .Op("Pause", &PlayControls::Pause)
         .Op("Resume", &PlayControls::Resume)
         .Op("GoHome", &PlayControls::GoHome);
+    r.Add<KeyPanel>("KeyPanel")
+        .Field("enterButton", &KeyPanel::enterButton)
+        .Field("closeButton", &KeyPanel::closeButton)
+        .Field("tapButton", &KeyPanel::tapButton);
     r.Add<HoldCountdown>("HoldCountdown")
         .Field("gameManager", &HoldCountdown::gameManager)
         .Field("fill", &HoldCountdown::fill)

@@ -12,6 +12,7 @@ namespace qb {
 
 void Score::Start() {
     bestScore = PrefInt(*this, keys::kScore);
+    bestBeforeRun = bestScore;
     if (txtBestScore != nullptr) txtBestScore->text = std::to_string(bestScore);
 }
 

@@ -15,6 +15,9 @@ class Score : public Component, public PhysicsListener {
 public:
     std::int32_t currentScore = 0;
     std::int32_t bestScore = 0;
+    // The best as it stood when the current run started from the home screen (a continue keeps it):
+    // what "new best" on the result panel is measured against.
+    std::int32_t bestBeforeRun = 0;
     Text* txtBestScore = nullptr;
     Text* txtFinishScore = nullptr;
 

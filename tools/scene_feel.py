@@ -126,6 +126,32 @@ def add_volume_sliders(make, settings):
     kids += volume_slider(make, "EffectsVolume", "Effects", -180, "SetEffectsVolume")
 
 
+# Every panel the keys can reach: (panel, Enter, Escape, Space). Keys go to the topmost open one only.
+KEY_PANELS = [
+    ("Canvas/Menu", "StartButton", None, "StartButton"),
+    ("Canvas/OpenSkin", "Done", "Cancel", None),
+    ("Canvas/Editor", "Save", "Cancel", None),
+    ("Canvas/OpenPanel", None, None, None),  # the new face closes by itself
+    ("Canvas/Settings", "CloseButton", "CloseButton", None),
+    ("Canvas/HowTo", "Stage/GotIt", "Stage/GotIt", None),
+    ("Canvas/Documents/Panel", "Card/Close", "Card/Close", None),
+    ("Canvas/GameOverPanel", "BtnNo", None, None),
+    ("Canvas/ContinuePanel", "BtnContinue", "BtnDecline", None),
+    ("Canvas/ResultPanel", "BtnPlayAgain", None, None),
+    ("Canvas/PausePanel", "BtnResume", "BtnResume", None),
+    ("Wheel/FortunaScreen", None, "Close", None),
+]
+
+
+def add_key_panels(objects):
+    for path, enter, close, tap in KEY_PANELS:
+        keys = {"type": "KeyPanel"}
+        for field, button in (("enterButton", enter), ("closeButton", close), ("tapButton", tap)):
+            if button:
+                keys[field] = path + "/" + button
+        find(objects, path).setdefault("components", []).append(keys)
+
+
 def add_play_feel(scene, make):
     objects = scene["objects"]
     field = find(objects, "Field")
@@ -152,17 +178,8 @@ def add_play_feel(scene, make):
 
     manager = find(objects, "GameManager")
     manager["components"] += [
-        {"type": "PlayControls", "gameManager": "GameManager", "startButton": "Canvas/Menu/StartButton",
-         "pausePanel": "Canvas/PausePanel", "resumeCount": "Canvas/ResumeCount",
-         # Topmost first: a panel opened from another one is closed before it.
-         "defaultButtons": ["Canvas/PausePanel/BtnResume", "Canvas/ResultPanel/BtnPlayAgain",
-                            "Canvas/ContinuePanel/BtnContinue", "Canvas/GameOverPanel/BtnNo",
-                            "Canvas/Documents/Panel/Card/Close", "Canvas/HowTo/Stage/GotIt",
-                            "Canvas/Settings/CloseButton", "Canvas/Editor/Save", "Canvas/OpenSkin/Done",
-                            "Canvas/Menu/StartButton"],
-         "closeButtons": ["Canvas/Documents/Panel/Card/Close", "Canvas/HowTo/Stage/GotIt",
-                          "Canvas/Settings/CloseButton", "Canvas/Editor/Cancel", "Canvas/OpenSkin/Cancel",
-                          "Wheel/FortunaScreen/Close", "Canvas/ContinuePanel/BtnDecline"],
+        {"type": "PlayControls", "gameManager": "GameManager", "pausePanel": "Canvas/PausePanel",
+         "resumeCount": "Canvas/ResumeCount",
          "stillPanels": ["Canvas/PausePanel", "Canvas/Settings", "Canvas/HowTo", "Canvas/ContinuePanel",
                          "Canvas/ResultPanel", "Canvas/GameOverPanel", "Canvas/Documents/Panel"]},
         {"type": "VolumeSettings", "musicSlider": "Canvas/Settings/MusicVolume",
@@ -171,6 +188,7 @@ def add_play_feel(scene, make):
          "panel": "Canvas/ResultPanel", "bestText": "Canvas/ResultPanel/BestScore",
          "newBestMark": "Canvas/ResultPanel/NewBest"},
     ]
+    add_key_panels(objects)
     music = find(objects, "BackgroundMusic")
     component(music, "AudioSource")["group"] = "Music"
     return scene

@@ -202,6 +202,85 @@ INSTANTIATE_TEST_SUITE_P(
                   "Canvas/Documents/Panel"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Keys go to the topmost open panel only: nothing underneath hears them, whichever panel it is.
+struct TopmostCase {
+    const char* name;
+    const char* open;  // console lines that open the panels, bottom one first
+    const char* keys;  // then these
+    const char* top;   // the topmost panel: shown afterwards or not (`topOpen`)
+    bool topOpen;
+    const char* below;  // the panel underneath stays shown ("" for none)
+};
+
+class TopmostPanel : public PlayFeel, public ::testing::WithParamInterface<TopmostCase> {
+protected:
+    bool Open(const std::string& path) {
+        GameObject* o = console->FindObject(path);
+        return o != nullptr && o->activeInHierarchy() && o->transform().lossyScale().x != 0;
+    }
+};
+
+TEST_P(TopmostPanel, TakesTheKeysAndNothingBelowHearsThem) {
+    Boot();
+    Frames(2);
+    Run(std::string(GetParam().open) + "seconds 0.5\n");
+    ASSERT_TRUE(Open(GetParam().top) || std::string(GetParam().top) == "LeaderboardOverlay");
+    Run(std::string(GetParam().keys) + "frames 30\n");
+    EXPECT_EQ(manager().gameStatus, GameManager::kHome) << "no run starts under a panel";
+    EXPECT_EQ(Open(GetParam().top), GetParam().topOpen);
+    if (*GetParam().below != '\0') {
+        EXPECT_TRUE(Open(GetParam().below)) << "the panel below keeps its place";
+    }
+}
+
+constexpr const char* kSettingsThenBoard =
+    "press Canvas/Menu/BottomPanel/SettingsButton\nseconds 0.5\npress Canvas/Settings/SettingsLeaderboard\n"
+    "frames 3\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TopmostPanel,
+    ::testing::Values(
+        TopmostCase{"EscapeClosesTheBoardNotTheSettings", kSettingsThenBoard, "key escape\n", "LeaderboardOverlay",
+                    false, "Canvas/Settings"},
+        TopmostCase{"EnterClosesTheBoardNotTheSettings", kSettingsThenBoard, "key enter\n", "LeaderboardOverlay", false,
+                    "Canvas/Settings"},
+        TopmostCase{"SpaceOnTheBoardStartsNothing", "press Canvas/Menu/BottomPanel/LeaderboardButton\nframes 3\n",
+                    "key space\nframes 3\nkey pad-a\n", "LeaderboardOverlay", true, "Canvas/Menu"},
+        TopmostCase{"EnterOnTheWheelPressesNoStart", "press Canvas/Menu/FortuneButton\nframes 30\n",
+                    "key enter\nframes 3\nkey space\n", "Wheel/FortunaScreen", true, "Canvas/Menu"},
+        TopmostCase{"EscapeOnTheDocumentsLeavesTheSettings",
+                    "press Canvas/Menu/BottomPanel/SettingsButton\nseconds 0.5\npress Canvas/Settings/TermsButton\n"
+                    "frames 3\n",
+                    "key escape\n", "Canvas/Documents/Panel", false, "Canvas/Settings"},
+        TopmostCase{"POnTheSettingsDoesNothing", "press Canvas/Menu/BottomPanel/SettingsButton\nframes 3\n",
+                    "key p\nframes 3\nkey pad-start\n", "Canvas/Settings", true, "Canvas/Menu"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PlayFeel, TheSecondEscapeClosesTheSettingsUnderTheBoard) {
+    Boot();
+    Frames(2);
+    Run(std::string(kSettingsThenBoard) + "seconds 0.5\nkey escape\nseconds 0.5\n");
+    ASSERT_EQ(console->FindObject("LeaderboardOverlay"), nullptr);
+    ASSERT_TRUE(Shown("Canvas/Settings"));
+    Run("key escape\nframes 3\n");
+    EXPECT_FALSE(Shown("Canvas/Settings"));
+}
+
+TEST_F(PlayFeel, AClickOnTheBoardsCloseButtonInARunIsNoFlap) {
+    Boot();
+    Frames(2);
+    manager().PressStart();
+    Seconds(0.5);  // past the start's own guard
+    ASSERT_EQ(body().bodyType(), RigidbodyType2D::Static);
+    manager().ShowLeaderboard();
+    Run("seconds 0.5\npress LeaderboardOverlay/Close\nframes 3\n");
+    EXPECT_EQ(console->FindObject("LeaderboardOverlay"), nullptr) << "the board closed";
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static) << "its close button is no flap";
+    manager().ShowLeaderboard();
+    Run("frames 2\nkey space\nframes 3\n");
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static) << "nor is Space while the board is open";
+}
+
 struct PauseWay {
     const char* name;
     const char* script;
@@ -284,6 +363,57 @@ TEST_F(PlayFeel, PlayAgainGoesHomeAndStartsANewRunWithTheBestShown) {
     manager().PressGameOverAds(1);
     Frames(3);
     EXPECT_FALSE(Shown("Canvas/ResultPanel/NewBest")) << "a run under the best is no new best";
+}
+
+// Ends the run under way with `points`, as the character does, and declines the continue.
+class ResultPanelBest : public PlayFeel {
+protected:
+    void EndRunWith(std::int32_t points) {
+        score().currentScore = points;
+        manager().gameStatus = GameManager::kEnded;
+        manager().GameOver();
+    }
+    void EndWith(std::int32_t points) {
+        EndRunWith(points);
+        manager().PressGameOverAds(1);
+        Frames(3);
+        ASSERT_TRUE(Shown("Canvas/ResultPanel"));
+    }
+};
+
+TEST_F(ResultPanelBest, TwoEqualRunsInARowAfterPlayAgainAreOneNewBest) {
+    Boot();
+    Frames(2);
+    manager().PressStart();
+    EndWith(2);
+    EXPECT_TRUE(Shown("Canvas/ResultPanel/NewBest")) << "2 beats the best of 0";
+    PressWhenReady("Canvas/ResultPanel/BtnPlayAgain");
+    ASSERT_EQ(manager().gameStatus, GameManager::kPlaying);
+    EndWith(2);
+    Run("expect Canvas/ResultPanel/BestScore .Text.text == \"BEST 2\"\n");
+    EXPECT_FALSE(Shown("Canvas/ResultPanel/NewBest")) << "a second 2 only equals the best";
+}
+
+TEST_F(ResultPanelBest, IsFilledAsThePanelAppearsSoTheScreenshotShowsIt) {
+    Boot();
+    prefs().SetInt("score", 10);
+    ReloadScene();
+    Frames(2);
+    manager().PressStart();
+    Frames(2);
+    EndRunWith(2);
+    manager().PressGameOverAdsNo();  // shows the panel and starts the capture at the end of this frame
+    Run("expect Canvas/ResultPanel/BestScore .Text.text == \"BEST 10\"\n");
+    EXPECT_FALSE(Object("Canvas/ResultPanel/NewBest").activeSelf());
+
+    Frames(3);
+    manager().Refresh();
+    manager().PressStart();
+    Frames(2);
+    EndRunWith(12);
+    manager().PressGameOverAdsNo();
+    Run("expect Canvas/ResultPanel/BestScore .Text.text == \"BEST 12\"\n");
+    EXPECT_TRUE(Object("Canvas/ResultPanel/NewBest").activeSelf()) << "in the picture as on the screen";
 }
 
 TEST_F(PlayFeel, TheDesktopLeaderboardFillsAfterARun) {
