@@ -296,7 +296,7 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     });
     console.AddCommand("screenshot", [&s](W w, R) -> std::string {
         if (w.size() != 2) return "usage: screenshot FILE";
-        if (!SaveScreenshot(*s.renderer, w[1])) return "cannot write the screenshot " + w[1];
+        if (const Status saved = SaveScreenshot(*s.renderer, w[1]); !saved) return saved.ErrorText();
         return {};
     });
     console.AddCommand("render-stats", [&s, &console](W, R) {

@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Value.h"
-#include "platform/store/Result.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 

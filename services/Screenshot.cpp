@@ -52,7 +52,8 @@ Routine GameManager::ScreenshotAction() {
     // Encoding a full-screen PNG takes longer than a frame; the game goes on while a worker writes it.
     std::shared_ptr<PngWrite> write = SavePngInBackground(std::move(capture), path);
     co_await WaitUntilDone{write};
-    if (!write->Succeeded()) Log("Screenshot: " + path + " was not written");
+    if (const Status& written = write->status(); !written)
+        Log("Screenshot: " + path + " was not written, an earlier one stays: " + written.ErrorText());
 }
 
 }  // namespace qb

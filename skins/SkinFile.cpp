@@ -5,7 +5,8 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
-#include "platform/store/Files.h"
+#include "platform/core/ReadFile.h"
+#include "platform/core/WriteFile.h"
 #include "platform/store/NrbfList.h"
 #include "platform/store/NrbfReader.h"
 #include "platform/store/NrbfWriter.h"
@@ -80,7 +81,7 @@ Result<std::vector<Record>> Decode(std::span<const std::uint8_t> bytes) {
 Status Save(const std::string& path, const std::vector<Record>& records) {
     auto bytes = Encode(records);
     if (!bytes) return bytes.GetError();
-    return WriteFileAtomic(path, bytes.Value());
+    return WriteFile(path, bytes.Value());
 }
 
 Result<std::vector<Record>> Load(const std::string& path) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/Result.h"
+#include "platform/core/Result.h"
 #include "skins/CreateSkin.h"
 
 namespace qb::skinfile {

@@ -114,7 +114,7 @@ void ScreenshotPngOnTheCallingThread(benchmark::State& state) {
     const Bitmap capture = game.engine().Service<Renderer>()->CaptureFrame({0, 0, 1080, 1920 - 330});
     const std::string path = game.folder() + "/shot.png";
     for (auto _ : state) {
-        if (!SavePngReplacing(capture, path)) state.SkipWithError("cannot write the PNG");
+        if (!SavePng(capture, path)) state.SkipWithError("cannot write the PNG");
     }
     SetLogToStderr(true);
 }

@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "platform/net/WebClient.h"
-#include "platform/store/Files.h"
+#include "platform/core/ReadFile.h"
+#include "platform/core/WriteFile.h"
 
 extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints, struct addrinfo** res) {
     if (node != nullptr && std::string(node).ends_with("stalled.quillabee.test")) {
@@ -119,7 +120,7 @@ BENCHMARK(PollDuringHttps)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMil
 void PollDuringHugeBody(benchmark::State& state) {
     const std::string file =
         (std::filesystem::temp_directory_path() / ("qb-net-bench-body-" + std::to_string(::getpid()))).string();
-    if (!qb::WriteTextAtomic(file, std::string(std::size_t{15} << 20, 'x'))) {
+    if (!qb::WriteText(file, std::string(std::size_t{15} << 20, 'x'))) {
         state.SkipWithError("cannot write the body file");
         return;
     }

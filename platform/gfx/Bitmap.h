@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -23,10 +24,13 @@ struct Bitmap {
     void SetPixel(int x, int y, Color32 c);
 };
 
-// Both return false (and log the path) when the file cannot be written.
-[[nodiscard]] bool SavePng(const Bitmap& image, const std::string& path);
-// quality 0..100
-[[nodiscard]] bool SaveJpg(const Bitmap& image, const std::string& path, int quality = 90);
+// The picture as the bytes of a PNG or JPEG file (quality 0..100); an error for an empty picture.
+[[nodiscard]] Result<std::vector<std::uint8_t>> EncodePng(const Bitmap& image);
+[[nodiscard]] Result<std::vector<std::uint8_t>> EncodeJpg(const Bitmap& image, int quality = 90);
+// Encodes in memory and writes the file through WriteFile (a temporary file renamed into place): a
+// failure anywhere keeps the old file, and the error names the path and what failed.
+[[nodiscard]] Status SavePng(const Bitmap& image, const std::string& path);
+[[nodiscard]] Status SaveJpg(const Bitmap& image, const std::string& path, int quality = 90);
 // Any format SDL_image reads (PNG, JPEG, SVG at its own size); empty when unreadable.
 [[nodiscard]] Bitmap LoadBitmap(const std::string& path);
 

@@ -15,7 +15,7 @@
 #include <span>
 
 #include "platform/store/Nrbf.h"
-#include "platform/store/Result.h"
+#include "platform/core/Result.h"
 
 namespace qb::nrbf {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/store/Nrbf.h"
-#include "platform/store/Result.h"
+#include "platform/core/Result.h"
 
 namespace qb::nrbf {
 

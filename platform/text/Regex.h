@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/store/Result.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 

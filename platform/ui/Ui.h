@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Layout.h"
@@ -50,7 +51,7 @@ private:
 // does nothing). It takes effect over the next two frames. False when the object has no rectangle.
 bool QueuePressAtCentre(Engine& engine, const GameObject& object);
 
-// `screenshot FILE`: the last drawn frame as PNG. False (logged) when it cannot be written.
-[[nodiscard]] bool SaveScreenshot(const Renderer& renderer, const std::string& file);
+// `screenshot FILE`: the last drawn frame as PNG, or what kept it from being written.
+[[nodiscard]] Status SaveScreenshot(const Renderer& renderer, const std::string& file);
 
 }  // namespace qb

@@ -208,7 +208,7 @@ TEST_P(StoreRecovery, TheGameStartsWithWhatCanBeRebuilt) {
     if (c.fileRecords >= 0) {
         ASSERT_TRUE(skinfile::Save(DataFile(), records));
     } else if (c.fileRecords == -2) {
-        ASSERT_TRUE(WriteTextAtomic(DataFile(), "not a stream at all"));
+        ASSERT_TRUE(WriteText(DataFile(), "not a stream at all"));
     }
     prefs().SetInt("skinsCount", c.count);
     for (int i = 0; i < c.count; ++i) prefs().SetInt("mySkinStatus" + std::to_string(i), i == c.count - 1 ? 1 : 0);

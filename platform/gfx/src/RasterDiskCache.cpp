@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
-#include <unistd.h>
 #include <sstream>
 #include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
+#include "platform/core/WriteFile.h"
 
 namespace qb {
 namespace fs = std::filesystem;
@@ -123,33 +122,11 @@ void RasterDiskCache::Failed(const std::string& what) const {
 void RasterDiskCache::Write(std::uint64_t contentHash, const Bitmap& raster) const {
     if (raster.empty() || !Prepared()) return;
     const std::vector<std::uint8_t> bytes = Encode(contentHash, raster);
-    if (const Status written = WriteQuick(EntryPath(contentHash, raster.width, raster.height), bytes); !written)
+    // Not flushed to disk: after a crash an entry is either whole or fails its checksum and is made again,
+    // and flushing each raster would hold its pixels in memory for longer than it takes to make them.
+    if (const Status written = WriteFile(EntryPath(contentHash, raster.width, raster.height), bytes, Durability::Quick);
+        !written)
         Failed(written.ErrorText());
-}
-
-Status RasterDiskCache::WriteQuick(const std::string& path, std::span<const std::uint8_t> bytes) {
-    // A temporary file renamed over the entry, as the store writes, but not flushed to disk: after a crash
-    // an entry is either whole or fails its checksum and is made again, and flushing each raster would
-    // hold its pixels in memory for longer than it takes to make them.
-    static std::atomic<unsigned> counter{0};
-    const std::string temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return Error{"cannot write " + temporary};
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return Error{"cannot rename over " + path};
-    }
-    return {};
 }
 
 void RasterDiskCache::Trim() const {
@@ -212,10 +189,7 @@ void RasterDiskCache::WriteDrawn(int screenWidth, int screenHeight, const std::v
              << ' ' << d.path << '\n';
     const std::string path =
         folder_ + "/drawn-" + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + ".txt";
-    const std::string bytes = text.str();
-    if (const Status written = WriteQuick(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-        !written)
-        Failed(written.ErrorText());
+    if (const Status written = WriteText(path, text.str(), Durability::Quick); !written) Failed(written.ErrorText());
 }
 
 }  // namespace qb

@@ -18,7 +18,6 @@
 // logged-once flag.
 #include <atomic>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +64,6 @@ public:
     static std::vector<std::uint8_t> Encode(std::uint64_t contentHash, const Bitmap& raster);
 
 private:
-    static Status WriteQuick(const std::string& path, std::span<const std::uint8_t> bytes);
     bool Prepared() const;
     void Failed(const std::string& what) const;
     std::string folder_;

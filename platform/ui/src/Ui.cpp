@@ -125,7 +125,7 @@ bool QueuePressAtCentre(Engine& engine, const GameObject& object) {
     return true;
 }
 
-bool SaveScreenshot(const Renderer& renderer, const std::string& file) {
+Status SaveScreenshot(const Renderer& renderer, const std::string& file) {
     return SavePng(renderer.CaptureFrame(), file);
 }
 

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageWriter.h"
 #include "platform/gfx/Sprite.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb {
 namespace {
-
-std::filesystem::path TempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("qb-gfx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
-}
 
 Bitmap Checker() {
     Bitmap b(8, 4);
@@ -21,29 +20,60 @@ Bitmap Checker() {
 }
 
 TEST(ImageFiles, PngKeepsEveryPixel) {
-    const auto file = TempFile("a.png");
-    ASSERT_TRUE(SavePng(Checker(), file.string()));
-    const Bitmap back = LoadBitmap(file.string());
-    std::filesystem::remove(file);
+    test::TempFolder folder;
+    ASSERT_TRUE(SavePng(Checker(), folder.File("a.png")));
+    const Bitmap back = LoadBitmap(folder.File("a.png"));
     ASSERT_EQ(back.width, 8);
     ASSERT_EQ(back.height, 4);
     EXPECT_EQ(back.rgba, Checker().rgba);
 }
 
 TEST(ImageFiles, JpegIsWrittenAndReadsBackClose) {
-    const auto file = TempFile("a.jpg");
-    ASSERT_TRUE(SaveJpg(Checker(), file.string(), 95));
-    const Bitmap back = LoadBitmap(file.string());
-    std::filesystem::remove(file);
+    test::TempFolder folder;
+    ASSERT_TRUE(SaveJpg(Checker(), folder.File("a.jpg"), 95));
+    const Bitmap back = LoadBitmap(folder.File("a.jpg"));
     ASSERT_EQ(back.width, 8);
     EXPECT_GT(back.PixelAt(0, 0).r, 200);
     EXPECT_GT(back.PixelAt(7, 0).b, 200);
 }
 
 TEST(ImageFiles, UnwritablePathOrEmptyImageFailsSoftly) {
-    EXPECT_FALSE(SavePng(Checker(), "/nonexistent-dir/a.png"));
-    EXPECT_FALSE(SavePng(Bitmap{}, TempFile("empty.png").string()));
+    test::TempFolder folder;
+    const Status unwritable = SavePng(Checker(), "/nonexistent-dir/a.png");
+    ASSERT_FALSE(unwritable);
+    EXPECT_NE(unwritable.ErrorText().find("/nonexistent-dir/a.png"), std::string::npos) << unwritable.ErrorText();
+    EXPECT_FALSE(SavePng(Bitmap{}, folder.File("empty.png")));
+    EXPECT_TRUE(folder.Names().empty());
     EXPECT_TRUE(LoadBitmap("/nonexistent-dir/a.png").empty());
+}
+
+// A disk that fills while the picture is written: the write is reported as failed, and the good picture
+// written before stays as it was (SDL_image's own writer reported success and renamed a cut-off file
+// over it).
+TEST(ImageFiles, AFullDiskKeepsTheEarlierPictureAndSaysSo) {
+    test::TempFolder folder;
+    const std::string path = folder.File("Screenshot.png");
+    Bitmap noise(64, 64);
+    std::minstd_rand random(7);
+    for (std::uint8_t& byte : noise.rgba) byte = static_cast<std::uint8_t>(random() >> 8);
+    ASSERT_TRUE(SavePng(Checker(), path));
+    for (bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "on a worker" : "on the calling thread");
+        Status status;
+        {
+            const test::FileSizeLimit limit(1024);  // the noise takes about 16 KiB as a PNG
+            ASSERT_TRUE(limit.active());
+            if (inBackground) {
+                const auto write = SavePngInBackground(noise, path);
+                status = write->status();
+            } else {
+                status = SavePng(noise, path);
+            }
+        }
+        EXPECT_FALSE(status) << "reported as written";
+        EXPECT_EQ(LoadBitmap(path).rgba, Checker().rgba) << "the earlier picture is gone";
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"Screenshot.png"});
+    }
 }
 
 TEST(ImageFiles, SvgSpriteKnowsItsSizeAndRasterisesAtAScale) {

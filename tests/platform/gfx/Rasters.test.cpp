@@ -13,7 +13,7 @@
 #include "platform/gfx/SpriteRenderer.h"
 #include "platform/gfx/src/RasterDiskCache.h"
 #include "platform/gfx/src/TextureCache.h"
-#include "platform/store/Files.h"
+#include "platform/core/WriteFile.h"
 #include "tests/platform/gfx/OffscreenScene.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,7 +48,7 @@ TEST_P(DamagedEntry, IsIgnoredRemovedAndRebuilt) {
     const std::string path = cache.EntryPath(hash, 6, 4);
     auto bytes = ReadBytes(path).Value();
     GetParam().damage(bytes);
-    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+    ASSERT_TRUE(WriteFile(path, bytes));
 
     EXPECT_TRUE(cache.Read(hash, 6, 4).empty());
     EXPECT_FALSE(fs::exists(path)) << "a damaged entry is removed";

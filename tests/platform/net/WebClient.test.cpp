@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/store/Files.h"
+#include "platform/core/ReadFile.h"
+#include "platform/core/WriteFile.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Wait.h"
@@ -68,7 +69,7 @@ TEST(WebClientTest, AServerThatNeverAnswersHitsTheTimeOut) {
 
 TEST(WebClientTest, FileUrlsReadLocalFiles) {
     test::TempFolder folder;
-    ASSERT_TRUE(WriteTextAtomic(folder.File("NamesButton.txt"), "Play\nSkins\nWheel\n"));
+    ASSERT_TRUE(WriteText(folder.File("NamesButton.txt"), "Play\nSkins\nWheel\n"));
     WebClient client;
     const auto present = client.Get("file://" + folder.File("NamesButton.txt"));
     const auto absent = client.Get("file://" + folder.File("id.txt"));

@@ -1,8 +1,6 @@
 #include "platform/store/Files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 
@@ -14,50 +12,6 @@ namespace {
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-TEST(FilesTest, WriteThenReadGivesTheSameBytesAndLeavesNoTemporaryFile) {
-    test::TempFolder folder;
-    const std::string path = folder.File("Data.dat");
-    std::vector<std::uint8_t> bytes(100000);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_TRUE(WriteFileAtomic(path, bytes));
-    ASSERT_TRUE(WriteFileAtomic(path, bytes));  // replacing an existing file
-    const auto read = ReadBytes(path);
-    ASSERT_TRUE(read) << read.ErrorText();
-    EXPECT_EQ(read.Value(), bytes);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Data.dat"});
-}
-
-TEST(FilesTest, AFailedWriteKeepsTheOldFileAndRemovesItsTemporaryFile) {
-    test::TempFolder folder;
-    const std::string path = folder.File("Data.dat");
-    ASSERT_TRUE(WriteTextAtomic(path, "old contents"));
-
-    // A file size limit makes the write of the temporary file fail half way, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::vector<std::uint8_t> big(8192, 0xAB);
-    const Status status = WriteFileAtomic(path, big);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
-
-    ASSERT_FALSE(status);
-    EXPECT_NE(status.ErrorText().find("cannot write"), std::string::npos) << status.ErrorText();
-    EXPECT_EQ(ReadText(path).Value(), "old contents");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Data.dat"});
-}
-
-TEST(FilesTest, WritingIntoAMissingFolderFailsClearly) {
-    test::TempFolder folder;
-    const Status status = WriteTextAtomic(folder.File("missing/Data.dat"), "x");
-    ASSERT_FALSE(status);
-    EXPECT_NE(status.ErrorText().find("missing/Data.dat"), std::string::npos) << status.ErrorText();
-    EXPECT_TRUE(folder.Names().empty());
-}
-
 TEST(FilesTest, ReadingAMissingFileNamesIt) {
     const auto text = ReadText("/nonexistent/PrivacyPolicy.txt");
     ASSERT_FALSE(text);
@@ -67,7 +21,7 @@ TEST(FilesTest, ReadingAMissingFileNamesIt) {
 
 TEST(FilesTest, ReadTextDropsAByteOrderMark) {
     test::TempFolder folder;
-    ASSERT_TRUE(WriteTextAtomic(folder.File("id.txt"), "\xEF\xBB\xBFline0\nleaderboard\n"));
+    ASSERT_TRUE(WriteText(folder.File("id.txt"), "\xEF\xBB\xBFline0\nleaderboard\n"));
     EXPECT_EQ(ReadText(folder.File("id.txt")).Value(), "line0\nleaderboard\n");
 }
 
