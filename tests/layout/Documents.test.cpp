@@ -75,8 +75,10 @@ TEST_P(DocumentArrival, EachDocumentEndsUpInItsOwnElementWhateverArrivesFirst) {
     ExpectBothDocumentsInTheirOwnElements();
 }
 
+// The slow one is held long enough that the quick one is in first even when the first frames after the
+// start are slow on a busy machine (both arriving before the first poll would say nothing of the order).
 INSTANTIATE_TEST_SUITE_P(Orders, DocumentArrival,
-                         ::testing::Values(ArrivalCase{"PrivacyLast", 400, 0}, ArrivalCase{"TermsLast", 0, 400}),
+                         ::testing::Values(ArrivalCase{"PrivacyLast", 2000, 0}, ArrivalCase{"TermsLast", 0, 2000}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DocumentPanel, AFailedFetchKeepsThePanelsOwnText) {
