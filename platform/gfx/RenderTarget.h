@@ -3,7 +3,8 @@
 // A target either has an SDL renderer (the window on a machine with a GPU) or keeps its frame as a
 // surface in memory that the Renderer fills itself (headless, and the window where GL would be drawn
 // by the processor anyway). On the latter the Renderer redraws only what changed and tells the target
-// which boxes those were, so that presenting sends only them.
+// which boxes those were, so that presenting sends only them; through an SDL renderer it draws a frame
+// whole, and only when it differs from the last one.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,10 +38,11 @@ public:
     // Where the frame's top-left pixel sits in surface() (a window's bands lie around it).
     virtual int frameLeft() const { return 0; }
     virtual int frameTop() const { return 0; }
-    // Changes whenever surface() was replaced or its contents were lost: the next frame is drawn whole.
+    // Changes whenever surface() was replaced or its contents were lost (or, through an SDL renderer,
+    // what the display showed of the frame): the next frame is drawn whole.
     virtual std::uint64_t surfaceVersion() const { return 0; }
     // The frame changed inside `boxes` (frame pixels) since the last present; the next Present sends
-    // those. No call, or no boxes, and Present sends nothing.
+    // those (through an SDL renderer: the whole frame). No call, or no boxes, and Present sends nothing.
     virtual void AddDamage(const std::vector<PixelBox>& boxes) { (void)boxes; }
 };
 

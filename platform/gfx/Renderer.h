@@ -78,9 +78,9 @@ public:
 
     // A block of the drawn frame; `screenRect` in screen pixels from the lower-left corner, clipped to
     // the frame. Call it after drawing and before presenting (routines waiting for the end of the
-    // drawn frame are in time).
-    [[nodiscard]] Bitmap CaptureFrame(Rect screenRect) const;
-    [[nodiscard]] Bitmap CaptureFrame() const;
+    // drawn frame are in time). On the GPU a frame that changed nothing was not drawn: it is drawn then.
+    [[nodiscard]] Bitmap CaptureFrame(Rect screenRect);
+    [[nodiscard]] Bitmap CaptureFrame();
 
     const RenderStats& stats() const { return stats_; }
     RenderTarget& target() const { return *target_; }
@@ -127,7 +127,6 @@ private:
     void DrawTree(GameObject& object);
     void PushClip(const ClipArea& area);
     void PopClip();
-    void ApplyClip();
     void Flush();
     // `quad` as recorded for the damage (its bounds left for Record to fill).
     DrawnQuad Drawn(const Quad& quad, const Vec2 (&pixels)[4]) const;
@@ -136,7 +135,9 @@ private:
     void DrawDamage(Color32 background);
     void FillQuads(const FramePixels& frame, const PixelBox& box) const;
     void VerifyDamage(const FramePixels& frame, std::uint32_t clear);
-    void DrawOnGpu(const Quad& quad, const Vec2 (&pixels)[4]);
+    // The whole frame from its record, through the SDL renderer; reports it to the target as damage.
+    void DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background);
+    void DrawOnGpu(const DrawnQuad& quad);
     PixelBox CurrentClip() const;
     Vec2 ToPixel(Vec3 world) const;
 
@@ -149,6 +150,7 @@ private:
     bool inMemory_ = false;           // the target has no SDL renderer: quads are filled into its surface
     SDL_Surface* surface_ = nullptr;  // this frame's surface on such a target
     bool runOpen_ = false;            // a run of one texture is being filled (counted as one batch)
+    bool gpuDrawn_ = false;           // the last frame was sent to the SDL renderer (it changed something)
     bool verify_ = false;
 
     // The frame being drawn and the last one, for the damage between them.

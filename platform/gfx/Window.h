@@ -59,8 +59,11 @@ public:
     int width() const override;
     int height() const override;
     FrameRect frame() const;
-    // Sends the frame: all of it on the GPU path; on the software path only the damaged boxes.
+    // Sends the frame: on the GPU path all of it, on the software path only the damaged boxes; a frame
+    // that changed nothing (no damage reported) is not sent at all.
     void Present() override;
+    // Frames sent to the display since the window opened.
+    std::int64_t presents() const { return presents_; }
     bool accelerated() const { return accelerated_; }
     // Whether presenting waits for the display (the loop paces itself otherwise).
     bool vsynced() const { return vsynced_; }
@@ -89,6 +92,8 @@ private:
     void DrawableSize(int& w, int& h) const;
     // Fetches the window surface again (SDL replaces it when the size changes) and clears it.
     void RefreshSurface();
+    // The display lost the window's pixels: the next present sends the whole frame.
+    void Redraw();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -99,8 +104,8 @@ private:
     bool accelerated_ = false;
     bool vsynced_ = false;
     bool closed_ = false;
-    bool presented_ = false;    // the first present is logged
-    std::int64_t finger_ = -1;  // the touch that drives the pointer, -1 while none is down
+    std::int64_t presents_ = 0;  // the first is logged
+    std::int64_t finger_ = -1;   // the touch that drives the pointer, -1 while none is down
     // Draws into the frame from now on; SDL resets the viewport when the window changes size.
     void ApplyViewport();
     int aspectWidth_ = 0, aspectHeight_ = 0;

@@ -52,6 +52,6 @@ private:
 bool QueuePressAtCentre(Engine& engine, const GameObject& object);
 
 // `screenshot FILE`: the last drawn frame as PNG, or what kept it from being written.
-[[nodiscard]] Status SaveScreenshot(const Renderer& renderer, const std::string& file);
+[[nodiscard]] Status SaveScreenshot(Renderer& renderer, const std::string& file);
 
 }  // namespace qb

@@ -116,7 +116,6 @@ void Renderer::DrawFrame(Engine& engine) {
     ++frame_;
     stats_.quads = 0;
     stats_.batches = 0;
-    SDL_Renderer* sdl = target_->renderer();
     Scene& scene = engine.scene();
     const Camera* camera = Camera::Main(scene);
     const float w = static_cast<float>(target_->width()), h = static_cast<float>(target_->height());
@@ -130,11 +129,6 @@ void Renderer::DrawFrame(Engine& engine) {
     runOpen_ = false;
     drawn_.clear();
     surface_ = inMemory_ && WordSurface(target_->surface()) ? target_->surface() : nullptr;
-    if (!inMemory_) {
-        SDL_RenderSetClipRect(sdl, nullptr);
-        SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
-        SDL_RenderClear(sdl);
-    }
 
     items_.clear();
     for (const auto& root : scene.roots()) Collect(*root, items_);
@@ -148,9 +142,11 @@ void Renderer::DrawFrame(Engine& engine) {
         else DrawTree(*item.canvas);
     }
     Flush();
-    if (!inMemory_) SDL_RenderSetClipRect(sdl, nullptr);
     EndFrameChanges(Channels(bg));
     if (surface_ != nullptr) DrawDamage(Channels(bg));
+    // The GPU draws a frame only when it differs from the one on screen; a still frame sends nothing.
+    gpuDrawn_ = !inMemory_ && stats_.changed;
+    if (gpuDrawn_) DrawOnGpu(drawn_, Channels(bg));
     std::swap(drawn_, lastDrawn_);
     cache_->EndFrame(frame_);
     ++stats_.frames;
@@ -221,7 +217,7 @@ void Renderer::EndFrameChanges(Color32 background) {
     lastHeight_ = h;
     lastSurface_ = surface_;
     lastSurfaceVersion_ = version;
-    // On the GPU every quad was drawn anyway; in memory only what shows counts.
+    // On the GPU any difference draws the frame whole; in memory only what shows counts.
     stats_.changed = inMemory_ ? !damage_.empty() : differs;
     stats_.unchangedFrames = stats_.changed ? 0 : stats_.unchangedFrames + 1;
     if (stats_.changed) ++stats_.changedFrames;
@@ -336,24 +332,12 @@ void Renderer::PushClip(const ClipArea& area) {
         y1 = std::min(y1, outer.y + outer.height);
     }
     Flush();
-    clips_.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
-    ApplyClip();
+    clips_.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});  // read by each quad
 }
 
 void Renderer::PopClip() {
     Flush();
     clips_.pop_back();
-    ApplyClip();
-}
-
-void Renderer::ApplyClip() {
-    if (inMemory_) return;  // read from clips_ by each quad
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(target_->renderer(), nullptr);
-        return;
-    }
-    const SDL_Rect rect = ClipPixels(clips_.back());
-    SDL_RenderSetClipRect(target_->renderer(), &rect);
 }
 
 Vec2 Renderer::ToPixel(Vec3 world) const {
@@ -428,8 +412,8 @@ void Renderer::Record(const Quad& quad, const Vec2 (&p)[4]) {
         y1 = std::max(y1, c.y);
     }
     q.bounds = Intersection({PixelFloor(x0), PixelFloor(y0), PixelCeil(x1) + 1, PixelCeil(y1) + 1}, q.clip);
-    if (q.bounds.empty() || q.tint.a == 0) return;  // nothing of it shows
-    if (!runOpen_ || quad.texture != batchTexture_) ++stats_.batches;
+    if (q.bounds.empty() || q.tint.a == 0) return;                                    // nothing of it shows
+    if (inMemory_ && (!runOpen_ || quad.texture != batchTexture_)) ++stats_.batches;  // the GPU's are its own
     runOpen_ = true;
     batchTexture_ = quad.texture;
     ++stats_.quads;
@@ -439,20 +423,37 @@ void Renderer::Record(const Quad& quad, const Vec2 (&p)[4]) {
 void Renderer::DrawQuad(const Quad& quad) {
     if (quad.color.a <= 0) return;
     if (quad.texture != nullptr && quad.texture->transparent()) return;
+    if (inMemory_ && quad.texture != nullptr && quad.texture->pixels().empty()) return;
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = ToPixel(quad.corners[i]);
-    if (inMemory_) {
-        if (quad.texture != nullptr && quad.texture->pixels().empty()) return;
-        Record(quad, p);
-        return;
-    }
-    // The GPU draws every frame; the record only tells the window loop whether anything moved.
-    drawn_.push_back(Drawn(quad, p));
-    DrawOnGpu(quad, p);
+    // Only recorded here: filled in memory or sent to the GPU once the frame is known to differ.
+    Record(quad, p);
 }
 
-void Renderer::DrawOnGpu(const Quad& quad, const Vec2 (&corners)[4]) {
-    Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
+void Renderer::DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background) {
+    SDL_Renderer* sdl = target_->renderer();
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(sdl);  // the bands around the frame too
+    const PixelBox whole{0, 0, target_->width(), target_->height()};
+    PixelBox clip = whole;
+    batchTexture_ = nullptr;
+    for (const DrawnQuad& q : quads) {
+        if (!(q.clip == clip)) {
+            Flush();
+            clip = q.clip;
+            const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+            SDL_RenderSetClipRect(sdl, clip == whole ? nullptr : &rect);
+        }
+        DrawOnGpu(q);
+    }
+    Flush();
+    SDL_RenderSetClipRect(sdl, nullptr);
+    target_->AddDamage({whole});
+}
+
+void Renderer::DrawOnGpu(const DrawnQuad& quad) {
+    Vec2 p[4] = {quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]};
     Rect uv = quad.uv;
     const Texture* texture = quad.texture;
     if (texture != nullptr) {
@@ -464,11 +465,11 @@ void Renderer::DrawOnGpu(const Quad& quad, const Vec2 (&corners)[4]) {
         if (trimmed && parallelogram && uv.width > 0 && uv.height > 0 && !Trim(p, uv, keep)) return;
     }
     // An opaque picture (or colour) under an opaque tint replaces what is below: no blending.
-    const bool opaque = quad.color.a >= 1 && (texture == nullptr || texture->opaque());
+    const bool opaque = quad.tint.a == 255 && (texture == nullptr || texture->opaque());
     if (!vertices_.empty() && (texture != batchTexture_ || opaque != batchOpaque_)) Flush();
     batchTexture_ = texture;
     batchOpaque_ = opaque;
-    const SDL_Color color{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+    const SDL_Color color{quad.tint.r, quad.tint.g, quad.tint.b, quad.tint.a};
     // Corners: lower-left, upper-left, upper-right, lower-right; v runs down from the top row.
     const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.height},
                                {uv.x, uv.y},
@@ -477,7 +478,6 @@ void Renderer::DrawOnGpu(const Quad& quad, const Vec2 (&corners)[4]) {
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, color, tex[i]});
     for (const int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
-    ++stats_.quads;
 }
 
 void Renderer::Flush() {
@@ -504,11 +504,11 @@ const Texture* Renderer::GetGeneratedTexture(std::uint64_t id, std::uint64_t ver
     return cache_->Generated(id, version, make, frame_);
 }
 
-Bitmap Renderer::CaptureFrame() const {
+Bitmap Renderer::CaptureFrame() {
     return CaptureFrame({0, 0, static_cast<float>(target_->width()), static_cast<float>(target_->height())});
 }
 
-Bitmap Renderer::CaptureFrame(Rect screenRect) const {
+Bitmap Renderer::CaptureFrame(Rect screenRect) {
     const int fw = target_->width(), fh = target_->height();
     int x0 = std::max(0, static_cast<int>(std::floor(screenRect.x)));
     int y0 = std::max(0, static_cast<int>(std::floor(screenRect.y)));
@@ -535,6 +535,11 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) const {
             }
         }
         return out;
+    }
+    // A still frame was not sent to the GPU: what is to be read is drawn now (and presented with it).
+    if (!gpuDrawn_ && haveLast_) {
+        DrawOnGpu(lastDrawn_, lastBackground_);
+        gpuDrawn_ = true;
     }
     // SDL reads in the whole output's pixels: a letterboxed window draws the frame into a viewport
     // away from the corner, so the frame's rows and columns start at the viewport's origin.

@@ -231,10 +231,17 @@ void Window::ApplyViewport() {
 }
 
 void Window::Present() {
+    bool sent = false;
     if (renderer_ != nullptr) {
-        SDL_RenderPresent(renderer_);
+        // The renderer reports a frame it drew as damage; a still frame was not drawn and is not sent.
+        if (!damage_.empty()) {
+            SDL_RenderPresent(renderer_);
+            sent = true;
+        }
+        damage_.clear();
     } else if (surface_ != nullptr) {
         if (sendAll_) {
+            sent = true;
             if (SDL_UpdateWindowSurface(window_) != 0) RefreshSurface();
             else sendAll_ = false;
         } else if (!damage_.empty()) {
@@ -246,13 +253,20 @@ void Window::Present() {
                 const int x1 = std::min(surface_->w, b.x1 + left), y1 = std::min(surface_->h, b.y1 + top);
                 if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
             }
-            if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+            sent = !rects.empty();
+            if (sent && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
                 RefreshSurface();
         }
         damage_.clear();
     }
-    if (!presented_) LogMilestone("first present");
-    presented_ = true;
+    if (!sent) return;
+    if (presents_ == 0) LogMilestone("first present");
+    ++presents_;
+}
+
+void Window::Redraw() {
+    if (renderer_ != nullptr) ++surfaceVersion_;  // the GPU path draws the next frame whole
+    else sendAll_ = true;
 }
 
 bool Window::PumpEvents(Engine& engine) {
@@ -283,10 +297,13 @@ bool Window::PumpEvents(Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     if (renderer_ == nullptr) RefreshSurface();
+                    else Redraw();  // the bands moved, even where the frame kept its size
                     engine.SetScreenSize(width(), height());
                     break;
                 // The display lost what it showed of the window: send it all again.
-                case SDL_WINDOWEVENT_EXPOSED: sendAll_ = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: Redraw(); break;
                 case SDL_WINDOWEVENT_CLOSE:
                     closed_ = true;
                     engine.RequestQuit();
@@ -296,6 +313,8 @@ bool Window::PumpEvents(Engine& engine) {
                 case SDL_WINDOWEVENT_MINIMIZED: engine.SetFocused(false); break;
                 default: break;
             }
+        } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            Redraw();  // what the GPU held of the frame is gone
         } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             const SDL_Keycode sym = e.key.keysym.sym;

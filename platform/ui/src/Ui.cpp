@@ -125,8 +125,6 @@ bool QueuePressAtCentre(Engine& engine, const GameObject& object) {
     return true;
 }
 
-Status SaveScreenshot(const Renderer& renderer, const std::string& file) {
-    return SavePng(renderer.CaptureFrame(), file);
-}
+Status SaveScreenshot(Renderer& renderer, const std::string& file) { return SavePng(renderer.CaptureFrame(), file); }
 
 }  // namespace qb

@@ -1,5 +1,6 @@
 #include "platform/gfx/Renderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
@@ -199,6 +200,85 @@ TEST_F(RendererTest, ANewBackgroundColourDrawsTheFrameWhole) {
     scene.Frame();
     EXPECT_EQ(scene.renderer->stats().damagedPixels, 100 * 200);
     EXPECT_EQ(scene.Probe(5, 5), (Color32{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+// A target with an SDL renderer (the GPU path), here SDL's own renderer drawing into a surface. It
+// presents only frames reported to it, as the window does.
+class SdlRendererTarget final : public RenderTarget {
+public:
+    SdlRendererTarget(int width, int height)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          sdl(SDL_CreateSoftwareRenderer(surface)) {}
+    ~SdlRendererTarget() override {
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Renderer* renderer() const override { return sdl; }
+    int width() const override { return surface->w; }
+    int height() const override { return surface->h; }
+    void AddDamage(const std::vector<PixelBox>& boxes) override { damaged = damaged || !boxes.empty(); }
+    void Present() override {
+        if (damaged) ++presents;
+        damaged = false;
+    }
+    // The pixel as the SDL renderer left it, rows from the top.
+    std::uint32_t Pixel(int x, int y) {
+        SDL_RenderFlush(sdl);
+        return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+    }
+
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    bool damaged = false;
+    int presents = 0;
+};
+
+TEST(GpuPathTest, AStillFrameIsNeitherDrawnNorPresentedAndACaptureStillSeesIt) {
+    RegisterCoreTypes();
+    RegisterGfxTypes();
+    SdlRendererTarget target(100, 200);
+    ASSERT_NE(target.sdl, nullptr) << SDL_GetError();
+    Resources resources(std::filesystem::path(QB_TEST_DATA) / "fixtures");
+    Engine engine;
+    engine.SetScreenSize(100, 200);
+    Renderer renderer(target, resources);
+    engine.AddSystem(renderer);
+    GameObject& cam = engine.scene().CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+    GameObject& sprite = engine.scene().CreateObject("Sprite");
+    auto& s = sprite.AddComponent<SpriteRenderer>();
+    s.sprite = "Images/White";  // a pixel sprite: uploaded in the frame that draws it
+    s.size = {1, 1};            // 20 x 20 pixels around the centre
+    s.color = {1, 0, 0, 1};
+    const auto frame = [&] {
+        engine.Frame(1.0f / 60);
+        target.Present();
+    };
+
+    frame();
+    EXPECT_EQ(target.presents, 1);
+    EXPECT_EQ(target.Pixel(50, 100), 0xFFFF0000u);
+    SDL_FillRect(target.surface, nullptr, 0xFF0000FFu);  // whatever the GPU holds once a frame is shown
+    frame();
+    EXPECT_FALSE(renderer.stats().changed);
+    EXPECT_EQ(target.presents, 1) << "a still frame is not presented";
+    EXPECT_EQ(target.Pixel(50, 100), 0xFF0000FFu) << "nor drawn";
+    EXPECT_EQ(renderer.stats().quads, 1) << "though recorded";
+    EXPECT_EQ(renderer.CaptureFrame({50, 100, 1, 1}).PixelAt(0, 0), kRed) << "a capture draws the frame first";
+
+    sprite.transform().SetLocalPosition({1, 0, 0});  // 20 pixels right
+    frame();
+    EXPECT_EQ(target.presents, 2);
+    EXPECT_EQ(target.Pixel(70, 100), 0xFFFF0000u);
+    EXPECT_EQ(target.Pixel(45, 100), 0xFF000000u) << "drawn whole: the old place is cleared";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Opens the real desktop window (under Xvfb in the test run), draws 120 frames of a small interface
 // scene and saves a screenshot; fails when the window, the frames or the file are not there. The window
 // is square, so the portrait frame sits in the middle between bands: the screenshot must be the frame's
-// pixels, with the red panel at its centre, not the window's left-hand corner.
+// pixels, with the red panel at its centre, not the window's left-hand corner. Still frames are not
+// presented again.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +61,20 @@ int main(int argc, char** argv) {
     text.alignment = TextAnchor::MiddleCenter;
 
     RunWindowLoop(engine, *window, 120);
+    // The scene stands still by now: its frames are not sent again, on either path, until it changes.
+    const std::int64_t sent = window->presents();
+    RunWindowLoop(engine, *window, 30);
+    if (window->presents() != sent) {
+        std::fprintf(stderr, "smoke: %lld still frames were presented\n",
+                     static_cast<long long>(window->presents() - sent));
+        return 1;
+    }
+    panel.GetComponent<Image>()->color = {0.9f, 0, 0, 1};
+    RunWindowLoop(engine, *window, 1);
+    if (window->presents() != sent + 1) {
+        std::fprintf(stderr, "smoke: a changed frame was not presented\n");
+        return 1;
+    }
     // One more frame to capture before it is presented.
     engine.Frame(1.0f / 60);
     const test::TempFolder folder;
