@@ -6,7 +6,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
-#include "platform/os/Share.h"
+#include "platform/os/ShareSheet.h"
 #include "platform/os/System.h"
 
 namespace qb {

@@ -30,6 +30,15 @@
 namespace qb {
 namespace {
 
+// The game's log lines stay off standard error while a benchmark runs, and come back however it ends
+// (an early return on a game that did not start used to leave them off for every benchmark after it).
+struct QuietLog {
+    QuietLog() { SetLogToStderr(false); }
+    ~QuietLog() { SetLogToStderr(true); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
 using SteadyClock = std::chrono::steady_clock;
 
 // One game on the real scenes in a temporary folder of its own.
@@ -58,7 +67,7 @@ std::vector<T*> All(Scene& scene) {
 }
 
 void HomeLayoutAfterResize(benchmark::State& state) {
-    SetLogToStderr(false);
+    const QuietLog quiet;
     Game game(1080, 1920);
     if (!game.error().empty()) {
         state.SkipWithError(game.error().c_str());
@@ -81,12 +90,11 @@ void HomeLayoutAfterResize(benchmark::State& state) {
         LayoutSystem::LayOutScene(scene);
     }
     state.counters["components"] = static_cast<double>(devices.size() + fitters.size() + alignments.size());
-    SetLogToStderr(true);
 }
 BENCHMARK(HomeLayoutAfterResize)->Unit(benchmark::kMicrosecond);
 
 void ScreenshotCapture(benchmark::State& state) {
-    SetLogToStderr(false);
+    const QuietLog quiet;
     Game game(1080, 1920);
     if (!game.error().empty()) {
         state.SkipWithError(game.error().c_str());
@@ -98,13 +106,12 @@ void ScreenshotCapture(benchmark::State& state) {
         Bitmap capture = renderer->CaptureFrame({0, 0, 1080, 1920 - 330});
         benchmark::DoNotOptimize(capture.rgba.data());
     }
-    SetLogToStderr(true);
 }
 BENCHMARK(ScreenshotCapture)->Unit(benchmark::kMillisecond);
 
 // The PNG write as it would cost on the game loop, were it not handed to a worker.
 void ScreenshotPngOnTheCallingThread(benchmark::State& state) {
-    SetLogToStderr(false);
+    const QuietLog quiet;
     Game game(1080, 1920);
     if (!game.error().empty()) {
         state.SkipWithError(game.error().c_str());
@@ -116,12 +123,11 @@ void ScreenshotPngOnTheCallingThread(benchmark::State& state) {
     for (auto _ : state) {
         if (!SavePng(capture, path)) state.SkipWithError("cannot write the PNG");
     }
-    SetLogToStderr(true);
 }
 BENCHMARK(ScreenshotPngOnTheCallingThread)->Unit(benchmark::kMillisecond);
 
 void ScreenshotFrames(benchmark::State& state) {
-    SetLogToStderr(false);
+    const QuietLog quiet;
     double slowest = 0, frames = 0;
     int slowestAt = 0;
     for (auto _ : state) {
@@ -160,7 +166,6 @@ void ScreenshotFrames(benchmark::State& state) {
     state.counters["maxFrameMs"] = slowest;
     state.counters["slowestFrame"] = slowestAt;
     state.counters["framesToFile"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    SetLogToStderr(true);
 }
 BENCHMARK(ScreenshotFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -168,7 +173,7 @@ BENCHMARK(ScreenshotFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 // shown view costs by itself (argument 0), the result panel alone (1), the backdrop, ribbon and bar
 // alone (2).
 void ResultViewFrameWithoutScreenshot(benchmark::State& state) {
-    SetLogToStderr(false);
+    const QuietLog quiet;
     double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -196,7 +201,6 @@ void ResultViewFrameWithoutScreenshot(benchmark::State& state) {
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
     }
     state.counters["maxFrameMs"] = slowest;
-    SetLogToStderr(true);
 }
 BENCHMARK(ResultViewFrameWithoutScreenshot)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1)->Arg(2);
 

@@ -1,6 +1,6 @@
 // Preference writes (each one durable, so each one waits for the disk) and the custom skin file with
 // 1,000 records. Count the disk flushes with:
-//   strace -c -f -e trace=fsync,fdatasync qb_store_bench --benchmark_filter=PreferenceWrites
+//   strace -c -f -e trace=fsync,fdatasync store_bench --benchmark_filter=PreferenceWrites
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/os/ProcessLauncher.h"
-#include "platform/os/Share.h"
+#include "platform/os/ShareSheet.h"
 
 namespace qb {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/gfx/Bitmap.h"
-#include "platform/os/Share.h"
+#include "platform/os/ShareSheet.h"
 #include "platform/ui/Text.h"
 #include "services/Share.h"
 #include "tests/support/GameScenario.h"

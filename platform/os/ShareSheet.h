@@ -1,5 +1,5 @@
 #pragma once
-// Handing the result screenshot to the system: the share sheet for a media file, and on Android the intent
+// The system's share sheet: handing the result screenshot to the system (a media file), and on Android the intent
 // interface for an explicit share request.
 #include <functional>
 #include <string>
