@@ -137,6 +137,9 @@ public:
     // The character hangs still in a run (before its first tap, or from a continue to its release):
     // nothing scores then.
     bool CharacterHeld() const;
+    // Held after Start and not yet tapped (a continue's hold does not count): the chain gains no
+    // speed and the "Tap to fly!" hint shows.
+    bool WaitingForFirstTap() const;
     bool FlapAllowed() const;
     // The result panel's second button: home, then straight into a new run.
     void PlayAgain();

@@ -12,7 +12,8 @@ namespace qb {
 namespace {
 
 constexpr float kMaxSpeed = 2.5f;
-constexpr float kSpeedStep = 0.0001f;     // per playing frame
+constexpr float kSpeedStep = 0.0001f;     // per playing frame of 1/60 s; longer frames gain more
+constexpr float kStepFrame = 1.0f / 60;   // seconds: the frame the step is counted for
 constexpr float kScrollPerSecond = 2;     // world units at speed 1
 constexpr float kRecycleX = -5;           // world x left of which an item may be reused
 constexpr float kExtendX = 10;            // the chain grows while its end is left of this
@@ -38,7 +39,9 @@ void Generator::Update() {
     if (gameManager != nullptr && gameManager->paused) return;  // a paused run gains no speed
     if (gameManager != nullptr && gameManager->gameStatus == GameManager::kPlaying) {
         if (speed >= kMaxSpeed) return;  // at full speed the food kind and particles stay as they are
-        speed += kSpeedStep;
+        // Counted by the frame time, so that every refresh rate speeds up alike (60 frames a second
+        // gain exactly one step a frame); a character still waiting for its first tap gains nothing.
+        if (!gameManager->WaitingForFirstTap()) speed += kSpeedStep * (Time().deltaTime / kStepFrame);
     }
     timer -= Time().deltaTime;
     if (Time().frameCount % 200 != 0 || timer > 0) return;

@@ -19,6 +19,8 @@ bool GameManager::CharacterHeld() const {
     return body != nullptr && body->bodyType() == RigidbodyType2D::Static;
 }
 
+bool GameManager::WaitingForFirstTap() const { return CharacterHeld() && continueAcceptedAt < 0; }
+
 bool GameManager::FlapAllowed() const { return !paused && engine().time().unscaledTime >= flapGuardUntil; }
 
 void GameManager::SignInDesktop() {

@@ -85,5 +85,44 @@ TEST_F(GameScenario, FoodKindsAndFallingParticlesChangeEvery400Frames) {
     EXPECT_EQ(kinds, (std::vector<int>{1, 2, 0})) << "without the food prize the kinds run 0, 1, 2, 0";
 }
 
+struct RefreshRate {
+    const char* name;
+    double dt;  // seconds a frame
+};
+
+class ChainSpeed : public GameScenario, public ::testing::WithParamInterface<RefreshRate> {};
+
+// The chain's speed-up follows the seconds played, not the frames drawn: after 20 s every screen
+// plays at the speed 60 frames a second reach (1.12), and a faster one is not harder sooner.
+TEST_P(ChainSpeed, RisesWithTheSecondsPlayedAtAnyRefreshRate) {
+    Boot("SampleScene", [](Options& options, Folders&) { options.dt = GetParam().dt; });
+    Frames(2);
+    StartUntouchableRun();
+    Seconds(20);
+    EXPECT_NEAR(generator().speed, 1 + 0.0001 * 60 * 20, 0.003);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ChainSpeed,
+                         ::testing::Values(RefreshRate{"At60", 1.0 / 60}, RefreshRate{"At144", 1.0 / 144},
+                                           RefreshRate{"At30", 1.0 / 30}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameScenario, TheChainGainsOneStepAFrameAtSixtyAndNoneBeforeTheFirstTap) {
+    Boot();
+    Frames(2);
+    manager().PressStart();
+    Seconds(3);
+    ASSERT_TRUE(manager().WaitingForFirstTap());
+    EXPECT_FLOAT_EQ(generator().speed, 1) << "a character waiting for its first tap does not speed the chain up";
+    body().SetSimulated(false);
+    body().SetBodyType(RigidbodyType2D::Dynamic);
+    float expected = generator().speed;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        expected += 0.0001f;
+    }
+    EXPECT_FLOAT_EQ(generator().speed, expected) << "60 frames a second keep one step a frame";
+}
+
 }  // namespace
 }  // namespace qb::test
