@@ -4,18 +4,36 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/Score.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
 
+float ScoreLabel::PopScaleAt(float elapsed, float peak, float seconds) {
+    if (elapsed < 0 || elapsed >= seconds || seconds <= 0) return 1;
+    const float rise = seconds * 0.2f;
+    if (elapsed < rise) return 1 + (peak - 1) * (elapsed / rise);
+    const float back = 1 - (elapsed - rise) / (seconds - rise);
+    return 1 + (peak - 1) * back * back;
+}
+
 void ScoreLabel::LateUpdate() {
     Text* text = GetComponent<Text>();
     if (text == nullptr || score == nullptr || gameManager == nullptr) return;
     const std::int32_t value = gameManager->gameStatus == GameManager::kHome ? -1 : score->currentScore;
-    if (value == shown_) return;  // unchanged text keeps its cached rendering
-    shown_ = value;
-    text->text = value < 0 ? std::string() : std::to_string(value);
+    const double now = Time().time;
+    if (value != shown_) {  // an unchanged text keeps its cached rendering
+        if (shown_ >= 0 && value > shown_) poppedAt_ = now;
+        if (value < 0) poppedAt_ = -1;
+        shown_ = value;
+        text->text = value < 0 ? std::string() : std::to_string(value);
+    }
+    if (poppedAt_ < 0) return;
+    const auto elapsed = static_cast<float>(now - poppedAt_);
+    const float s = PopScaleAt(elapsed, popScale, popSeconds);
+    if (elapsed >= popSeconds) poppedAt_ = -1;
+    transform().SetLocalScale({s, s, 1});
 }
 
 void PanelCloser::Close() { gameObject().SetActive(false); }

@@ -113,7 +113,11 @@ void RegisterGameplayTypes() {
         .Field("bestScore", &Score::bestScore)
         .Field("txtBestScore", &Score::txtBestScore)
         .Field("txtFinishScore", &Score::txtFinishScore);
-    r.Add<ScoreLabel>("ScoreLabel").Field("score", &ScoreLabel::score).Field("gameManager", &ScoreLabel::gameManager);
+    r.Add<ScoreLabel>("ScoreLabel")
+        .Field("score", &ScoreLabel::score)
+        .Field("gameManager", &ScoreLabel::gameManager)
+        .Field("popScale", &ScoreLabel::popScale)
+        .Field("popSeconds", &ScoreLabel::popSeconds);
     r.Add<PanelCloser>("PanelCloser").Op("Close", &PanelCloser::Close);
     RegisterPlayFeelTypes(r, manager);
     RegisterAttractRestTypes(r);

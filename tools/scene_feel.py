@@ -72,27 +72,20 @@ def result_extras(make, panel):
             guard(o)
 
 
-def outline(siblings, name, source_path, distance=5):
-    """A cream halo just before the text `name` among `siblings`, so it reads on every tint."""
-    import copy
-    at = next(i for i, o in enumerate(siblings) if o["name"] == name)
-    source = siblings[at]
-    halo_text = copy.deepcopy(component(source, "Text"))
-    halo_text.update({"color": HALO, "enabled": False})
-    siblings.insert(at, {"name": name + "Outline", "rect": copy.deepcopy(source["rect"]), "components": [
-        halo_text, {"type": "TextOutline", "source": source_path, "distance": distance}]})
+def outline(siblings, name, width=5):
+    """A cream halo drawn with the text `name` among `siblings`, so it reads on every tint."""
+    text = component(next(o for o in siblings if o["name"] == name), "Text")
+    text.update({"outlineWidth": width, "outlineColor": HALO})
 
 
 def add_outlines(canvas):
     kids = canvas["children"]
-    outline(kids, "ScoreLabel", "Canvas/ScoreLabel", 7)
+    outline(kids, "ScoreLabel", 7)
     menu = find(kids, "Menu")["children"]
     for name in ("Title", "BestLabel", "BestScore", "PressPlay"):
-        outline(menu, name, "Canvas/Menu/" + name, 6 if name == "Title" else 4)
-    button = find(menu, "BottomPanel/LeaderboardButton")["children"]
-    outline(button, "Caption", "Canvas/Menu/BottomPanel/LeaderboardButton/Caption", 4)
-    # The bot button's label is left alone: the game addresses it as the button's first child.
-    outline(kids, "ResumeCount", "Canvas/ResumeCount", 8)
+        outline(menu, name, 6 if name == "Title" else 4)
+    outline(find(menu, "BottomPanel/LeaderboardButton")["children"], "Caption", 4)
+    outline(kids, "ResumeCount", 8)
 
 
 def volume_slider(make, name, label, y, op):

@@ -40,6 +40,10 @@ public:
     float lineSpacing = 1;  // times the font's line height
     bool bold = false;
     bool richText = false;
+    // A halo drawn with the text, in the same raster, so that it reads on any background: its width
+    // in layout units (0: none) and its colour.
+    float outlineWidth = 0;
+    Color outlineColor{1, 0.973f, 0.925f, 1};
 
     void Render(RenderContext& context) override;
 
@@ -66,6 +70,8 @@ private:
         bool bold;
         bool richText;
         Color color;
+        float outlineWidth;
+        Color outlineColor;
         Vec2 size;
         float scale;
         bool operator==(const Key&) const = default;

@@ -4,6 +4,7 @@
 #include "tests/support/GameScenario.h"
 
 #include "gameplay/PlayControls.h"
+#include "gameplay/Presentation.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/RectTransform.h"
@@ -453,16 +454,41 @@ TEST_F(PlayFeel, EveryFoodKindStepHasItsFallingParticles) {
     EXPECT_GE(steps, 10);
 }
 
-TEST_F(PlayFeel, TheScoresHaloFollowsItsWordsAndHidesWithIt) {
+TEST_F(PlayFeel, TheScoreAndTheHomeCaptionsCarryTheirHaloInTheirOwnText) {
     Boot();
     Frames(2);
-    Run("expect Canvas/ScoreLabelOutline .Text.text == \"\"\n");
+    for (const char* path : {"Canvas/ScoreLabel", "Canvas/Menu/Title", "Canvas/Menu/PressPlay", "Canvas/ResumeCount"}) {
+        const Text* text = Object(path).GetComponent<Text>();
+        EXPECT_GT(text->outlineWidth, 0) << path;
+        EXPECT_EQ(console->FindObject(std::string(path) + "Outline"), nullptr) << path << ": no separate halo copy";
+    }
     StartUntouchableRun();
     score().currentScore = 27;
     Frames(2);
-    Run("expect Canvas/ScoreLabel .Text.text == \"27\"\n"
-        "expect Canvas/ScoreLabelOutline .Text.text == \"27\"\n");
-    EXPECT_FALSE(Object("Canvas/ScoreLabelOutline").GetComponent<Text>()->enabled()) << "drawn only as the halo";
+    Run("expect Canvas/ScoreLabel .Text.text == \"27\"\n");
+}
+
+TEST_F(PlayFeel, EveryPointMakesTheScorePopAndSettleBack) {
+    Boot();
+    Frames(2);
+    StartUntouchableRun();
+    generator().speed = 0;  // the chain stands (all but) still: no food reaches the score line meanwhile
+    Frames(2);
+    const Transform& label = Object("Canvas/ScoreLabel").transform();
+    EXPECT_FLOAT_EQ(label.localScale().x, 1) << "the first 0 of a run does not pop";
+    score().currentScore += 1;
+    Frames(3);
+    EXPECT_GT(label.localScale().x, 1.1f);
+    EXPECT_FLOAT_EQ(label.localScale().x, label.localScale().y);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(label.localScale().x, 1);
+}
+
+TEST(ScorePop, RisesFastThenEasesBack) {
+    EXPECT_FLOAT_EQ(ScoreLabel::PopScaleAt(0, 1.3f, 0.3f), 1);
+    EXPECT_FLOAT_EQ(ScoreLabel::PopScaleAt(0.06f, 1.3f, 0.3f), 1.3f);
+    EXPECT_GT(ScoreLabel::PopScaleAt(0.1f, 1.3f, 0.3f), ScoreLabel::PopScaleAt(0.2f, 1.3f, 0.3f));
+    EXPECT_FLOAT_EQ(ScoreLabel::PopScaleAt(0.3f, 1.3f, 0.3f), 1);
 }
 
 TEST_F(PlayFeel, TheVolumeSlidersAreAppliedAndRemembered) {

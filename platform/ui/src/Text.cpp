@@ -24,7 +24,8 @@ Text::~Text() = default;
 Text::Key Text::CurrentKey(float scale) const {
     const RectTransform* rt = rectTransform();
     const Vec2 size = rt != nullptr ? rt->size() : Vec2{};
-    return {text, font, fontSize, alignment, wordWrap, lineSpacing, bold, richText, color, size, scale};
+    return {text,     font,  fontSize,     alignment,    wordWrap, lineSpacing, bold,
+            richText, color, outlineWidth, outlineColor, size,     scale};
 }
 
 // The layout request for the current key.
@@ -50,7 +51,8 @@ bool Text::KeyMatches(float scale) const {
     const Vec2 size = rt != nullptr ? rt->size() : Vec2{};
     return key_.text == text && key_.font == font && key_.fontSize == fontSize && key_.alignment == alignment &&
            key_.wordWrap == wordWrap && key_.lineSpacing == lineSpacing && key_.bold == bold &&
-           key_.richText == richText && key_.color == color && key_.size == size && key_.scale == scale;
+           key_.richText == richText && key_.color == color && key_.outlineWidth == outlineWidth &&
+           key_.outlineColor == outlineColor && key_.size == size && key_.scale == scale;
 }
 
 bool Text::KeyMatchesWhileScaling(float scale) {
@@ -105,6 +107,7 @@ void Text::Render(RenderContext& context) {
     if (rasterDirty_) {
         RasterWindow window;
         raster_ = RasteriseText(*layout_, &window);
+        if (key_.outlineWidth > 0) AddHalo(raster_, window, key_.outlineWidth * key_.scale, key_.outlineColor);
         rasterLeft_ = window.left;
         rasterTop_ = window.top;
         rasterDirty_ = false;

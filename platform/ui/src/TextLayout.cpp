@@ -286,4 +286,76 @@ Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
     return out;
 }
 
+void AddHalo(Bitmap& raster, RasterWindow& window, float radius, Color color) {
+    if (raster.empty() || !(radius > 0)) return;
+    const int pad = static_cast<int>(std::ceil(radius));
+    const int w = raster.width, h = raster.height;
+    const int ow = w + 2 * pad, oh = h + 2 * pad;
+    if (ow > kMaxTextRasterWidth || static_cast<std::int64_t>(ow) * oh > kMaxTextRasterPixels) return;
+    const auto index = [](int x, int y, int stride) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x);
+    };
+    const auto alphaAt = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return raster.rgba[index(x, y, w) * 4 + 3];
+    };
+    // The halo's cover: the glyphs' alpha spread to every point within the radius (a disc of offsets,
+    // the largest alpha seen wins), so its edge stays as smooth as the glyphs' own.
+    std::vector<float> cover(index(0, oh, ow), 0.0f);
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -pad; dy <= pad; ++dy) {
+        for (int dx = -pad; dx <= pad; ++dx) {
+            if (static_cast<float>(dx * dx + dy * dy) <= radius * radius) disc.emplace_back(dx, dy);
+        }
+    }
+    // Only pixels at a glyph's edge spread their disc: a solid pixel inside a glyph reaches no point
+    // that the edge between it and that point does not already cover.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int a = alphaAt(x, y);
+            if (a == 0) continue;
+            if (a == 255 && alphaAt(x - 1, y) == 255 && alphaAt(x + 1, y) == 255 && alphaAt(x, y - 1) == 255 &&
+                alphaAt(x, y + 1) == 255) {
+                cover[index(x + pad, y + pad, ow)] = 1;
+                continue;
+            }
+            const float fa = static_cast<float>(a) / 255.0f;
+            for (const auto& [dx, dy] : disc) {
+                float& c = cover[index(x + pad + dx, y + pad + dy, ow)];
+                c = std::max(c, fa);
+            }
+        }
+    }
+    Bitmap out(ow, oh);
+    const float hr = Clamp01(color.r), hg = Clamp01(color.g), hb = Clamp01(color.b), ha = Clamp01(color.a);
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
+            const float c = cover[index(x, y, ow)] * ha;
+            const int sx = x - pad, sy = y - pad;
+            float sr = 0, sg = 0, sb = 0, sa = 0;
+            if (sx >= 0 && sy >= 0 && sx < w && sy < h) {
+                const std::uint8_t* src = raster.rgba.data() + index(sx, sy, w) * 4;
+                sr = static_cast<float>(src[0]) / 255.0f;
+                sg = static_cast<float>(src[1]) / 255.0f;
+                sb = static_cast<float>(src[2]) / 255.0f;
+                sa = static_cast<float>(src[3]) / 255.0f;
+            }
+            // The glyph "over" the halo, straight alpha.
+            const float oa = sa + c * (1 - sa);
+            if (oa <= 0) continue;
+            const auto mix = [&](float glyph, float halo) {
+                return static_cast<std::uint8_t>(std::lround(Clamp01((glyph * sa + halo * c * (1 - sa)) / oa) * 255));
+            };
+            std::uint8_t* d = out.rgba.data() + index(x, y, ow) * 4;
+            d[0] = mix(sr, hr);
+            d[1] = mix(sg, hg);
+            d[2] = mix(sb, hb);
+            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+        }
+    }
+    raster = std::move(out);
+    window.left -= static_cast<float>(pad);
+    window.top -= static_cast<float>(pad);
+}
+
 }  // namespace qb

@@ -71,4 +71,9 @@ struct RasterWindow {
 // The drawn bounds (or the window of them) as a bitmap.
 Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window = nullptr);
 
+// Puts a halo of `radius` pixels in `color` under the glyphs of a text raster, in the same bitmap: the
+// raster grows by the radius on every side and the window's corner moves out with it. One piece, so
+// the halo's own edges never pile up over the glyphs.
+void AddHalo(Bitmap& raster, RasterWindow& window, float radius, Color color);
+
 }  // namespace qb

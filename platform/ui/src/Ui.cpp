@@ -10,7 +10,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/TextOutline.h"
 #include "platform/ui/src/UiSpace.h"
 
 namespace qb {
@@ -51,11 +50,10 @@ void RegisterUiTypes() {
         .Field("lineSpacing", &Text::lineSpacing)
         .Field("bold", &Text::bold)
         .Field("richText", &Text::richText)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Range(0, 100)
+        .Field("outlineColor", &Text::outlineColor)
         .Field("raycastTarget", Own<Text>(&Text::raycastTarget));
-    r.Add<TextOutline>("TextOutline")
-        .Field("source", &TextOutline::source)
-        .Field("distance", &TextOutline::distance)
-        .Field("directions", &TextOutline::directions);
     auto button = r.Add<Button>("Button");
     AddSelectableFields(button);
     button.Field("onClick", &Button::onClickBindings).Field("guardSeconds", &Button::guardSeconds).Op("Press", &Button::Press);

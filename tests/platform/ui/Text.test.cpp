@@ -44,6 +44,19 @@ TEST_F(TextTest, RichColourTagOverridesTheTextColour) {
     EXPECT_FALSE(AnyPixel({0, 70, 200, 60}, {255, 0, 0, 255}));
 }
 
+TEST_F(TextTest, AnOutlinedTextIsOnePieceWithItsHaloAroundTheGlyphs) {
+    Text& t = MakeText("Hi", {-50, 50}, {100, 40}, 30);  // screen x 0..100, y 130..170
+    t.color = {1, 0, 0, 1};
+    scene.Frame();
+    const int plainQuads = scene.renderer->stats().quads;
+    t.outlineWidth = 4;
+    t.outlineColor = {0, 1, 0, 1};
+    scene.Frame();
+    EXPECT_EQ(scene.renderer->stats().quads, plainQuads) << "the halo is drawn in the text's own quad";
+    EXPECT_TRUE(AnyPixel({0, 130, 100, 40}, {255, 0, 0, 255})) << "the glyphs keep their colour";
+    EXPECT_TRUE(AnyPixel({0, 130, 100, 40}, {0, 255, 0, 255})) << "the halo surrounds them";
+}
+
 TEST_F(TextTest, UnchangedTextIsNotLaidOutOrUploadedAgain) {
     Text& t = MakeText("Same", {0, 0}, {100, 40});
     scene.Frame();
