@@ -102,7 +102,9 @@ void Player::Update() {
         Jump();
     }
 
-    const float y = transform().position().y;
+    // The band is judged where the simulation has the character: the drawn one may trail it by a step.
+    const bool shownBetweenSteps = rb->interpolation == RigidbodyInterpolation2D::Interpolate;
+    const float y = shownBetweenSteps ? rb->position().y : transform().position().y;
     if (updateCount == 0 && (y < -kBandTop || y > kBandTop)) {
         updateCount = 1;
         if (gameManager != nullptr) {

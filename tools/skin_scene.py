@@ -321,7 +321,7 @@ def face_template(m, i):
         self_skin,
         {"type": "Player"},
         {"type": "Rigidbody2D", "simulated": False, "bodyType": "Static", "gravityScale": 0.3, "drag": 2,
-         "constraints": ["freezePositionX", "freezeRotation"]},
+         "constraints": ["freezePositionX", "freezeRotation"], "interpolation": "Interpolate"},
         {"type": "PolygonCollider2D", "paths": [m.octagon(30 * k)]},
         {"type": "AudioSource", "clip": "Sound/jump", "playOnAwake": False},
     ], [

@@ -6,7 +6,8 @@
 //   1. input              queued pointer events become this frame's state, then systems' OnInput
 //   2. start              Start of every shown, enabled component that has not started yet
 //   3. fixed steps        as many fixed steps as the elapsed scaled time holds (physics and its
-//                         contact and trigger callbacks), then Start for components created there
+//                         contact and trigger callbacks), systems' OnFixedStepsDone (interpolated
+//                         bodies shown between their steps), then Start for components created there
 //   4. per-frame steps    Update of every shown, enabled component, in scene order
 //   5. delayed calls      every call due by now that was scheduled before this step began
 //   6. routines           routines whose wait (seconds, one frame, an operation) is over
@@ -47,6 +48,9 @@ struct FrameTime {
     double time = 0;                    // scaled seconds since the engine started
     double unscaledTime = 0;
     double fixedTime = 0;
+    // Of the next fixed step, the share already elapsed after this frame's steps (0 to 1): how far
+    // interpolated bodies are shown between their last two steps.
+    float fixedStepFraction = 0;
     std::int64_t frameCount = 0;  // 1 in the first frame
     int targetFrameRate = -1;     // -1: as fast as vsync or the processor allows
     // Frames per second while the game says nothing on screen moves (`still`); the window's loop
@@ -70,6 +74,7 @@ public:
     virtual ~EngineSystem() = default;
     virtual void OnInput(Engine&) {}
     virtual void OnFixedStep(Engine&, float) {}
+    virtual void OnFixedStepsDone(Engine&) {}  // after the frame's fixed steps (none or several)
     virtual void OnLayout(Engine&) {}
     virtual void OnDraw(Engine&) {}
     virtual void OnSceneActivated(Engine&, Scene&) {}

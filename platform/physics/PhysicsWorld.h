@@ -40,11 +40,15 @@ public:
     ~PhysicsWorld() override;
 
     void OnFixedStep(Engine& engine, float dt) override;
+    void OnFixedStepsDone(Engine& engine) override;  // interpolated bodies' transforms, between steps
     void OnSceneActivated(Engine& engine, Scene& scene) override;
     void OnSceneClosing(Engine& engine, Scene& scene) override;
 
     // One simulation step of `dt` seconds with its callbacks (what the fixed step runs).
     void Step(float dt);
+    // Shows every interpolated body `fraction` (0 to 1) of the way from its place before the last step
+    // to its place after it.
+    void ShowInterpolated(float fraction);
 
     Vec2 gravity() const;
     void SetGravity(Vec2 gravity);

@@ -27,6 +27,19 @@ struct EnumNames<RigidbodyType2D> {
     static constexpr std::array<const char*, 3> names{"Dynamic", "Kinematic", "Static"};
 };
 
+// How a moving body's transform follows the simulation between its fixed steps.
+//   None         the transform jumps to the body at each step and stands still between them (with
+//                50 steps a second and 60 frames, one frame in six shows no motion).
+//   Interpolate  every frame the transform shows the body between its last two steps, as far as the
+//                time since the last step goes; it trails the simulation by less than one step. The
+//                simulation itself is unchanged: the body goes on from where it really is.
+enum class RigidbodyInterpolation2D { None, Interpolate };
+
+template <>
+struct EnumNames<RigidbodyInterpolation2D> {
+    static constexpr std::array<const char*, 2> names{"None", "Interpolate"};
+};
+
 // Axes the body may not move along (world axes) and whether it may turn; any combination.
 struct BodyConstraints {
     bool freezePositionX = false;
@@ -62,8 +75,12 @@ public:
     float mass() const { return mass_; }
     void SetMass(float mass);
 
-    Vec2 position() const;  // world units
+    // World units: where the simulation has the body. A transform shown between steps (interpolation)
+    // trails it; a transform moved by game code since the last step is where the next step takes it.
+    Vec2 position() const;
     bool IsAwake() const;
+
+    RigidbodyInterpolation2D interpolation = RigidbodyInterpolation2D::None;
 
 protected:
     void OnEnable() override;
@@ -72,6 +89,7 @@ protected:
 
 private:
     friend struct detail::WorldImpl;
+    void ShowRealPose();
     bool simulated_ = true;
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     BodyConstraints constraints_{};
@@ -87,6 +105,13 @@ private:
     std::uint64_t serial_ = 0;  // registration order; 0 while unregistered
     bool collapsed_ = false;    // scaled to zero: kept out of the simulation and reported once
     bool massDirty_ = true;
+    // Interpolation: the body's place before and after the last step, and the pose last shown on the
+    // transform between steps (while `showing_`, the transform is the physics' and not a move).
+    Vec2 stepFrom_{}, stepTo_{};
+    float angleFrom_ = 0, angleTo_ = 0;  // radians
+    bool showing_ = false;
+    Vec2 shownAt_{};
+    float shownAngle_ = 0;  // radians
 };
 
 template <>

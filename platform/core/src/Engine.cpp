@@ -60,6 +60,10 @@ void Engine::Frame(float unscaledDelta) {
         for (EngineSystem* s : systems_) s->OnFixedStep(*this, time_.fixedDeltaTime);
     }
     time_.inFixedStep = false;
+    time_.fixedStepFraction = time_.fixedDeltaTime > 0
+                                  ? std::clamp(static_cast<float>(fixedAccumulator_ / time_.fixedDeltaTime), 0.0f, 1.0f)
+                                  : 0.0f;
+    for (EngineSystem* s : systems_) s->OnFixedStepsDone(*this);
     RunStarts();
 
     RunUpdates(false);

@@ -151,10 +151,15 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnFixedStep(Engine&, float dt) { Step(dt); }
 
+void PhysicsWorld::OnFixedStepsDone(Engine& engine) { ShowInterpolated(engine.time().fixedStepFraction); }
+
+void PhysicsWorld::ShowInterpolated(float fraction) { impl_->ShowInterpolated(fraction); }
+
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
     detail::WorldImpl& w = *impl_;
     w.Sync();
+    w.MarkStepStart();
     w.collisionEvents.clear();
     w.stepping = true;
     w.world.Step(dt, detail::kVelocityIterations, detail::kPositionIterations);

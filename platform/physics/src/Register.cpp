@@ -49,7 +49,8 @@ void RegisterPhysicsTypes() {
         .Property<float>(
             "drag", [](const Rigidbody2D& b) { return b.drag(); }, [](Rigidbody2D& b, float v) { b.SetDrag(v); })
         .Property<float>(
-            "mass", [](const Rigidbody2D& b) { return b.mass(); }, [](Rigidbody2D& b, float v) { b.SetMass(v); });
+            "mass", [](const Rigidbody2D& b) { return b.mass(); }, [](Rigidbody2D& b, float v) { b.SetMass(v); })
+        .Field("interpolation", &Rigidbody2D::interpolation);
 
     auto polygon = r.Add<PolygonCollider2D>("PolygonCollider2D");
     ColliderFields(polygon).Property<std::vector<Path2D>>(

@@ -15,8 +15,22 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 PhysicsWorld* FindWorld(const Component& c) { return c.engine().Service<PhysicsWorld>(); }
 }  // namespace
 
+// A body that stops moving is shown where it really is, not a little behind.
+void Rigidbody2D::ShowRealPose() {
+    if (!showing_ || body_ == nullptr) return;
+    showing_ = false;
+    Transform& t = gameObject().transform();
+    const Vec2 seen = t.position().xy();
+    const float scale = 1 + std::fabs(shownAt_.x) + std::fabs(shownAt_.y);
+    if (std::fabs(seen.x - shownAt_.x) > 1e-5f * scale || std::fabs(seen.y - shownAt_.y) > 1e-5f * scale) return;
+    const b2Vec2 p = body_->GetPosition();
+    t.SetPosition(Vec3{p.x, p.y, t.position().z});
+    if (!constraints_.freezeRotation) t.SetRotation(body_->GetAngle() * kRadToDeg);
+}
+
 void Rigidbody2D::SetSimulated(bool simulated) {
     if (simulated == simulated_) return;
+    if (!simulated) ShowRealPose();
     if (!simulated && body_ != nullptr) {
         velocity_ = velocity();
         angularVelocity_ = angularVelocity();
@@ -27,6 +41,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == bodyType_) return;
+    if (type == RigidbodyType2D::Static) ShowRealPose();
     bodyType_ = type;
     if (world_ != nullptr && body_ != nullptr) world_->impl().ApplyType(*this);
 }
@@ -82,7 +97,14 @@ void Rigidbody2D::SetMass(float mass) {
 }
 
 Vec2 Rigidbody2D::position() const {
-    if (body_ == nullptr) return gameObject().transform().position().xy();
+    const Vec2 seen = gameObject().transform().position().xy();
+    if (body_ == nullptr) return seen;
+    if (interpolation == RigidbodyInterpolation2D::Interpolate) {
+        // A transform moved away from where the physics put it is where the next step takes the body.
+        const Vec2 placed = showing_ ? shownAt_ : stepTo_;
+        const float scale = 1 + std::fabs(placed.x) + std::fabs(placed.y);
+        if (std::fabs(seen.x - placed.x) > 1e-5f * scale || std::fabs(seen.y - placed.y) > 1e-5f * scale) return seen;
+    }
     const b2Vec2 p = body_->GetPosition();
     return {p.x, p.y};
 }

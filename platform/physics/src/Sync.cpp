@@ -36,6 +36,12 @@ bool SameAngle(float a, float b) { return std::fabs(std::remainder(a - b, 2 * st
 
 float AngleOf(const Affine& m) { return std::atan2(m.b, m.a); }
 
+// Whether a transform's world matrix stands at this place and angle (round-off aside).
+bool ShowsPose(const Affine& m, Vec2 at, float angle) {
+    const float scale = 1 + std::fabs(at.x) + std::fabs(at.y);
+    return Near(m.tx, at.x, scale) && Near(m.ty, at.y, scale) && SameAngle(AngleOf(m), angle);
+}
+
 // Shape space of a static collider: the world matrix without its translation and rotation, which
 // the collider's own static body carries.
 Affine WithoutPlacement(const Affine& m) {
@@ -149,7 +155,10 @@ void WorldImpl::SyncBody(Rigidbody2D& b) {
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
         b.body_ = world.CreateBody(&def);
         b.massDirty_ = true;
+    } else if (b.showing_ && ShowsPose(m, b.shownAt_, b.shownAngle_)) {
+        // The transform shows the body between two steps, as the physics left it: not a move.
     } else {
+        b.showing_ = false;
         const b2Vec2 at = b.body_->GetPosition();
         const float scale = 1 + std::fabs(at.x) + std::fabs(at.y);
         if (!Near(at.x, position.x, scale) || !Near(at.y, position.y, scale) || !SameAngle(angle, b.body_->GetAngle()))
@@ -179,7 +188,11 @@ void WorldImpl::SyncCollider(Collider2D& c, const Affine& placement) {
             return;
         }
         target = b->body_;
-        shapeSpace = InBodyFrame(placement, target->GetTransform());
+        // A body shown between steps carries its colliders where it is shown: their shapes in its own
+        // frame are the same as at the step.
+        const b2Transform frame = b->showing_ ? b2Transform(b2Vec2(b->shownAt_.x, b->shownAt_.y), b2Rot(b->shownAngle_))
+                                              : target->GetTransform();
+        shapeSpace = InBodyFrame(placement, frame);
     } else {
         // A scrolling item changes only its translation: the rest of the work is skipped then.
         const Affine& seen = c.worldSeen_;
@@ -352,11 +365,55 @@ void WorldImpl::WriteBack() {
             if (!(p == body->GetPosition())) body->SetTransform(p, body->GetAngle());
             if (!(v == body->GetLinearVelocity())) body->SetLinearVelocity(v);
         }
+        b->stepTo_ = {body->GetPosition().x, body->GetPosition().y};
+        b->angleTo_ = body->GetAngle();
         if (!body->IsAwake()) continue;
         Transform& t = b->gameObject().transform();
         const b2Vec2 p = body->GetPosition();
         t.SetPosition(Vec3{p.x, p.y, t.position().z});
         if (!k.freezeRotation) t.SetRotation(body->GetAngle() * kRadToDeg);
+        b->showing_ = false;
+    }
+}
+
+void WorldImpl::MarkStepStart() {
+    for (Rigidbody2D* b : bodies) {
+        if (b->interpolation == RigidbodyInterpolation2D::None || b->body_ == nullptr) continue;
+        b->stepFrom_ = {b->body_->GetPosition().x, b->body_->GetPosition().y};
+        b->angleFrom_ = b->body_->GetAngle();
+        // Until the step writes it back, the body is where it starts (a static body stays there).
+        b->stepTo_ = b->stepFrom_;
+        b->angleTo_ = b->angleFrom_;
+    }
+}
+
+void WorldImpl::ShowInterpolated(float fraction) {
+    for (Rigidbody2D* b : bodies) {
+        b2Body* body = b->body_;
+        if (b->interpolation == RigidbodyInterpolation2D::None || body == nullptr || !body->IsEnabled() ||
+            b->bodyType_ == RigidbodyType2D::Static || b->collapsed_)
+            continue;
+        Transform& t = b->gameObject().transform();
+        const Affine m = t.WorldMatrix();
+        // Only a transform the physics placed is moved: the step's own pose, or the one shown last.
+        // One that game code moved since keeps its place and moves the body at the next step.
+        const bool placed =
+            b->showing_ ? ShowsPose(m, b->shownAt_, b->shownAngle_) : ShowsPose(m, b->stepTo_, b->angleTo_);
+        if (!placed) {
+            b->showing_ = false;
+            continue;
+        }
+        const Vec2 at = b->stepFrom_ + (b->stepTo_ - b->stepFrom_) * fraction;
+        const bool turns = !b->constraints_.freezeRotation;
+        const float angle =
+            turns ? b->angleFrom_ + std::remainder(b->angleTo_ - b->angleFrom_, 2 * std::numbers::pi_v<float>) * fraction
+                  : AngleOf(m);
+        t.SetPosition(Vec3{at.x, at.y, t.position().z});
+        if (turns) t.SetRotation(angle * kRadToDeg);
+        b->showing_ = true;
+        const Affine shown = t.WorldMatrix();
+        b->shownAt_ = {shown.tx, shown.ty};
+        b->shownAngle_ = AngleOf(shown);
     }
 }
 

@@ -69,6 +69,9 @@ struct WorldImpl final : b2ContactListener, b2ContactFilter, b2DestructionListen
     void Report(Collider2D& c, const std::string& problem);
     // After the step: bodies into their transforms.
     void WriteBack();
+    // Interpolation: where each interpolated body starts the step, and its transform between steps.
+    void MarkStepStart();
+    void ShowInterpolated(float fraction);
 
     // Events.cpp: trigger pass and callbacks.
     void FindTriggerPairs();

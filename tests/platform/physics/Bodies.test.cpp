@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/core/Inspect.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -124,6 +126,54 @@ TEST_F(BodiesTest, DistanceJointHoldsTheDistanceItIsGiven) {
     joint.SetDistance(0.1f);
     Steps(60);
     EXPECT_NEAR(hat.transform().position().y, -0.1f, 0.01f);
+}
+
+// Two bodies thrown alike at 60 frames a second over 50 steps: the interpolated one's transform moves
+// every frame and trails its body by less than a step; both bodies fly exactly the same path.
+TEST_F(BodiesTest, AnInterpolatedBodyIsShownMovingEveryFrameWhileItsSimulationStaysTheSame) {
+    GameObject& plain = Make("Plain", {0, 0});
+    GameObject& smooth = Make("Smooth", {5, 0});
+    Rigidbody2D& plainBody = Body(plain, RigidbodyType2D::Dynamic);
+    Rigidbody2D& smoothBody = Body(smooth, RigidbodyType2D::Dynamic);
+    smoothBody.interpolation = RigidbodyInterpolation2D::Interpolate;
+    for (GameObject* o : {&plain, &smooth}) {
+        Collider<CircleCollider2D>(*o);
+        o->GetComponent<Rigidbody2D>()->SetConstraints(BodyConstraints::FreezeXAndRotation());
+    }
+    plainBody.SetVelocity({0, 3});
+    smoothBody.SetVelocity({0, 3});
+    int plainStill = 0, smoothStill = 0;
+    float lastPlain = 0, lastSmooth = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.Frame(1.0f / 60);
+        const float p = plain.transform().position().y, s = smooth.transform().position().y;
+        if (frame > 0) {
+            plainStill += p == lastPlain ? 1 : 0;
+            smoothStill += s == lastSmooth ? 1 : 0;
+        }
+        lastPlain = p;
+        lastSmooth = s;
+        EXPECT_EQ(smoothBody.position().y, plainBody.position().y) << "frame " << frame << ": the same simulation";
+        EXPECT_LE(std::fabs(s - smoothBody.position().y), std::fabs(smoothBody.velocity().y) * 0.02f + 0.07f);
+    }
+    EXPECT_GE(plainStill, 9) << "without interpolation one frame in six stands still";
+    EXPECT_EQ(smoothStill, 0);
+}
+
+TEST_F(BodiesTest, AnInterpolatedBodyMovedByCodeGoesThereAndStopsWhereItReallyIs) {
+    GameObject& o = Make("Player", {0, 0});
+    Rigidbody2D& body = Body(o, RigidbodyType2D::Dynamic);
+    body.interpolation = RigidbodyInterpolation2D::Interpolate;
+    Collider<CircleCollider2D>(o);
+    for (int frame = 0; frame < 7; ++frame) engine.Frame(1.0f / 60);
+    o.transform().SetPosition({0, 2, 0});
+    EXPECT_EQ(body.position(), (Vec2{0, 2})) << "a move by code is where the next step starts";
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    EXPECT_GT(o.transform().position().y, 1.9f) << "no glide back from the old place";
+    EXPECT_NEAR(body.position().y, 2, 0.1f);
+    body.SetBodyType(RigidbodyType2D::Static);
+    EXPECT_EQ(o.transform().position().y, body.position().y) << "a body that stops is shown where it is";
 }
 
 }  // namespace
