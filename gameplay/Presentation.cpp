@@ -1,5 +1,6 @@
 #include "gameplay/Presentation.h"
 
+#include <cmath>
 #include <string>
 
 #include "gameplay/GameManager.h"
@@ -34,6 +35,19 @@ void ScoreLabel::LateUpdate() {
     const float s = PopScaleAt(elapsed, popScale, popSeconds);
     if (elapsed >= popSeconds) poppedAt_ = -1;
     transform().SetLocalScale({s, s, 1});
+}
+
+void TapHint::LateUpdate() {
+    Text* text = GetComponent<Text>();
+    if (text == nullptr || gameManager == nullptr) return;
+    const bool wanted = gameManager->WaitingForFirstTap() && gameManager->player != nullptr;
+    if (text->enabled() != wanted) text->SetEnabled(wanted);
+    if (!wanted) return;
+    // Over the character wherever its parent sits, then lifted in the field's own units.
+    transform().SetPosition(gameManager->player->transform().position());
+    const Vec3 at = transform().localPosition();
+    const auto wave = static_cast<float>(std::sin(Time().unscaledTime * 6.2831853));
+    transform().SetLocalPosition({at.x + offset.x, at.y + offset.y + bob * wave, at.z});
 }
 
 void PanelCloser::Close() { gameObject().SetActive(false); }

@@ -2,6 +2,7 @@
 // Small pieces of presentation around the run: the live score label at the top of the screen and a
 // close control for simple panels.
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace qb {
 
@@ -27,6 +28,18 @@ protected:
 private:
     std::int32_t shown_ = -1;
     double poppedAt_ = -1;  // scaled seconds of the last point; -1: at rest
+};
+
+// "Tap to fly!" over the character from Start until its first tap, bobbing gently; its text is off
+// otherwise. Lives in the play field, beside the characters.
+class TapHint : public Component {
+public:
+    GameManager* gameManager = nullptr;
+    Vec2 offset{0, 120};  // layout units from the character's place
+    float bob = 8;        // layout units up and down, once a second
+
+protected:
+    void LateUpdate() override;
 };
 
 // Hides its own object; bound to a panel's close button.

@@ -1,6 +1,7 @@
 // The gameplay component types as scene data, buttons, delayed calls and the console see them.
 #include "gameplay/AttractRest.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/Generator.h"
 #include "gameplay/KeyPanel.h"
 #include "gameplay/PlayControls.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Portrait.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -118,7 +120,31 @@ void RegisterGameplayTypes() {
         .Field("gameManager", &ScoreLabel::gameManager)
         .Field("popScale", &ScoreLabel::popScale)
         .Field("popSeconds", &ScoreLabel::popSeconds);
+    r.Add<TapHint>("TapHint")
+        .Field("gameManager", &TapHint::gameManager)
+        .Field("offset", &TapHint::offset)
+        .Field("bob", &TapHint::bob);
     r.Add<PanelCloser>("PanelCloser").Op("Close", &PanelCloser::Close);
+    r.Add<HitReaction>("HitReaction")
+        .Field("gameManager", &HitReaction::gameManager)
+        .Field("flash", &HitReaction::flash)
+        .Field("camera", &HitReaction::camera)
+        .Field("dizzy", &HitReaction::dizzy)
+        .Field("flashAlpha", &HitReaction::flashAlpha)
+        .Field("flashSeconds", &HitReaction::flashSeconds)
+        .Field("shakeAmount", &HitReaction::shakeAmount)
+        .Field("shakeSeconds", &HitReaction::shakeSeconds);
+    r.Add<PanelIntro>("PanelIntro")
+        .Field("dim", &PanelIntro::dim)
+        .Field("parts", &PanelIntro::parts)
+        .Field("fromScale", &PanelIntro::fromScale)
+        .Field("seconds", &PanelIntro::seconds);
+    r.Add<ContinueOffer>("ContinueOffer")
+        .Field("gameManager", &ContinueOffer::gameManager)
+        .Field("portrait", &ContinueOffer::portrait)
+        .Field("hint", &ContinueOffer::hint)
+        .Field("freeHint", &ContinueOffer::freeHint)
+        .Field("extraHint", &ContinueOffer::extraHint);
     RegisterPlayFeelTypes(r, manager);
     RegisterAttractRestTypes(r);
 }

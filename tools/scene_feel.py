@@ -145,6 +145,34 @@ def add_key_panels(objects):
         find(objects, path).setdefault("components", []).append(keys)
 
 
+def game_over_beat(make, objects, field_kids, canvas_kids):
+    """The hit when a run ends (flash, shake, dizzy face) and the offer panels swelling into place."""
+    obj, rect, image, stretch = make["obj"], make["rect"], make["image"], make["stretch"]
+    at = next(i for i, o in enumerate(field_kids) if o["name"] == "HoldBar")
+    field_kids.insert(at, obj("Dizzy", rect((0, 0), (92, 92)), [image("Images/Character/Dizzy")], active=False))
+    # From Start to the first tap, what to do, over the character.
+    hint = make["text"]("Tap to fly!", 30, bold=True)
+    hint.update({"enabled": False, "outlineWidth": 3, "outlineColor": HALO})
+    field_kids.insert(at + 1, obj("TapHint", rect((0, 0), (260, 50)), [
+        hint, {"type": "TapHint", "gameManager": "GameManager", "offset": [0, 78], "bob": 5}]))
+    canvas_kids.append(obj("HitFlash", stretch(), [image("", [1, 1, 1, 0])], active=False))
+    for name in ("ContinuePanel", "GameOverPanel"):
+        panel = find(canvas_kids, name)
+        parts = [o["name"] for o in panel["children"] if o["name"] not in ("Dim", "Glow")]
+        panel["components"] = panel.get("components", []) + [{
+            "type": "PanelIntro", "dim": "Canvas/%s/Dim" % name,
+            "parts": ["Canvas/%s/%s" % (name, p) for p in parts]}]
+    offer = find(canvas_kids, "ContinuePanel")
+    # The continue panel shows the character in play, whichever it is.
+    face = find(offer["children"], "Face")
+    face["components"] = [{"type": "Portrait", "fill": 0.8}]
+    offer["components"].append({"type": "ContinueOffer", "gameManager": "GameManager",
+                                "portrait": "Canvas/ContinuePanel/Face", "hint": "Canvas/ContinuePanel/Hint"})
+    manager = find(objects, "GameManager")
+    manager["components"].append({"type": "HitReaction", "gameManager": "GameManager",
+                                  "flash": "Canvas/HitFlash", "camera": "Main Camera", "dizzy": "Field/Dizzy"})
+
+
 def add_play_feel(scene, make):
     objects = scene["objects"]
     field = find(objects, "Field")
@@ -167,6 +195,7 @@ def add_play_feel(scene, make):
     canvas_kids.insert(at + 1, resume_count(make))
     canvas_kids.append(pause_panel(make))
     add_outlines(canvas)
+    game_over_beat(make, objects, kids, canvas_kids)
     add_volume_sliders(make, find(canvas["children"], "Settings"))
 
     manager = find(objects, "GameManager")

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/physics/Collider2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Portrait.h"
 
 namespace qb::test {
 namespace {
@@ -51,6 +53,39 @@ TEST_F(GameOverScenario, AcceptingTheContinueResumesTheRunWithTheScoreKept) {
     EXPECT_EQ(score().currentScore, 7);
 }
 
+// The run ends in the frame it always did; around that moment the screen flashes, the field shakes
+// and settles back exactly, the character looks dizzy until it flies again, and the offer swells in.
+TEST_F(GameOverScenario, TheEndOfARunFlashesShakesTheFieldAndSwellsTheOfferIn) {
+    Boot();
+    Frames(2);
+    GameObject& camera = Object("Main Camera");
+    const Vec3 rest = camera.transform().localPosition();
+    manager().PressStart();
+    FlyOutOfTheTop();
+    Frames(1);
+    EXPECT_TRUE(Shown("Canvas/ContinuePanel")) << "the offer shows when it always did";
+    EXPECT_TRUE(Shown("Canvas/HitFlash"));
+    EXPECT_GT(Object("Canvas/HitFlash").GetComponent<Image>()->color.a, 0.3f);
+    EXPECT_TRUE(Shown("Field/Dizzy"));
+    EXPECT_NEAR(Object("Field/Dizzy").transform().position().y,
+                Object("Field/StandartSkins/Player0").transform().position().y, 1e-4);
+    const Transform& card = Object("Canvas/ContinuePanel/Card").transform();
+    EXPECT_LT(card.localScale().x, 0.95f) << "the card swells into place";
+    Frames(3);
+    EXPECT_NE(camera.transform().localPosition(), rest) << "the field shakes";
+    Seconds(0.5);
+    EXPECT_EQ(camera.transform().localPosition(), rest) << "and settles exactly where it was";
+    EXPECT_FALSE(Shown("Canvas/HitFlash"));
+    EXPECT_FLOAT_EQ(card.localScale().x, 1);
+    EXPECT_FLOAT_EQ(Object("Canvas/ContinuePanel/Dim").GetComponent<Image>()->color.a, 0.55f);
+    Run("expect Canvas/ContinuePanel/Hint .Text.text == \"One free continue!\"\n");
+    EXPECT_EQ(Object("Canvas/ContinuePanel/Face").GetComponent<Portrait>()->source, manager().player)
+        << "the offer shows the character in play";
+    AcceptContinue();
+    Seconds(0.6);
+    EXPECT_FALSE(Shown("Field/Dizzy")) << "flying again";
+}
+
 TEST_F(GameOverScenario, AccetingClearsTheItemsNearTheCharacter) {
     Boot();
     Frames(2);
@@ -85,6 +120,7 @@ TEST_P(SecondGameOver, OffersASecondContinueOnlyWithTheExtraLife) {
     EXPECT_EQ(Shown("Canvas/ContinuePanel"), GetParam().secondContinue);
     EXPECT_EQ(Shown("Canvas/ResultPanel"), !GetParam().secondContinue);
     if (!GetParam().secondContinue) return;
+    Run("expect Canvas/ContinuePanel/Hint .Text.text == \"Extra life from the wheel!\"\n");
 
     AcceptContinue();
     Seconds(0.6);

@@ -484,6 +484,22 @@ TEST_F(PlayFeel, EveryPointMakesTheScorePopAndSettleBack) {
     EXPECT_FLOAT_EQ(label.localScale().x, 1);
 }
 
+TEST_F(PlayFeel, TapToFlyShowsOverTheHeldCharacterUntilItsFirstTap) {
+    Boot();
+    Frames(2);
+    const Text& hint = *Object("Field/TapHint").GetComponent<Text>();
+    EXPECT_FALSE(hint.enabled()) << "not on the home screen";
+    manager().PressStart();
+    Seconds(1);
+    EXPECT_TRUE(hint.enabled());
+    EXPECT_EQ(hint.text, "Tap to fly!");
+    EXPECT_GT(Object("Field/TapHint").transform().position().y,
+              Object("Field/StandartSkins/Player0").transform().position().y);
+    Run("tap 135 300\n");
+    Frames(2);
+    EXPECT_FALSE(hint.enabled()) << "gone with the first flap";
+}
+
 TEST(ScorePop, RisesFastThenEasesBack) {
     EXPECT_FLOAT_EQ(ScoreLabel::PopScaleAt(0, 1.3f, 0.3f), 1);
     EXPECT_FLOAT_EQ(ScoreLabel::PopScaleAt(0.06f, 1.3f, 0.3f), 1.3f);

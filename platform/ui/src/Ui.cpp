@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Portrait.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/src/UiSpace.h"
 
@@ -39,6 +40,7 @@ void RegisterUiTypes() {
         .Field("color", Own<Image>(&Image::color))
         .Field("raycastTarget", Own<Image>(&Image::raycastTarget))
         .Field("preserveAspect", &Image::preserveAspect);
+    r.Add<Portrait>("Portrait").Field("source", &Portrait::source).Field("fill", &Portrait::fill);
     r.Add<Text>("Text")
         .Field("text", &Text::text)
         .Field("font", &Text::font)
