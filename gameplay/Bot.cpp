@@ -40,11 +40,17 @@ void GameManager::BotPress() {
 }
 
 void GameManager::BotStep() {
+    // The time before this frame's share is taken. In the minute's last half second no whole second is
+    // left to show: the label and the button's glow go then, while the bot flies on to the end.
+    std::string shown = FormatBotTime(botTime);
+    const bool usedUp = shown == FormatBotTime(0);
+    if (usedUp) {
+        shown.clear();
+        SetSprite(botPlay, kBotOff);
+    }
     if (GameObject* label = botPlay != nullptr ? botPlay->child(0) : nullptr) {
-        if (auto* text = label->GetComponent<Text>()) {
-            std::string shown = FormatBotTime(botTime);  // the time before this frame's share is taken
-            if (text->text != shown) text->text = std::move(shown);
-        }
+        if (auto* text = label->GetComponent<Text>(); text != nullptr && text->text != shown)
+            text->text = std::move(shown);
     }
     botTime -= Time().deltaTime;
     if (botTime < 0) {

@@ -62,7 +62,8 @@ void HitReaction::FollowCharacter() {
     const float height = rt != nullptr && faceOf > 0 ? rt->rect().height / faceOf * faceHeight : faceHeight;
     // The character's own scale (a custom one is drawn smaller or larger) carries over.
     const float scale = character->transform().lossyScale().x / dizzy->transform().parent()->lossyScale().x;
-    if (dizzy->rectTransform()->sizeDelta() != Vec2{height, height}) dizzy->rectTransform()->SetSizeDelta({height, height});
+    if (dizzy->rectTransform()->sizeDelta() != Vec2{height, height})
+        dizzy->rectTransform()->SetSizeDelta({height, height});
     dizzy->transform().SetLocalScale({scale, scale, 1});
 }
 

@@ -25,14 +25,14 @@ class Text;
 class HitReaction : public Component {
 public:
     GameManager* gameManager = nullptr;
-    Image* flash = nullptr;            // a full-screen image over everything, clear at rest
-    GameObject* camera = nullptr;      // shaken about its resting place
-    GameObject* dizzy = nullptr;       // laid over the character's face while the run is over
-    float flashAlpha = 0.6f;           // at the hit, fading to clear over flashSeconds
+    Image* flash = nullptr;        // a full-screen image over everything, clear at rest
+    GameObject* camera = nullptr;  // shaken about its resting place
+    GameObject* dizzy = nullptr;   // laid over the character's face while the run is over
+    float flashAlpha = 0.6f;       // at the hit, fading to clear over flashSeconds
     float flashSeconds = 0.3f;
-    float shakeAmount = 0.05f;         // world units at the hit, dying away over shakeSeconds
+    float shakeAmount = 0.05f;  // world units at the hit, dying away over shakeSeconds
     float shakeSeconds = 0.35f;
-    float faceHeight = 92;             // layout units of the dizzy face over a character of faceOf height
+    float faceHeight = 92;  // layout units of the dizzy face over a character of faceOf height
     float faceOf = 84;
 
     // The shake's offset `elapsed` seconds after the hit, in world units (zero from shakeSeconds on).
@@ -50,8 +50,8 @@ private:
 
 class PanelIntro : public Component {
 public:
-    Image* dim = nullptr;             // fades in from clear to its own alpha
-    std::vector<GameObject*> parts;   // swell about the panel's centre
+    Image* dim = nullptr;            // fades in from clear to its own alpha
+    std::vector<GameObject*> parts;  // swell about the panel's centre
     float fromScale = 0.72f;
     float seconds = 0.3f;
 

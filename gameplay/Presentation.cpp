@@ -22,7 +22,9 @@ float ScoreLabel::PopScaleAt(float elapsed, float peak, float seconds) {
 void ScoreLabel::LateUpdate() {
     Text* text = GetComponent<Text>();
     if (text == nullptr || score == nullptr || gameManager == nullptr) return;
-    const std::int32_t value = gameManager->gameStatus == GameManager::kHome ? -1 : score->currentScore;
+    // Empty at home, and while a paused run waits (its 3-2-1 is the only big number then).
+    const bool away = gameManager->gameStatus == GameManager::kHome || gameManager->paused;
+    const std::int32_t value = away ? -1 : score->currentScore;
     const double now = Time().time;
     if (value != shown_) {  // an unchanged text keeps its cached rendering
         if (shown_ >= 0 && value > shown_) poppedAt_ = now;

@@ -10,7 +10,8 @@ class Score;
 class GameManager;
 class Text;
 
-// Shows the run's points while a run is on screen; empty on the home screen. Every point makes the
+// Shows the run's points while a run is on screen; empty on the home screen and while a run is paused
+// (its 3-2-1 stands alone). Every point makes the
 // number pop: it swells to `popScale` at once and eases back over `popSeconds`.
 class ScoreLabel : public Component {
 public:

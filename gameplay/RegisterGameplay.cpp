@@ -114,7 +114,8 @@ void RegisterGameplayTypes() {
         .Field("currentScore", &Score::currentScore)
         .Field("bestScore", &Score::bestScore)
         .Field("txtBestScore", &Score::txtBestScore)
-        .Field("txtFinishScore", &Score::txtFinishScore);
+        .Field("txtFinishScore", &Score::txtFinishScore)
+        .Field("txtFinishWord", &Score::txtFinishWord);
     r.Add<ScoreLabel>("ScoreLabel")
         .Field("score", &ScoreLabel::score)
         .Field("gameManager", &ScoreLabel::gameManager)

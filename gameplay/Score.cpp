@@ -27,6 +27,8 @@ void Score::OnTriggerEnter2D(Collider2D&) {
     currentScore += PrefInt(*this, keys::kWinIndex) == keys::kPrizeDoubleScore ? 2 : 1;
 }
 
+const char* Score::SausageWord(std::int32_t count) { return count == 1 ? "SAUSAGE" : "SAUSAGES"; }
+
 void Score::KeepAtGameOver(std::int32_t collected) {
     PreferenceStore& prefs = Prefs(*this);
     if (bestScore < currentScore) {
@@ -37,6 +39,7 @@ void Score::KeepAtGameOver(std::int32_t collected) {
     // Rewritten from the same base at every game over of a run, so no point counts twice.
     prefs.SetInt(keys::kSausageCount, collected + currentScore);
     if (txtFinishScore != nullptr) txtFinishScore->text = std::to_string(currentScore);
+    if (txtFinishWord != nullptr) txtFinishWord->text = SausageWord(currentScore);
 }
 
 }  // namespace qb

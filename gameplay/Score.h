@@ -20,6 +20,10 @@ public:
     std::int32_t bestBeforeRun = 0;
     Text* txtBestScore = nullptr;
     Text* txtFinishScore = nullptr;
+    Text* txtFinishWord = nullptr;  // the word under the result's number
+
+    // "SAUSAGE" for one point, "SAUSAGES" for any other count.
+    static const char* SausageWord(std::int32_t count);
 
     // The score keeping of a game over: best score, the stored collection total (the live collected
     // count plus this run) and the result text.

@@ -19,7 +19,7 @@ namespace qb {
 Routine GameManager::ScreenshotAction() {
     const std::int32_t runScore =
         score != nullptr && score->GetComponent<Score>() != nullptr ? score->GetComponent<Score>()->currentScore : 0;
-    if (ssTxtScore != nullptr) ssTxtScore->text = std::to_string(runScore) + " SAUSAGES";
+    if (ssTxtScore != nullptr) ssTxtScore->text = std::to_string(runScore) + " " + Score::SausageWord(runScore);
     // The collection badge stays out of the picture; going home shows it again.
     if (auto* probability = GetComponent<Probability>()) Hide(probability->stom);
     Show(finallyShot);

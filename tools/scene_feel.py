@@ -52,7 +52,8 @@ def pause_panel(make):
 
 def resume_count(make):
     obj, rect, text = make["obj"], make["rect"], make["text"]
-    return obj("ResumeCount", rect((0, 450), (400, 300)), [text("3", 260, bold=True)], active=False)
+    # In the middle of the field and in gold, unlike the score at the top, which steps aside meanwhile.
+    return obj("ResumeCount", rect((0, 100), (400, 300)), [text("3", 230, color=GOLD, bold=True)], active=False)
 
 
 def result_extras(make, panel):

@@ -15,15 +15,17 @@ public:
     virtual bool Launch(const std::vector<std::string>& argv) = 0;
 };
 
-// posix_spawnp without waiting. Children that have ended are reaped on the next launch and at destruction,
-// so none stays a zombie for long.
+// posix_spawnp without waiting. The frame loop calls ReapFinished, so a helper that has ended (a browser
+// handed its address, a viewer closed) is reaped at once instead of staying a defunct process.
 class SpawnLauncher : public ProcessLauncher {
 public:
     ~SpawnLauncher() override;
     bool Launch(const std::vector<std::string>& argv) override;
+    // Collects the helpers that have ended; costs nothing while none runs.
+    void ReapFinished();
+    std::size_t running() const { return children.size(); }
 
 private:
-    void ReapFinished();
     std::vector<pid_t> children;
 };
 

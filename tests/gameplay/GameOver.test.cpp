@@ -150,6 +150,34 @@ TEST_F(GameOverScenario, DecliningShowsTheResultPanelOneDelayedCallCycleLater) {
     Run("expect Canvas/ResultPanel/FinishScore .Text.text == \"" + std::to_string(atGameOver) + "\"\n");
 }
 
+struct RunCount {
+    int score;
+    const char* word;
+};
+
+class ResultWord : public GameOverScenario, public ::testing::WithParamInterface<RunCount> {};
+
+// One point is "1 SAUSAGE", on the result panel and on the picture's card alike.
+TEST_P(ResultWord, FollowsTheCount) {
+    Boot();
+    Frames(2);
+    manager().PressStart();
+    Frames(1);
+    score().currentScore = GetParam().score;
+    manager().gameStatus = GameManager::kEnded;
+    manager().GameOver();
+    manager().PressGameOverAds(1);
+    Frames(3);
+    const std::string word = GetParam().word;
+    Run("expect Canvas/ResultPanel/SausagesLabel .Text.text == \"" + word + "\"\n");
+    Run("expect Canvas/FinallyShot/SsTxtScore .Text.text == \"" + std::to_string(GetParam().score) + " " + word + "\"\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ResultWord,
+                         ::testing::Values(RunCount{0, "SAUSAGES"}, RunCount{1, "SAUSAGE"}, RunCount{2, "SAUSAGES"},
+                                           RunCount{17, "SAUSAGES"}),
+                         [](const auto& param) { return "Score" + std::to_string(param.param.score); });
+
 TEST_F(GameOverScenario, TheHomeButtonReturnsHomeWithTheItemsNearTheCharacterCleared) {
     Boot();
     Frames(2);

@@ -3,6 +3,8 @@
 // desktop leaderboard.
 #include "tests/support/GameScenario.h"
 
+#include <cmath>
+
 #include "gameplay/PlayControls.h"
 #include "gameplay/Presentation.h"
 #include "platform/anim/ParticleSystem.h"
@@ -312,12 +314,18 @@ TEST_P(PauseWays, FreezeTheFieldUntilAResumeAndItsThreeTwoOne) {
     EXPECT_FALSE(Shown("Canvas/PausePanel"));
     Seconds(1.5);
     Run("expect Canvas/ResumeCount .Text.text == \"2\"\n");
+    Run("expect Canvas/ScoreLabel .Text.text == \"\"\n");  // the 3-2-1 is the one big number on screen
+    EXPECT_GT(std::fabs(Object("Canvas/ResumeCount").transform().position().y -
+                        Object("Canvas/ScoreLabel").transform().position().y),
+              2.0f)
+        << "the 3-2-1 stands in the field, away from the score's place";
     EXPECT_FLOAT_EQ(ChainX(), x) << "still frozen while counting";
     Seconds(1.6);
     EXPECT_FALSE(manager().paused);
     EXPECT_FALSE(Shown("Canvas/ResumeCount"));
     Seconds(0.5);
     EXPECT_LT(ChainX(), x - 0.5f);
+    EXPECT_NE(Object("Canvas/ScoreLabel").GetComponent<Text>()->text, "") << "the score is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pause, PauseWays,

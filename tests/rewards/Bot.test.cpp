@@ -79,12 +79,27 @@ TEST_F(BotScenario, PausingKeepsTheRemainingBudgetAndSwitchingOnGoesOnFromThere)
     EXPECT_NEAR(manager().botTime, 58, 0.05);
 }
 
+TEST_F(BotScenario, TheMinutesLastHalfSecondShowsNoLabelAndNoGlowButTheBotFliesOn) {
+    StartWithTheBot();
+    manager().BotPress();
+    manager().botTime = 0.6f;
+    Frames(1);
+    EXPECT_EQ(Label(), "1 s");
+    EXPECT_EQ(Sprite(), "Images/Fortuna/botBtnOn");
+    Seconds(0.2);
+    EXPECT_EQ(Label(), "");
+    EXPECT_EQ(Sprite(), "Images/Fortuna/botBtn");
+    EXPECT_TRUE(manager().botPressed) << "the budget runs to its end";
+    EXPECT_TRUE(Triggers());
+}
+
 TEST_F(BotScenario, AUsedUpBudgetHidesTheButtonAndMakesTheCharacterSolid) {
     StartWithTheBot();
     manager().BotPress();
     manager().botTime = 0.05f;
     Frames(2);
-    EXPECT_EQ(Label(), " s");
+    EXPECT_EQ(Label(), "") << "no whole second left: no bare \" s\"";
+    EXPECT_EQ(Sprite(), "Images/Fortuna/botBtn") << "and no glow";
     Frames(2);
     EXPECT_EQ(manager().botTime, 0);
     EXPECT_FALSE(manager().botPressed);

@@ -82,7 +82,10 @@ TEST_F(ResultScreenshot, IsAPngOfTheScreenLessTheTopStripWithTheRunsScore) {
     EXPECT_FALSE(top.r > 240 && top.g > 200 && top.b < 100) << "the share bar is not in the picture";
 
     const std::int32_t runScore = score().currentScore;
-    EXPECT_EQ(Object("Canvas/FinallyShot/SsTxtScore").GetComponent<Text>()->text.ends_with(" SAUSAGES"), true);
+    EXPECT_EQ(Object("Canvas/FinallyShot/SsTxtScore")
+                  .GetComponent<Text>()
+                  ->text.ends_with(runScore == 1 ? " SAUSAGE" : " SAUSAGES"),
+              true);
     EXPECT_LE(std::stoi(Object("Canvas/FinallyShot/SsTxtScore").GetComponent<Text>()->text), runScore);
     EXPECT_TRUE(Shown("Canvas/FinallyShot"));
     EXPECT_TRUE(Shown("Canvas/BlurPanel"));

@@ -14,6 +14,7 @@ namespace qb {
 SpawnLauncher::~SpawnLauncher() { ReapFinished(); }
 
 void SpawnLauncher::ReapFinished() {
+    if (children.empty()) return;
     std::erase_if(children, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
 }
 

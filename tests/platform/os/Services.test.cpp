@@ -86,6 +86,14 @@ TEST_F(SpawnLauncherTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
     EXPECT_EQ(folder.Names().size(), 1u) << "nothing but the one oddly named file";
 }
 
+// A helper that has ended leaves no defunct process behind while the game runs on.
+TEST_F(SpawnLauncherTest, AHelperThatEndedIsReapedWithoutAnotherLaunch) {
+    SpawnLauncher launcher;
+    ASSERT_TRUE(launcher.Launch({"true"}));
+    EXPECT_EQ(launcher.running(), 1u);
+    EXPECT_TRUE(test::StepsUntil([&] { launcher.ReapFinished(); }, [&] { return launcher.running() == 0; }));
+}
+
 using GameServiceTest = QuietLog;
 
 TEST_F(GameServiceTest, ScoresAreKeptAfterSignInAndOutlastTheRun) {
