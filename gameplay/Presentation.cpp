@@ -22,8 +22,11 @@ float ScoreLabel::PopScaleAt(float elapsed, float peak, float seconds) {
 void ScoreLabel::LateUpdate() {
     Text* text = GetComponent<Text>();
     if (text == nullptr || score == nullptr || gameManager == nullptr) return;
-    // Empty at home, and while a paused run waits (its 3-2-1 is the only big number then).
-    const bool away = gameManager->gameStatus == GameManager::kHome || gameManager->paused;
+    // Empty at home, while a paused run waits (its 3-2-1 is the only big number then) and under the
+    // result view, whose card and ribbon show the run's points: the share bar over it is left out of
+    // the screenshot, and nothing of the label shows beneath the bar.
+    const bool away = gameManager->gameStatus == GameManager::kHome || gameManager->paused ||
+                      (gameManager->finallyShot != nullptr && gameManager->finallyShot->activeSelf());
     const std::int32_t value = away ? -1 : score->currentScore;
     const double now = Time().time;
     if (value != shown_) {  // an unchanged text keeps its cached rendering

@@ -1,7 +1,6 @@
 #pragma once
 // Pins a bar to the top or the bottom edge of its parent, keeps the height it had at start and can
-// lift it by a fixed amount. Works on every even frame, so it follows any change of the screen. The
-// result screenshot reads `shareSize` of the one on the result view's border.
+// lift it by a fixed amount. Works on every even frame, so it follows any change of the screen.
 #include <array>
 #include <cstdint>
 
@@ -16,7 +15,10 @@ class ConstraintDevice : public Component {
 public:
     enum class Align : std::int32_t { Top, Bottom };
 
-    float shareSize = 0;       // layout units: the strip the result screenshot leaves out (scene value)
+    // Layout units of the result view's top strip (a scene value on the share bar). The screenshot no
+    // longer reads it: it leaves out the share bar as drawn, which a fixed pixel count did only on
+    // screens of 720 pixels' width and more.
+    float shareSize = 0;
     float forThisProject = 0;  // layout units: upward shift added after each placement
     // The bar's own rectangle, set at start (hides Component::rectTransform() inside this class).
     RectTransform* rectTransform = nullptr;

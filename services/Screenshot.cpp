@@ -1,15 +1,17 @@
 // The controller's result screenshot: when a run has ended for good the framed result view is shown,
 // the drawn frame captured and written as a PNG to the cache folder, where the share button finds it.
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Score.h"
-#include "layout/ConstraintDevice.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/ImageWriter.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/store/Folders.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/Text.h"
 #include "rewards/Probability.h"
 #include "services/Share.h"
@@ -17,6 +19,11 @@
 namespace qb {
 
 Routine GameManager::ScreenshotAction() {
+    Share* share = GetComponent<Share>();
+    if (share != nullptr) share->ScreenshotStarted();
+    const auto finished = [share] {
+        if (share != nullptr) share->ScreenshotFinished();
+    };
     const std::int32_t runScore =
         score != nullptr && score->GetComponent<Score>() != nullptr ? score->GetComponent<Score>()->currentScore : 0;
     if (ssTxtScore != nullptr) ssTxtScore->text = std::to_string(runScore) + " " + Score::SausageWord(runScore);
@@ -29,11 +36,14 @@ Routine GameManager::ScreenshotAction() {
     co_await EndOfFrame{};  // the view just shown is in this frame
 
     Renderer* renderer = engine().Service<Renderer>();
-    if (renderer == nullptr) co_return;
+    if (renderer == nullptr) {
+        finished();
+        co_return;
+    }
     const int width = engine().screenWidth(), height = engine().screenHeight();
-    const ConstraintDevice* border =
-        borderFinallyShot != nullptr ? borderFinallyShot->GetComponent<ConstraintDevice>() : nullptr;
-    const int trim = ScreenshotTrim(width, height, border != nullptr ? border->shareSize : 0);
+    // The share bar, where it was drawn in this frame, stays out of the picture at every screen size.
+    const std::optional<Rect> bar = borderFinallyShot != nullptr ? ScreenRectOf(*borderFinallyShot) : std::nullopt;
+    const int trim = bar ? ScreenshotTrim(height, bar->y) : 0;
     // The bottom W x (H - trim) pixels, from the left edge: the strip at the top stays out.
     Bitmap capture = renderer->CaptureFrame({0, 0, static_cast<float>(width), static_cast<float>(height - trim)});
     co_await EndOfFrame{};
@@ -45,6 +55,7 @@ Routine GameManager::ScreenshotAction() {
     Log(path);
     if (capture.empty()) {
         Log("Screenshot: the frame could not be read; nothing written");
+        finished();
         co_return;
     }
     std::error_code error;
@@ -52,8 +63,15 @@ Routine GameManager::ScreenshotAction() {
     // Encoding a full-screen PNG takes longer than a frame; the game goes on while a worker writes it.
     std::shared_ptr<PngWrite> write = SavePngInBackground(std::move(capture), path);
     co_await WaitUntilDone{write};
-    if (const Status& written = write->status(); !written)
+    if (const Status& written = write->status(); written) {
+        // Two a game over would fill the folder over the months: the newest few are enough to share.
+        std::vector<std::string> spared{path};
+        if (share != nullptr && !share->screenPath.empty()) spared.push_back(share->screenPath);
+        if (!cache.empty()) KeepNewestScreenshots(cache, kKeptScreenshots, spared);
+    } else {
         Log("Screenshot: " + path + " was not written, an earlier one stays: " + written.ErrorText());
+    }
+    finished();
 }
 
 }  // namespace qb

@@ -1,5 +1,7 @@
 #include "services/Share.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -21,15 +23,41 @@ std::string ScreenshotStamp(const LocalTime& t) {
 
 std::string ScreenshotFileName(const std::string& stamp) { return "Screenshot" + stamp + ".png"; }
 
-int ScreenshotTrim(int width, int height, float shareSize) {
-    if (width <= 0 || height <= 0) return 0;
-    const float ratio = static_cast<float>(height) / static_cast<float>(width);
-    const float factor = ratio > 2 ? 0.5f : 0.25f;
-    const float trim = factor * shareSize;
-    // A negative or oversized strip would read outside the frame; at least one row is kept.
-    if (!(trim > 0)) return 0;
-    if (trim >= static_cast<float>(height - 1)) return height - 1;
-    return static_cast<int>(trim);
+int ScreenshotTrim(int height, float barBottom) {
+    if (height <= 0) return 0;
+    // A bar's partly covered row goes with it; a bar off the screen leaves nothing out, and one that
+    // reaches the bottom still leaves a row to capture.
+    const float rows = std::ceil(static_cast<float>(height) - barBottom);
+    if (!(rows > 0)) return 0;
+    if (rows >= static_cast<float>(height - 1)) return height - 1;
+    return static_cast<int>(rows);
+}
+
+void KeepNewestScreenshots(const std::string& folder, std::size_t keep, const std::vector<std::string>& spared) {
+    struct Shot {
+        std::filesystem::file_time_type written;
+        std::filesystem::path path;
+    };
+    std::vector<Shot> shots;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code statError;
+        if (!name.starts_with("Screenshot") || !name.ends_with(".png") || !entry.is_regular_file(statError)) continue;
+        const auto written = entry.last_write_time(statError);
+        if (!statError) shots.push_back({written, entry.path()});
+    }
+    // Newest first; the time-stamped names break a tie.
+    std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) {
+        return a.written != b.written ? a.written > b.written : a.path.filename() > b.path.filename();
+    });
+    for (std::size_t i = keep; i < shots.size(); ++i) {
+        const std::string path = shots[i].path.string();
+        if (std::find(spared.begin(), spared.end(), path) != spared.end()) continue;
+        std::error_code removeError;
+        if (!std::filesystem::remove(shots[i].path, removeError) && removeError)
+            Log("Screenshot: cannot delete the old " + path + ": " + removeError.message());
+    }
 }
 
 Share::Way Share::ChooseWay(Platform platform, const std::string& operatingSystem) {
@@ -48,7 +76,21 @@ AndroidIntent Share::ShareIntent(const std::string& path) {
     return intent;
 }
 
+void Share::ScreenshotStarted() { ++screenshotsPending_; }
+
+void Share::ScreenshotFinished() {
+    if (screenshotsPending_ > 0) --screenshotsPending_;
+    if (screenshotsPending_ > 0 || !shareWhenWritten_) return;
+    shareWhenWritten_ = false;
+    ShareAction();
+}
+
 void Share::ShareAction() {
+    if (screenshotsPending_ > 0) {
+        // The file of this result is not there yet (the last one may be): it goes once written.
+        shareWhenWritten_ = true;
+        return;
+    }
     const Folders* folders = engine().Service<Folders>();
     const auto* manager = GetComponent<GameManager>();
     screenPath = JoinPath(folders != nullptr ? folders->cache : std::string(),

@@ -2,7 +2,9 @@
 // Sharing the result screenshot. `Share` sits on the controller's object; its ShareAction is bound to
 // the share button of the result view and hands the most recent screenshot to the system: the share
 // sheet (way A), or on older Android versions an explicit share intent (way B).
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
@@ -18,6 +20,11 @@ public:
     void ShareAction();
     Routine AndroidShare();
 
+    // The result screenshot being taken, from the result view's appearance until its file is written
+    // (or failed): a share pressed meanwhile hands the new file over once it is there.
+    void ScreenshotStarted();
+    void ScreenshotFinished();
+
     enum class Way { ShareSheet, AndroidIntent };
     // On Android the character at position 11 of the system description ("Android OS 8.1.0 / ...") is
     // the major version's first digit: above '7' the share sheet serves, else the explicit intent.
@@ -25,6 +32,10 @@ public:
     static Way ChooseWay(Platform platform, const std::string& operatingSystem);
     // The intent of way B for the file at `path`.
     static AndroidIntent ShareIntent(const std::string& path);
+
+private:
+    int screenshotsPending_ = 0;
+    bool shareWhenWritten_ = false;
 };
 
 // The time stamp of a screenshot's name: the date "yyyyMMdd", then seconds, minutes and the hour of
@@ -32,9 +43,15 @@ public:
 std::string ScreenshotStamp(const LocalTime& t);
 std::string ScreenshotFileName(const std::string& stamp);  // "Screenshot" + stamp + ".png"
 
-// Pixel rows of the screen's top the capture leaves out: half of `shareSize` on a tall screen (height
-// over width above 2), a quarter otherwise, cut towards zero and kept inside the screen.
-int ScreenshotTrim(int width, int height, float shareSize);
+// Pixel rows of the screen's top the capture leaves out: everything above `barBottom`, the lower edge
+// of the share bar as drawn (pixels from the bottom edge), kept inside the screen with one row left.
+int ScreenshotTrim(int height, float barBottom);
+
+// How many result screenshots the cache folder keeps: the newest, by modification time.
+inline constexpr std::size_t kKeptScreenshots = 10;
+// Deletes the "Screenshot….png" files of `folder` beyond the newest `keep`, except those in `spared`
+// (the one being shared). Other files are not touched.
+void KeepNewestScreenshots(const std::string& folder, std::size_t keep, const std::vector<std::string>& spared);
 
 void RegisterShareTypes();
 

@@ -15,9 +15,7 @@ B = {}
 CHAIN_FLOOR = 0.5 - (64 + 32) / 800.0
 BOTTOM_BAR_LIFT = 90      # layout units between the screen's bottom edge and the bottom bar
 RESULT_BAR_HEIGHT = 200   # layout units of the bar above the result view
-# The capture leaves out a quarter of this many pixel rows at the top (half on tall screens): on every
-# screen from 720 x 1280 to 1440 x 3200 that is the result bar and the run's score below it, and never
-# reaches the result card.
+# The share bar's scene value; the capture leaves out the bar as drawn, not a count of pixels from this.
 SHARE_SIZE = 1320
 DOCUMENTS = "Canvas/Documents"
 RIBBON = [0.23, 0.16, 0.12, 1]  # the result ribbon's ink colour, opaque

@@ -11,9 +11,11 @@
 // and what the automation console needs: the `state` keys of widgets (text, sprite, image, button,
 // slider), a press on a button as a player would make it, and a screenshot of the drawn frame.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/Result.h"
+#include "platform/core/Math.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Layout.h"
@@ -50,6 +52,10 @@ private:
 // click goes through the event system like a player's (a hidden, covered or non-interactable button
 // does nothing). It takes effect over the next two frames. False when the object has no rectangle.
 bool QueuePressAtCentre(Engine& engine, const GameObject& object);
+
+// The screen rectangle an element's rectangle covers as drawn, in pixels from the lower-left corner;
+// nothing when the object has no rectangle.
+std::optional<Rect> ScreenRectOf(const GameObject& element);
 
 // `screenshot FILE`: the last drawn frame as PNG, or what kept it from being written.
 [[nodiscard]] Status SaveScreenshot(Renderer& renderer, const std::string& file);

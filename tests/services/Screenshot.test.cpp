@@ -1,11 +1,15 @@
 // The result screenshot on the real game scene: after the run ends for good the result view is
-// captured into the cache folder as a PNG of the screen less the strip at its top, and the share
-// button hands that file over.
+// captured into the cache folder as a PNG of the screen less the share bar at its top, the folder keeps
+// the newest ten, and the share button hands the file over, also when pressed while it is written.
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <optional>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/os/ShareSheet.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Ui.h"
 #include "services/Share.h"
 #include "tests/support/GameScenario.h"
 
@@ -67,10 +71,10 @@ TEST_F(ResultScreenshot, IsAPngOfTheScreenLessTheTopStripWithTheRunsScore) {
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n") << "the content is the PNG its name says";
 
-    // 540 x 960 is not tall: a quarter of the border's 1320 is left out at the top.
+    // At 540 x 960 the share bar is drawn 100 pixels high: those rows stay out.
     const Bitmap image = LoadBitmap(path);
     EXPECT_EQ(image.width, 540);
-    EXPECT_EQ(image.height, 960 - 330);
+    EXPECT_EQ(image.height, 960 - 100);
     // The bottom-left corner is the ribbon's ink, the last row the screen's bottom edge; the first row
     // lies below the share bar.
     const Color32 corner = image.PixelAt(3, image.height - 3);
@@ -95,13 +99,67 @@ TEST_F(ResultScreenshot, IsAPngOfTheScreenLessTheTopStripWithTheRunsScore) {
     EXPECT_EQ(sheet.shared, std::vector<std::string>{path});
 }
 
-TEST_F(ResultScreenshot, ATallScreenLeavesOutHalfTheStrip) {
-    BootAt(400, 900);
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    int pictureHeight;  // the screen less the share bar's rows as drawn there
+};
+
+class ScreenshotSizes : public ResultScreenshot, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenshotSizes, LeaveOutTheShareBarAsDrawnAndKeepTheCardWhole) {
+    BootAt(GetParam().width, GetParam().height);
     const std::string name = EndTheRunAndWaitForTheScreenshot();
     ASSERT_FALSE(name.empty());
     const Bitmap image = LoadBitmap(temp.File("cache/" + name));
-    EXPECT_EQ(image.width, 400);
-    EXPECT_EQ(image.height, 900 - 660);
+    EXPECT_EQ(image.width, GetParam().width);
+    EXPECT_EQ(image.height, GetParam().pictureHeight);
+    const auto bar = [](Color32 c) { return c.r > 240 && c.g > 200 && c.b < 100; };
+    EXPECT_FALSE(bar(image.PixelAt(3, 0))) << "no row of the bar";
+    // The whole card with its title lies below the bar, so it is in the picture.
+    const float screenTop = static_cast<float>(GetParam().height);
+    const std::optional<Rect> card = ScreenRectOf(Object("Canvas/ResultPanel/Card"));
+    ASSERT_TRUE(card.has_value());
+    EXPECT_LE(card->y + card->height, screenTop - static_cast<float>(GetParam().height - image.height) + 0.5f);
+    EXPECT_EQ(Object("Canvas/ScoreLabel").GetComponent<Text>()->text, "") << "the live score hides under the bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotSizes,
+                         ::testing::Values(ScreenCase{"Window540x960", 540, 960, 860},
+                                           ScreenCase{"Phone720x1280", 720, 1280, 1146},
+                                           ScreenCase{"Landscape1280x720", 1280, 720, 645},
+                                           ScreenCase{"Tall400x900", 400, 900, 825}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ResultScreenshot, TheCacheFolderKeepsTheNewestTen) {
+    BootAt(270, 480);
+    for (int i = 0; i < 12; ++i) {
+        const std::string old = temp.File("cache/Screenshot2019100" + std::to_string(i) + ".png");
+        std::ofstream(old) << "an older result";
+        std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(i + 1));
+    }
+    const std::string name = EndTheRunAndWaitForTheScreenshot();
+    FramesUntil([this] { return ScreenshotFiles().size() <= 10; }, "the old screenshots to go");
+    const std::vector<std::string> kept = ScreenshotFiles();
+    EXPECT_EQ(kept.size(), 10u);
+    EXPECT_TRUE(std::count(kept.begin(), kept.end(), "Screenshot" + manager().screenshotDate + ".png")) << "the new one";
+    EXPECT_FALSE(std::count(kept.begin(), kept.end(), "Screenshot20191009.png")) << "among the oldest";
+}
+
+TEST_F(ResultScreenshot, AShareWhileThePictureIsWrittenHandsItOverOnceWritten) {
+    BootAt(270, 480);
+    Frames(2);
+    manager().PressStart();
+    FlyOutOfTheTop();
+    manager().PressGameOverAdsNo();  // the result view shows; its picture is taken and written next
+    Run("call GameManager Share.ShareAction\n");
+    EXPECT_TRUE(sheet.shared.empty()) << "nothing there yet";
+    FramesUntil([this] { return !sheet.shared.empty(); }, "the share");
+    const std::string path = temp.File("cache/Screenshot" + manager().screenshotDate + ".png");
+    EXPECT_EQ(sheet.shared, std::vector<std::string>{path});
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    Frames(3);
+    EXPECT_EQ(sheet.shared.size(), 1u) << "handed over once";
 }
 
 TEST_F(ResultScreenshot, GoingHomeHidesTheResultView) {

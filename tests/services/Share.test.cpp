@@ -1,7 +1,13 @@
-// The screenshot's name, its trim by screen shape and the way of sharing chosen from the system.
+// The screenshot's name, its trim under the share bar, the screenshots the cache folder keeps and the way of sharing chosen from the system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "services/Share.h"
+#include "tests/support/TempFolder.h"
 
 namespace qb {
 namespace {
@@ -34,26 +40,65 @@ TEST(ScreenshotNames, PutTheStampBetweenScreenshotAndPng) {
 
 struct TrimCase {
     const char* name;
-    int width, height;
-    float shareSize;
+    int height;
+    float barBottom;  // pixels from the bottom edge
     int trim;
 };
 
 class ScreenshotTrims : public ::testing::TestWithParam<TrimCase> {};
 
-TEST_P(ScreenshotTrims, LeaveOutAShareOfTheStripByScreenShape) {
-    EXPECT_EQ(ScreenshotTrim(GetParam().width, GetParam().height, GetParam().shareSize), GetParam().trim);
+TEST_P(ScreenshotTrims, LeaveOutTheRowsDownToTheShareBarsLowerEdge) {
+    EXPECT_EQ(ScreenshotTrim(GetParam().height, GetParam().barBottom), GetParam().trim);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenshotTrims,
-    ::testing::Values(TrimCase{"Phone720x1280", 720, 1280, 1320, 330}, TrimCase{"Phone1080x1920", 1080, 1920, 1320, 330},
-                      TrimCase{"Tall1080x2340", 1080, 2340, 1320, 660}, TrimCase{"Tall1440x3200", 1440, 3200, 1320, 660},
-                      TrimCase{"Tablet1536x2048", 1536, 2048, 1320, 330}, TrimCase{"ExactlyTwo", 1000, 2000, 100, 25},
-                      TrimCase{"FractionDropped", 1080, 1920, 101, 25}, TrimCase{"NoStrip", 1080, 1920, 0, 0},
-                      TrimCase{"NegativeStrip", 1080, 1920, -400, 0},
-                      TrimCase{"StripTallerThanTheScreen", 100, 200, 10000, 199}),
+    Bars, ScreenshotTrims,
+    ::testing::Values(TrimCase{"Phone540x960", 960, 860, 100}, TrimCase{"Phone720x1280", 1280, 1146.67f, 134},
+                      TrimCase{"Landscape1280x720", 720, 645, 75}, TrimCase{"PartRowGoesWithTheBar", 960, 859.5f, 101},
+                      TrimCase{"BarAboveTheScreen", 960, 1000, 0}, TrimCase{"BarAtTheTopEdge", 960, 960, 0},
+                      TrimCase{"BarDownToTheBottom", 960, 0, 959}, TrimCase{"BarBelowTheScreen", 960, -50, 959},
+                      TrimCase{"NoScreen", 0, 0, 0}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The cache folder keeps the newest ten screenshots and nothing else of its own is touched.
+class KeptScreenshots : public ::testing::Test {
+protected:
+    // A file written `age` seconds ago.
+    void Write(const std::string& name, int age) {
+        std::ofstream(temp.File(name)) << name;
+        std::filesystem::last_write_time(temp.File(name),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age));
+    }
+    test::TempFolder temp;
+};
+
+TEST_F(KeptScreenshots, AreTheNewestTenAndTheSharedOne) {
+    // Twelve screenshots, the stamp in the name says nothing about their order; the oldest is being shared.
+    for (int i = 0; i < 12; ++i)
+        Write("Screenshot2026050" + std::to_string(i % 9 + 1) + std::to_string(i) + ".png", 100 - i);
+    Write("Screenshot2026.png.part", 1000);
+    Write("notes.txt", 1000);
+    std::filesystem::create_directories(temp.File("rasters"));
+    KeepNewestScreenshots(temp.path, 10, {temp.File("Screenshot202605010.png")});
+    const std::vector<std::string> names = temp.Names();
+    EXPECT_EQ(names.size(), 11u + 3u);
+    EXPECT_TRUE(std::count(names.begin(), names.end(), "Screenshot202605010.png")) << "being shared";
+    EXPECT_FALSE(std::count(names.begin(), names.end(), "Screenshot202605021.png")) << "the oldest not shared";
+    for (int i = 2; i < 12; ++i) {
+        const std::string name = "Screenshot2026050" + std::to_string(i % 9 + 1) + std::to_string(i) + ".png";
+        EXPECT_TRUE(std::count(names.begin(), names.end(), name)) << name;
+    }
+    EXPECT_TRUE(std::count(names.begin(), names.end(), "notes.txt"));
+    EXPECT_TRUE(std::count(names.begin(), names.end(), "Screenshot2026.png.part"));
+    EXPECT_TRUE(std::count(names.begin(), names.end(), "rasters"));
+}
+
+TEST_F(KeptScreenshots, AFolderWithFewerOrNoneIsLeftAlone) {
+    Write("Screenshot1.png", 5);
+    KeepNewestScreenshots(temp.path, 10, {});
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"Screenshot1.png"});
+    KeepNewestScreenshots(temp.File("missing"), 10, {});  // no folder: nothing happens
+}
 
 struct WayCase {
     const char* name;

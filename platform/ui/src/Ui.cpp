@@ -1,7 +1,10 @@
 #include "platform/ui/Ui.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Renderer.h"
@@ -123,6 +126,20 @@ bool QueuePressAtCentre(Engine& engine, const GameObject& object) {
     engine.input().Queue({PointerEventKind::Down, screen});
     engine.input().Queue({PointerEventKind::Up, screen});
     return true;
+}
+
+std::optional<Rect> ScreenRectOf(const GameObject& element) {
+    const RectTransform* rt = element.rectTransform();
+    if (rt == nullptr) return std::nullopt;
+    Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    Vec2 low = WorldToScreen(element.scene(), corners[0]), high = low;
+    for (const Vec3& corner : corners) {
+        const Vec2 p = WorldToScreen(element.scene(), corner);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 Status SaveScreenshot(Renderer& renderer, const std::string& file) { return SavePng(renderer.CaptureFrame(), file); }
