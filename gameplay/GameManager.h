@@ -146,6 +146,9 @@ public:
     // The desktop's own game service: signed in at start (a best score already kept is reported as on
     // iOS), and every best beaten later is reported at its game over, so the leaderboard fills.
     void SignInDesktop();
+    // Files the kept best on the desktop board when the board lacks it, and the scores reported
+    // before the leaderboard's id was known under that id: at sign-in and once the id is read.
+    void ReportKeptBest();
     void ReportRaisedBest(std::int32_t bestBefore);
 
     // The label of the bot button: whole seconds with no digits under half a second, then " s".

@@ -26,12 +26,21 @@ bool GameManager::FlapAllowed() const { return !paused && engine().time().unscal
 void GameManager::SignInDesktop() {
     auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
     if (service == nullptr) return;
-    service->SignIn([this, service](bool success) {
-        const Score* s = score != nullptr ? score->GetComponent<Score>() : nullptr;
-        // The local board keeps what it was given; only a best it lacks is worth a row.
-        if (success && s != nullptr && s->bestScore > service->BestScore(leaderbordId))
-            ReportScore(s->bestScore, leaderbordId);
+    service->SignIn([this](bool success) {
+        if (success) ReportKeptBest();
     });
+}
+
+void GameManager::ReportKeptBest() {
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    const Score* s = score != nullptr ? score->GetComponent<Score>() : nullptr;
+    if (service == nullptr || !service->IsSignedIn() || s == nullptr) return;
+    // Offline the id is not read, and what is reported then is filed under an empty id; once the id
+    // is known those rows join its board. A best already on file anywhere is not reported again.
+    if (!leaderbordId.empty()) service->FileUnnamedUnder(leaderbordId);
+    const std::int64_t onFile = leaderbordId.empty() ? service->BestScoreAnywhere() : service->BestScore(leaderbordId);
+    // The local board keeps what it was given; only a best it lacks is worth a row.
+    if (s->bestScore > onFile) ReportScore(s->bestScore, leaderbordId);
 }
 
 void GameManager::ReportRaisedBest(std::int32_t bestBefore) {

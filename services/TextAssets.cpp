@@ -64,6 +64,7 @@ Routine GameManager::AndroidLoadStreamAssets(std::string name, std::int32_t id) 
         }
     } else if (id == 1 && lines.size() > 1) {
         leaderbordId = lines[1];
+        ReportKeptBest();  // the desktop board's rows of an offline start join this id
     }
 }
 

@@ -40,6 +40,11 @@ public:
     std::vector<ScoreEntry> Scores() const;
     // The best score of one leaderboard, 0 when it has none.
     std::int64_t BestScore(const std::string& leaderboardId) const;
+    // The best score on any leaderboard, 0 when there is none.
+    std::int64_t BestScoreAnywhere() const;
+    // Scores reported while the leaderboard's id was not yet known (under an empty id) move to
+    // `leaderboardId` once it is; one already on that board is not kept twice.
+    void FileUnnamedUnder(const std::string& leaderboardId);
 
     bool LeaderboardRequested() const { return leaderboardRequested; }
     void ClearLeaderboardRequest() { leaderboardRequested = false; }

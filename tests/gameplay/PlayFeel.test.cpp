@@ -587,6 +587,47 @@ TEST_F(PlayFeel, ASignInReportsAKeptBestOnlyWhenTheBoardLacksIt) {
     EXPECT_EQ(service->Scores().size(), 1u) << "the next start adds no second row of the same best";
 }
 
+TEST_F(PlayFeel, AScoreReportedOfflineIsOneRowOnceTheLeaderboardsIdIsKnown) {
+    Boot();
+    prefs().SetInt("score", 20);
+    ReloadScene();  // offline: the id is not read, and the kept best is filed under an empty id
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(manager().leaderbordId, "");
+    ASSERT_EQ(service->Scores().size(), 1u);
+
+    prefs().SetInt("launchNet", 1);  // the next start is online: the id is read at once
+    ReloadScene();
+    Frames(2);
+    const std::string id = manager().leaderbordId;
+    ASSERT_NE(id, "");
+    std::vector<ScoreEntry> scores = service->Scores();
+    ASSERT_EQ(scores.size(), 1u) << "one entry per score";
+    EXPECT_EQ(scores[0].leaderboardId, id);
+    EXPECT_EQ(scores[0].score, 20);
+
+    prefs().SetInt("launchNet", 0);
+    ReloadScene();  // offline again: the best is on file already
+    Frames(2);
+    EXPECT_EQ(service->Scores().size(), 1u);
+    manager().PressStart();
+    score().currentScore = 25;
+    FlyOutOfTheTop();  // a new best, reported while the id is unknown
+    Frames(2);
+    manager().LoadFilesTxt();  // the connection comes back in this run
+    Frames(2);
+    scores = service->Scores();
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_GE(scores[0].score, 25);
+    EXPECT_EQ(scores[1].score, 20);
+    for (const ScoreEntry& entry : scores) EXPECT_EQ(entry.leaderboardId, id);
+    service->ShowLeaderboard();
+    Frames(3);
+    EXPECT_EQ(Object("LeaderboardOverlay/Scores").GetComponent<Text>()->text,
+              "1.   " + std::to_string(scores[0].score) + "\n2.   20");
+}
+
 TEST_F(PlayFeel, AStillScreenAsksForTheLowFrameRateAndARunForTheFullOne) {
     Boot();
     Frames(2);

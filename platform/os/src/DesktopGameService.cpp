@@ -21,6 +21,13 @@ constexpr std::string_view kSelectAll =
     "SELECT s.leaderboard, s.score, s.reported_at, COALESCE(n.helped, 0) FROM scores s "
     "LEFT JOIN score_notes n ON n.score_id = s.id ORDER BY s.score DESC, s.id";
 constexpr std::string_view kSelectBest = "SELECT MAX(score) FROM scores WHERE leaderboard = ?1";
+constexpr std::string_view kSelectBestAnywhere = "SELECT MAX(score) FROM scores";
+constexpr std::string_view kFileUnnamed =
+    "UPDATE scores SET leaderboard = ?1 WHERE leaderboard = '' AND score NOT IN "
+    "(SELECT score FROM scores WHERE leaderboard = ?1)";
+// What is left under the empty id is already on the board.
+constexpr std::string_view kDropUnnamed = "DELETE FROM scores WHERE leaderboard = ''";
+constexpr std::string_view kDropLooseNotes = "DELETE FROM score_notes WHERE score_id NOT IN (SELECT id FROM scores)";
 
 std::int64_t NowMs() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -80,6 +87,27 @@ std::vector<ScoreEntry> DesktopGameService::Scores() const {
         entries.push_back({select->Text(0), select->Integer(1), select->Integer(2), select->Integer(3) != 0});
     select->Reset();
     return entries;
+}
+
+std::int64_t DesktopGameService::BestScoreAnywhere() const {
+    Statement* select = db->Prepare(kSelectBestAnywhere);
+    if (select == nullptr) return 0;
+    std::int64_t best = 0;
+    if (select->Step() && !select->IsNull(0)) best = select->Integer(0);
+    select->Reset();
+    return best;
+}
+
+void DesktopGameService::FileUnnamedUnder(const std::string& leaderboardId) {
+    if (leaderboardId.empty()) return;
+    Statement* file = db->Prepare(kFileUnnamed);
+    Statement* drop = db->Prepare(kDropUnnamed);
+    Statement* notes = db->Prepare(kDropLooseNotes);
+    if (file == nullptr || drop == nullptr || notes == nullptr) return;
+    if (file->Bind(1, leaderboardId).Run()) {
+        (void)drop->Run();
+        (void)notes->Run();
+    }
 }
 
 std::int64_t DesktopGameService::BestScore(const std::string& leaderboardId) const {
