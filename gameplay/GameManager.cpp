@@ -214,7 +214,7 @@ void GameManager::Refresh() {
     }
     if (bottomPanel != nullptr && !bottomPanel->activeSelf()) Show(bottomPanel);
     if (auto* probability = GetComponent<Probability>()) {
-        probability->sausageCount = PrefInt(*this, keys::kSausageCount);
+        probability->sausageCount = Probability::StoredCount(Prefs(*this));
         probability->StartRoutine(probability->StomChangePosition(0));
     }
 }

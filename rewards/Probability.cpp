@@ -27,8 +27,21 @@ bool Probability::IsRegularFace(int skin) {
 }
 
 float Probability::FillHeight(int count, int threshold) {
-    const int percent = count * 100 / threshold;  // whole percent, truncated
+    if (threshold <= 0) return 0;
+    const std::int64_t percent = std::int64_t{count} * 100 / threshold;  // whole percent, truncated
     return static_cast<float>(percent) * kFillPerPercent;
+}
+
+std::int32_t Probability::StoredCount(const PreferenceStore& prefs) {
+    return std::clamp(prefs.GetInt(keys::kSausageCount), 0, kMaxCount);
+}
+
+std::int32_t Probability::StoredOpenCount(const PreferenceStore& prefs) {
+    return std::clamp(prefs.GetInt(keys::kOpenCount), 0, kMaxCount);
+}
+
+std::int32_t Probability::StoredLevel(const PreferenceStore& prefs) {
+    return std::clamp(prefs.GetInt(keys::kLevelP), 1, kMaxLevel);
 }
 
 int Probability::ChooseFace(const std::vector<std::int32_t>& skinsSimple, int openCount, Random& random) {
@@ -55,22 +68,21 @@ int Probability::ChooseFace(const std::vector<std::int32_t>& skinsSimple, int op
 
 void Probability::Start() {
     PreferenceStore& prefs = Prefs(*this);
-    sausageCount = prefs.GetInt(keys::kSausageCount);
+    sausageCount = StoredCount(prefs);
     if (GameObject* manager = gameObject().scene().Find("GameManager"))
         gameManager = manager->GetComponent<GameManager>();
     if (gameManager != nullptr && gameManager->score != nullptr) score = gameManager->score->GetComponent<Score>();
-    openCount = prefs.GetInt(keys::kOpenCount);
-    level = prefs.GetInt(keys::kLevelP);
-    if (level <= 0) {
-        level = 1;
-        prefs.SetInt(keys::kLevelP, 1);
-    }
+    openCount = StoredOpenCount(prefs);
+    level = StoredLevel(prefs);
+    // Stored as read, as a missing level is stored as 1.
+    if (prefs.GetInt(keys::kLevelP) != level) prefs.SetInt(keys::kLevelP, level);
     sliderRT = slider != nullptr ? slider->rectTransform() : nullptr;
 }
 
 void Probability::Update() {
     // The run in progress counts in the line at once, but not towards the button.
-    const int a = (score != nullptr ? score->currentScore : 0) + sausageCount;
+    const int run = score != nullptr ? std::clamp(score->currentScore, 0, kMaxCount) : 0;
+    const int a = run + std::clamp(sausageCount, 0, kMaxCount);
     const int threshold = Threshold(level);
     percentSize = FillHeight(a, threshold);
     if (txtSausageCounts != nullptr) {

@@ -21,6 +21,7 @@ class Button;
 class Image;
 class ScrollRect;
 class Random;
+class PreferenceStore;
 
 class Probability : public Component {
 public:
@@ -29,6 +30,9 @@ public:
     static constexpr float kFillWidth = 263;
     static constexpr float kFillPerPercent = 2.89f;
     static constexpr float kHomeOffset = 1.75f;  // world units left of the settings button at home
+    // The most sausages and unlocks the game keeps count of: far beyond any player's reach, and low
+    // enough that a run's points, a threshold or a percentage added to them cannot overflow.
+    static constexpr std::int32_t kMaxCount = 1'000'000'000;
 
     GameManager* gameManager = nullptr;
     Score* score = nullptr;
@@ -52,6 +56,11 @@ public:
     GameObject* obj = nullptr;
 
     static int Threshold(int level) { return kPerLevel * level; }
+    // The stored values as the rules can reach them: the count and the unlocks 0 to kMaxCount, the
+    // level 1 to 4. A store edited by hand or damaged reads inside those bounds.
+    static std::int32_t StoredCount(const PreferenceStore& prefs);
+    static std::int32_t StoredOpenCount(const PreferenceStore& prefs);
+    static std::int32_t StoredLevel(const PreferenceStore& prefs);
     // Height of the bar's fill for a count: whole percent of the threshold, 2.89 units each.
     static float FillHeight(int count, int threshold);
     // The face an unlock awards: a tenth unlock prefers a face of the tenth-unlock set that is still

@@ -26,7 +26,7 @@ void Probability::StomAction() {
         prefs.SetInt(keys::kSausageCount, sausageCount);
         ++openCount;
         prefs.SetInt(keys::kOpenCount, openCount);
-        level = prefs.GetInt(keys::kLevelP);
+        level = StoredLevel(prefs);
         if (level <= kMaxLevel - 1) {
             ++level;
             prefs.SetInt(keys::kLevelP, level);

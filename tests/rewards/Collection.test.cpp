@@ -3,6 +3,7 @@
 #include "tests/rewards/RewardScenario.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
@@ -236,6 +237,50 @@ TEST_F(UnlockScenario, TheLevelStaysFourAndTheThresholdThousand) {
     EXPECT_EQ(prefs().GetInt("sausageCount"), 200);
     EXPECT_EQ(Text("Canvas/Stom/Count"), "200/1000");
 }
+
+// Stored values no play can reach (a store edited by hand or damaged) read as the nearest reachable
+// one, so that neither the count line nor an unlock overflows.
+struct OutOfReach {
+    const char* name;
+    std::int32_t count, level, opened;
+    const char* line;         // the count line at home
+    std::int32_t countAfter;  // "sausageCount" after an unlock, when the badge is ready
+    std::int32_t levelAfter, openedAfter;
+};
+
+class StoredOutOfReach : public UnlockScenario, public ::testing::WithParamInterface<OutOfReach> {};
+
+TEST_P(StoredOutOfReach, ReadsAsTheNearestValueTheRulesReach) {
+    const OutOfReach& c = GetParam();
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetInt("sausageCount", c.count);
+    prefs().SetInt("levelP", c.level);
+    prefs().SetInt("openCount", c.opened);
+    ReloadScene();
+    UntilTheBarRefreshes();
+    EXPECT_EQ(Text("Canvas/Stom/Count"), c.line);
+    EXPECT_GE(FillHeight(), 0.0f);
+    if (c.countAfter < 0) {
+        EXPECT_FALSE(ButtonReady());
+        return;
+    }
+    ASSERT_TRUE(ButtonReady());
+    PressBadge();
+    EXPECT_EQ(prefs().GetInt("sausageCount"), c.countAfter);
+    EXPECT_EQ(prefs().GetInt("levelP"), c.levelAfter);
+    EXPECT_EQ(prefs().GetInt("openCount"), c.openedAfter);
+}
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredOutOfReach,
+                         ::testing::Values(OutOfReach{"countAtTheTop", kMax, 1, 0, "1000000000/250", 999999750, 2, 1},
+                                           OutOfReach{"countAtTheBottom", kMin, 1, 0, "0/250", -1, 0, 0},
+                                           OutOfReach{"levelAtTheTop", 1500, kMax, 0, "1500/1000", 500, 4, 1},
+                                           OutOfReach{"levelOfAHundredThousand", 1000, 100000, 0, "1000/1000", 0, 4, 1},
+                                           OutOfReach{"openedAtTheTop", 300, 1, kMax, "300/250", 50, 2, 1000000001}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UnlockScenario, TheTenthUnlockTakesAFaceOfTheTenthUnlockSet) {
     BootWith(750, 3, 9);
