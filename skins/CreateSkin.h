@@ -6,6 +6,7 @@
 // custom skin (`skins`, `skinsStatus`, `skinsElements`, `skinsElementsStore`), kept in Data.dat in the
 // data folder and rebuilt from it at start.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,6 @@ class SelfSkin;
 
 class CreateSkin : public Component {
 public:
-    // The live parts of one skin: each the part object in its slot, or null.
-    struct SkinStructure {
-        GameObject* face = nullptr;
-        GameObject* hairs = nullptr;
-        GameObject* eyes = nullptr;
-        GameObject* eyesbrow = nullptr;
-        GameObject* accessories = nullptr;
-        bool operator==(const SkinStructure&) const = default;
-    };
-
     // One custom skin as Data.dat stores it; -1 for a part the skin does not wear.
     struct SkinDataSerializable {
         std::int32_t faceId = 0;
@@ -44,6 +35,19 @@ public:
         float eyesSize = 0;
         float eyesbrowSize = 0;
         bool operator==(const SkinDataSerializable&) const = default;
+    };
+
+    // The live parts of one skin: each the part object in its slot, or null.
+    struct SkinStructure {
+        GameObject* face = nullptr;
+        GameObject* hairs = nullptr;
+        GameObject* eyes = nullptr;
+        GameObject* eyesbrow = nullptr;
+        GameObject* accessories = nullptr;
+        // The record a skin was rebuilt from, written back as it is: a saved skin never changes, and a
+        // part this game does not have (a file from a build with more parts) is kept in the file.
+        std::optional<SkinDataSerializable> record;
+        bool operator==(const SkinStructure&) const = default;
     };
 
     static constexpr std::int32_t kSlotCount = 5;
@@ -111,7 +115,7 @@ public:
     Routine SwitchSkinsFix();
     Routine SwitchSkinsFix2();
 
-    // The record of one live skin, as SaveSkin writes it.
+    // The record of one live skin, as SaveSkin writes it: the record it was rebuilt from, if any.
     static SkinDataSerializable ToRecord(const SkinStructure& skin);
     // Where Data.dat lives: the data folder joined with "/Data.dat".
     std::string DataPath() const;
@@ -124,7 +128,8 @@ private:
     std::vector<GameObject*>* TemplatesOf(std::int32_t category);
     SelfSkin* FacePart() const;
     void PlaceHat(GameObject* hat);
-    void ApplyHairWidthRule();
+    // Hairs from 10 up are drawn wider on faces 0 and 11 up: in the editor and on a rebuilt skin alike.
+    static void ApplyHairWidthRule(const SkinStructure& skin);
     void CloseEditor();
     void MoveSlotsUnderFace(GameObject& root);
     void MakeStoreEntry(GameObject& root, std::int32_t index, bool rebuilt);

@@ -176,7 +176,7 @@ void CreateSkin::InstantiateFunc(std::int32_t category, std::int32_t, std::int32
         case 4: currentSkinStructure.accessories = &copy; break;
         default: break;
     }
-    ApplyHairWidthRule();
+    ApplyHairWidthRule(currentSkinStructure);
     SelfSkin* face = FacePart();
     if (face != nullptr && currentSkinStructure.eyes != nullptr)
         currentSkinStructure.eyes->transform().SetLocalPosition(face->eyesPosition);
@@ -212,10 +212,10 @@ void CreateSkin::PlaceHat(GameObject* hat) {
     hat->transform().SetLocalPosition(at);
 }
 
-void CreateSkin::ApplyHairWidthRule() {
-    GameObject* hair = currentSkinStructure.hairs;
+void CreateSkin::ApplyHairWidthRule(const SkinStructure& skin) {
+    GameObject* hair = skin.hairs;
     SelfSkin* self = PartOf(hair);
-    SelfSkin* face = FacePart();
+    SelfSkin* face = PartOf(skin.face);
     RectTransform* r = hair != nullptr ? hair->rectTransform() : nullptr;
     if (self == nullptr || face == nullptr || r == nullptr) return;
     // Widths compare as whole layout units.

@@ -34,6 +34,26 @@ std::string TimeStamp() {
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+Result<Record> DecodeRecord(const nrbf::ClassObject& object, std::size_t k) {
+    std::int32_t ints[6] = {};
+    float floats[2] = {};
+    for (std::size_t m = 0; m < 6; ++m) {
+        const Primitive* p = nrbf::FindPrimitive(object, kIntMembers[m], PrimitiveType::Int32);
+        if (p == nullptr)
+            return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Int32 member " +
+                         kIntMembers[m]};
+        ints[m] = p->AsInt32();
+    }
+    for (std::size_t m = 0; m < 2; ++m) {
+        const Primitive* p = nrbf::FindPrimitive(object, kFloatMembers[m], PrimitiveType::Single);
+        if (p == nullptr)
+            return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Single member " +
+                         kFloatMembers[m]};
+        floats[m] = p->AsSingle();
+    }
+    return Record{ints[0], ints[1], ints[2], ints[3], ints[4], ints[5], floats[0], floats[1]};
+}
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>> Encode(const std::vector<Record>& records) {
@@ -56,24 +76,20 @@ Result<std::vector<Record>> Decode(std::span<const std::uint8_t> bytes) {
     std::vector<Record> records;
     records.reserve(list.Value().size());
     for (std::size_t k = 0; k < list.Value().size(); ++k) {
-        const nrbf::ClassObject& object = *list.Value()[k];
-        std::int32_t ints[6] = {};
-        float floats[2] = {};
-        for (std::size_t m = 0; m < 6; ++m) {
-            const Primitive* p = nrbf::FindPrimitive(object, kIntMembers[m], PrimitiveType::Int32);
-            if (p == nullptr)
-                return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Int32 member " +
-                             kIntMembers[m]};
-            ints[m] = p->AsInt32();
-        }
-        for (std::size_t m = 0; m < 2; ++m) {
-            const Primitive* p = nrbf::FindPrimitive(object, kFloatMembers[m], PrimitiveType::Single);
-            if (p == nullptr)
-                return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Single member " +
-                             kFloatMembers[m]};
-            floats[m] = p->AsSingle();
-        }
-        records.push_back({ints[0], ints[1], ints[2], ints[3], ints[4], ints[5], floats[0], floats[1]});
+        auto record = DecodeRecord(*list.Value()[k], k);
+        if (!record) return record.GetError();
+        records.push_back(record.Value());
+    }
+    return records;
+}
+
+std::vector<Record> Salvage(std::span<const std::uint8_t> bytes) {
+    const nrbf::PartialGraph partial = nrbf::ReadGraphUntilFault(bytes);
+    auto list = nrbf::ReadListPrefix(partial.graph);
+    std::vector<Record> records;
+    if (!list) return records;
+    for (std::size_t k = 0; k < list.Value().size(); ++k) {
+        if (auto record = DecodeRecord(*list.Value()[k], k)) records.push_back(record.Value());
     }
     return records;
 }

@@ -25,6 +25,11 @@ inline constexpr const char* kRecordClass = "CreateSkin+SkinDataSerializable";
 [[nodiscard]] Result<std::vector<std::uint8_t>> Encode(const std::vector<Record>& records);
 [[nodiscard]] Result<std::vector<Record>> Decode(std::span<const std::uint8_t> bytes);
 
+// What a stream that Decode refuses still holds: every complete, readable record before the damage, in
+// list order (a file cut short by its last byte keeps all but its last record). None when the damage
+// reaches into the list's head.
+std::vector<Record> Salvage(std::span<const std::uint8_t> bytes);
+
 // Whole-file forms: Save writes a temporary file beside `path` and renames it into place, so a crash
 // leaves the old file or the new one.
 [[nodiscard]] Status Save(const std::string& path, const std::vector<Record>& records);

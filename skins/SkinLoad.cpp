@@ -25,67 +25,66 @@ constexpr float kFixFirstWait = 3;  // seconds before the picker's tabs are cycl
 constexpr float kFixSecondWait = 1;
 constexpr float kHatDrop = 150;  // layout units a small hat sinks without hair
 
-bool InRange(std::int32_t id, const std::vector<GameObject*>& templates) {
-    return id < 0 || static_cast<std::size_t>(id) < templates.size();
+// The template a stored part number names, or null for a number this game has no part for.
+GameObject* TemplateOf(const std::vector<GameObject*>& templates, std::int32_t id) {
+    return id >= 0 && static_cast<std::size_t>(id) < templates.size() ? templates[static_cast<std::size_t>(id)]
+                                                                        : nullptr;
+}
+
+std::string CountText(const std::optional<PreferenceValue>& stored) {
+    if (!stored) return "missing";
+    if (const auto* number = std::get_if<std::int32_t>(&*stored)) return std::to_string(*number);
+    return "the text \"" + std::get<std::string>(*stored) + "\"";
 }
 
 }  // namespace
 
-// Reads Data.dat and checks it against "skinsCount" and the template lists. What cannot be used is
-// logged; a file that cannot be read, or whose records had to be dropped, is set aside and the usable
-// records are written back, so that "skinsCount", the file and the lists agree again. Returns the
-// stored statuses of the records kept, in their new order.
+// Reads Data.dat, which is the authority on the custom skins: every readable record is rebuilt, whatever
+// "skinsCount" says (a store that was damaged, deleted or edited by hand cannot cut the list). A file
+// that cannot be read whole is set aside, and the complete records before the damage are written back.
+// "skinsCount" is mended to the number of records, and the mending logged. Returns the stored statuses
+// of the records.
 std::vector<std::int32_t> CreateSkin::RecoverRecords(std::vector<SkinDataSerializable>& records) {
     PreferenceStore& prefs = Prefs(*this);
     const std::string path = DataPath();
-    const int count = std::max(prefs.GetInt(keys::kSkinsCount), 0);
+    const std::optional<PreferenceValue> stored = prefs.Find(keys::kSkinsCount);
+    const int count = prefs.GetInt(keys::kSkinsCount);
     records.clear();
     if (FileExists(path)) {
-        auto loaded = skinfile::Load(path);
-        if (loaded) {
-            records = std::move(loaded).Value();
+        auto bytes = ReadBytes(path);
+        auto decoded = bytes ? skinfile::Decode(bytes.Value()) : Result<std::vector<SkinDataSerializable>>(bytes.GetError());
+        if (decoded) {
+            records = std::move(decoded).Value();
         } else {
-            skinfile::SetAside(path, "cannot be read (" + loaded.ErrorText() + ")");
+            if (bytes) records = skinfile::Salvage(bytes.Value());
+            Error error = decoded.GetError();
+            if (error.offset != Error::kNoOffset) error.message += " (at byte " + std::to_string(error.offset) + ")";
+            const std::string kept = std::to_string(records.size()) + " complete custom skins in it are kept";
+            if (skinfile::SetAside(path, "cannot be read whole (" + error.message + "); " + kept) &&
+                !records.empty()) {
+                if (Status saved = skinfile::Save(path, records); !saved)
+                    Log("skins: could not write the kept custom skins to " + path + ": " + saved.ErrorText());
+            }
         }
     } else if (count > 0) {
         Log("skins: " + path + " is missing although skinsCount is " + std::to_string(count));
     }
-    if (records.size() < static_cast<std::size_t>(count)) {
-        Log("skins: " + path + " holds " + std::to_string(records.size()) + " of the " + std::to_string(count) +
-            " custom skins counted; the others are lost");
+    const bool countIsRight = stored && std::holds_alternative<std::int32_t>(*stored) &&
+                              count == static_cast<int>(records.size());
+    if (!countIsRight && (stored || !records.empty())) {
+        Log("skins: skinsCount was " + CountText(stored) + " and " + path + " holds " +
+            std::to_string(records.size()) + " custom skins; skinsCount now says " + std::to_string(records.size()));
+        prefs.SetInt(keys::kSkinsCount, static_cast<int>(records.size()));
     }
-    if (records.size() > static_cast<std::size_t>(count)) records.resize(static_cast<std::size_t>(count));
-    std::vector<SkinDataSerializable> kept;
     std::vector<std::int32_t> statuses;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        const SkinDataSerializable& r = records[k];
-        const bool usable = r.faceId >= 0 && static_cast<std::size_t>(r.faceId) < facesPrfbs.size() &&
-                            InRange(r.hairsId, hairsPrfbs) && InRange(r.eyesId, eyesPrfbs) &&
-                            InRange(r.eyesbrowId, eyesbrowPrfbs) && InRange(r.accessoriesId, accessoriesPrfbs);
-        if (!usable) {
-            Log("skins: custom skin " + std::to_string(k) + " of " + path +
-                " names a part the game does not have; dropped");
-            continue;
-        }
-        kept.push_back(r);
+    for (std::size_t k = 0; k < records.size(); ++k)
         statuses.push_back(prefs.GetInt(keys::Family(keys::kMySkinStatus, static_cast<int>(k))));
-    }
-    const bool dropped = kept.size() != records.size();
-    if (dropped && skinfile::SetAside(path, "names parts the game does not have")) {
-        if (Status saved = skinfile::Save(path, kept); !saved)
-            Log("skins: could not rewrite " + path + ": " + saved.ErrorText());
-    }
-    if (kept.size() != static_cast<std::size_t>(count)) {
-        prefs.SetInt(keys::kSkinsCount, static_cast<int>(kept.size()));
-        for (std::size_t n = 0; n < statuses.size(); ++n)
-            prefs.SetInt(keys::Family(keys::kMySkinStatus, static_cast<int>(n)), statuses[n]);
-    }
-    records = std::move(kept);
     return statuses;
 }
 
 bool CreateSkin::Rebuild(const SkinDataSerializable& r, std::int32_t index) {
-    if (skinPrfb == nullptr || skinsParentPlay == nullptr || skinStorePrfb == nullptr || skinsStoreParent == nullptr)
+    if (skinPrfb == nullptr || skinsParentPlay == nullptr || skinStorePrfb == nullptr || skinsStoreParent == nullptr ||
+        facesPrfbs.empty())
         return false;
     Scene& scene = gameObject().scene();
     GameObject& root = scene.Instantiate(*skinPrfb, skinsParentPlay);
@@ -104,7 +103,18 @@ bool CreateSkin::Rebuild(const SkinDataSerializable& r, std::int32_t index) {
         part.SetActive(true);
         return &part;
     };
-    skin.face = place(0, facesPrfbs[static_cast<std::size_t>(r.faceId)]);
+    // A part number this game has no part for (a file from a build with more parts) is left out of the
+    // character and kept in its record; an unknown face has face 0 stand in, since the face is the character.
+    auto known = [&](const char* what, const std::vector<GameObject*>& templates, std::int32_t id) -> GameObject* {
+        GameObject* found = TemplateOf(templates, id);
+        if (found == nullptr && id >= 0)
+            Log("skins: custom skin " + std::to_string(index) + " wears " + what + " " + std::to_string(id) +
+                ", which this game does not have; it is left out and kept in " + skinfile::kFileName);
+        return found;
+    };
+    GameObject* faceTemplate = known("face", facesPrfbs, r.faceId);
+    if (faceTemplate == nullptr) faceTemplate = TemplateOf(facesPrfbs, 0);
+    skin.face = place(0, faceTemplate);
     SelfSkin* face = skin.face != nullptr ? skin.face->GetComponent<SelfSkin>() : nullptr;
     if (skin.face != nullptr) {
         skin.face->transform().SetLocalPosition({0, 0, 0});
@@ -114,21 +124,20 @@ bool CreateSkin::Rebuild(const SkinDataSerializable& r, std::int32_t index) {
         if (r.eyesId >= 0) face->eyesScale = r.eyesSize;
         if (r.eyesbrowId >= 0) face->eyesbrowScale = r.eyesbrowSize;
     }
-    if (r.hairsId >= 0 && (skin.hairs = place(1, hairsPrfbs[static_cast<std::size_t>(r.hairsId)]))) {
+    if (r.hairsId >= 0 && (skin.hairs = place(1, known("hair", hairsPrfbs, r.hairsId)))) {
         if (SelfSkin* self = skin.hairs->GetComponent<SelfSkin>())
             skin.hairs->transform().SetLocalPosition(self->position);
         skin.hairs->transform().SetLocalScale({1, 1, 1});
     }
-    if (r.eyesId >= 0 && (skin.eyes = place(2, eyesPrfbs[static_cast<std::size_t>(r.eyesId)]))) {
+    if (r.eyesId >= 0 && (skin.eyes = place(2, known("eyes", eyesPrfbs, r.eyesId)))) {
         if (face != nullptr) skin.eyes->transform().SetLocalPosition(face->eyesPosition);
         skin.eyes->transform().SetLocalScale({r.eyesSize, r.eyesSize, 1});
     }
-    if (r.eyesbrowId >= 0 && (skin.eyesbrow = place(3, eyesbrowPrfbs[static_cast<std::size_t>(r.eyesbrowId)]))) {
+    if (r.eyesbrowId >= 0 && (skin.eyesbrow = place(3, known("eyebrows", eyesbrowPrfbs, r.eyesbrowId)))) {
         if (face != nullptr) skin.eyesbrow->transform().SetLocalPosition(face->eyesbrowPosition);
         skin.eyesbrow->transform().SetLocalScale({r.eyesbrowSize, r.eyesbrowSize, 1});
     }
-    if (r.accessoriesId >= 0 &&
-        (skin.accessories = place(4, accessoriesPrfbs[static_cast<std::size_t>(r.accessoriesId)]))) {
+    if (r.accessoriesId >= 0 && (skin.accessories = place(4, known("accessory", accessoriesPrfbs, r.accessoriesId)))) {
         const std::int32_t number = r.accessoriesId;
         if (face != nullptr) {
             Vec3 at = skin.accessories->transform().localPosition();
@@ -146,6 +155,9 @@ bool CreateSkin::Rebuild(const SkinDataSerializable& r, std::int32_t index) {
             skin.accessories->transform().SetLocalPosition(at);
         }
     }
+    // The width a hair had when the skin was saved.
+    ApplyHairWidthRule(skin);
+    skin.record = r;
     StartRoutine(Sorting(&root));
     MakeStoreEntry(root, index, true);
     skins.push_back(skin);

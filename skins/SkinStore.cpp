@@ -58,6 +58,7 @@ std::string CreateSkin::DataPath() const {
 }
 
 CreateSkin::SkinDataSerializable CreateSkin::ToRecord(const SkinStructure& skin) {
+    if (skin.record) return *skin.record;
     auto idOf = [](GameObject* part) {
         SelfSkin* self = part != nullptr ? part->GetComponent<SelfSkin>() : nullptr;
         return self != nullptr ? self->id : -1;

@@ -36,6 +36,10 @@ std::int32_t ListCapacity(std::size_t count);
 // list type, the record type and the library are not checked; the caller checks the record's members.
 [[nodiscard]] Result<std::vector<const ClassObject*>> ReadList(const Graph& graph);
 
+// The same for what a damaged stream still holds (see ReadGraphUntilFault): the list ends before the
+// first of its _size elements whose record the stream did not complete.
+[[nodiscard]] Result<std::vector<const ClassObject*>> ReadListPrefix(const Graph& graph);
+
 // A member of a record, when it is a primitive of the wanted type.
 const Primitive* FindPrimitive(const ClassObject& record, std::string_view member, PrimitiveType type);
 

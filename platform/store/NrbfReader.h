@@ -31,4 +31,13 @@ struct ReadLimits {
 
 [[nodiscard]] Result<Graph> ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
+// What a stream cut short or damaged part-way still holds: every object the reader completed before the
+// fault, and the fault (an empty message when the stream was whole). References are not checked, since a
+// cut stream refers to objects it never reached; a caller takes only what it finds.
+struct PartialGraph {
+    Graph graph;
+    Error fault;
+};
+[[nodiscard]] PartialGraph ReadGraphUntilFault(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
+
 }  // namespace qb::nrbf

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <span>
 #include <thread>
 
 #include "platform/store/Files.h"
@@ -124,6 +126,40 @@ TEST(SkinFileTest, ARecordWithoutAMemberIsRefusedNamingIt) {
     auto read = skinfile::Decode(bytes.Value());
     ASSERT_FALSE(read);
     EXPECT_NE(read.ErrorText().find("eyesbrowSize"), std::string::npos) << read.ErrorText();
+}
+
+// A file cut short anywhere keeps every record it holds whole: the records come back in order, more
+// of them the longer the file, and a file short by its last byte (the end-of-stream mark) keeps them all.
+TEST(SkinFileTest, ACutFileKeepsEveryCompleteRecord) {
+    const std::vector<std::uint8_t> whole = ReferenceBytes("five.dat");
+    ASSERT_FALSE(whole.empty());
+    const std::vector<Record> all = ToGame(ReferenceSkins("five.dat"));
+    std::size_t before = 0;
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        const std::span<const std::uint8_t> cut(whole.data(), length);
+        ASSERT_FALSE(skinfile::Decode(cut)) << length;
+        const std::vector<Record> kept = skinfile::Salvage(cut);
+        ASSERT_LE(kept.size(), all.size()) << length;
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), all.begin())) << length << ": a prefix, in order";
+        EXPECT_GE(kept.size(), before) << length;
+        before = kept.size();
+    }
+    EXPECT_EQ(skinfile::Salvage(std::span<const std::uint8_t>(whole.data(), whole.size() - 1)), all);
+    EXPECT_EQ(skinfile::Salvage(std::span<const std::uint8_t>(whole.data(), 200)).size(), 0u)
+        << "the list's head is cut: nothing to keep";
+}
+
+TEST(SkinFileTest, ADamagedRecordKeepsTheRecordsBeforeIt) {
+    std::vector<std::uint8_t> bytes = ReferenceBytes("five.dat");
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<Record> all = ToGame(ReferenceSkins("five.dat"));
+    // Each record after the first opens with ClassWithId (1), its object id and metadata id 4.
+    const std::uint8_t thirdRecord[] = {0x01, 0x06, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(thirdRecord), std::end(thirdRecord));
+    ASSERT_NE(at, bytes.end());
+    at[0] = 0x63;  // no such record type
+    ASSERT_FALSE(skinfile::Decode(bytes));
+    EXPECT_EQ(skinfile::Salvage(bytes), std::vector<Record>(all.begin(), all.begin() + 2));
 }
 
 std::vector<Record> ManySkins(int count, int salt) {

@@ -185,33 +185,44 @@ TEST_F(SkinScenario, SelectingOrDeletingAnIndexOutsideTheListsChangesNothing) {
     EXPECT_EQ(manager().player, player);
 }
 
-// Data.dat and "skinsCount" disagree at start: what can be read is rebuilt, the rest is logged and
-// set aside, and the count and the lists agree again.
+// Data.dat and "skinsCount" disagree at start: the file is the authority. Every readable record is
+// rebuilt, a file that cannot be read whole is set aside with its complete records written back, and
+// the count is mended to the file.
 struct RecoveryCase {
     const char* name;
-    int count;
-    int fileRecords;  // -1: no file; -2: bytes that are no stream
-    int outOfRange;   // records (at the front) that name a part the game lacks
+    int count;             // "skinsCount"; kNoCount: never written
+    const char* countText;  // when set, "skinsCount" holds this text instead
+    int fileRecords;        // -1: no file; -2: bytes that are no stream
+    int outOfRange;         // records (at the front) that name parts the game lacks
+    bool cutLastByte;       // the file is short by its last byte
     std::size_t rebuilt;
     bool setAside;
 };
+constexpr int kNoCount = -1000;
 
 class StoreRecovery : public SkinScenario, public ::testing::WithParamInterface<RecoveryCase> {};
 
-TEST_P(StoreRecovery, TheGameStartsWithWhatCanBeRebuilt) {
+TEST_P(StoreRecovery, TheGameStartsWithEveryReadableRecord) {
     const RecoveryCase& c = GetParam();
     Boot();
     std::vector<Record> records;
     for (int k = 0; k < std::max(c.fileRecords, 0); ++k)
-        records.push_back({k < c.outOfRange ? 99 : k, -1, 1, 1, k < c.outOfRange ? -1 : 2, 0, 0.9f, 0.8f});
+        records.push_back({k < c.outOfRange ? 99 : k, k < c.outOfRange ? 40 : -1, 1, 1, k < c.outOfRange ? 77 : 2,
+                           0, 0.9f, 0.8f});
     std::filesystem::remove(DataFile());
     if (c.fileRecords >= 0) {
         ASSERT_TRUE(skinfile::Save(DataFile(), records));
     } else if (c.fileRecords == -2) {
         ASSERT_TRUE(WriteText(DataFile(), "not a stream at all"));
     }
-    prefs().SetInt("skinsCount", c.count);
-    for (int i = 0; i < c.count; ++i) prefs().SetInt("mySkinStatus" + std::to_string(i), i == c.count - 1 ? 1 : 0);
+    if (c.cutLastByte) std::filesystem::resize_file(DataFile(), std::filesystem::file_size(DataFile()) - 1);
+    if (c.countText != nullptr) {
+        prefs().SetString("skinsCount", c.countText);
+    } else if (c.count != kNoCount) {
+        prefs().SetInt("skinsCount", c.count);
+    }
+    for (int i = 0; i < std::max(c.count, 0); ++i)
+        prefs().SetInt("mySkinStatus" + std::to_string(i), i == c.count - 1 ? 1 : 0);
     ReloadScene();
     Seconds(1.5);
     ExpectListsInStep(c.rebuilt);
@@ -222,23 +233,74 @@ TEST_P(StoreRecovery, TheGameStartsWithWhatCanBeRebuilt) {
     EXPECT_EQ(asideFound, c.setAside);
     if (c.rebuilt > 0) {
         EXPECT_NE(manager().player, nullptr);
+        EXPECT_EQ(FileRecords().size(), c.rebuilt) << "what was kept is on disk";
     }
     if (c.rebuilt == 0) {
         EXPECT_EQ(manager().player, manager().Skins[0]);
     }
     SaveNew();  // and the store goes on working
     ExpectListsInStep(c.rebuilt + 1);
-    EXPECT_EQ(FileRecords().size(), c.rebuilt + 1);
+    const std::vector<Record> after = FileRecords();
+    ASSERT_EQ(after.size(), c.rebuilt + 1);
+    for (std::size_t k = 0; k < c.rebuilt && k < records.size(); ++k)
+        EXPECT_EQ(after[k], records[k]) << k << ": written back as it was read";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoreRecovery,
-                         ::testing::Values(RecoveryCase{"missingFile", 2, -1, 0, 0, false},
-                                           RecoveryCase{"notAStream", 3, -2, 0, 0, true},
-                                           RecoveryCase{"shortFile", 3, 2, 0, 2, false},
-                                           RecoveryCase{"outOfRangeIds", 3, 3, 1, 2, true},
-                                           RecoveryCase{"allOutOfRange", 2, 2, 2, 0, true},
-                                           RecoveryCase{"countBelowFile", 1, 3, 0, 1, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreRecovery,
+    ::testing::Values(RecoveryCase{"missingFile", 2, nullptr, -1, 0, false, 0, false},
+                      RecoveryCase{"notAStream", 3, nullptr, -2, 0, false, 0, true},
+                      RecoveryCase{"shortFile", 3, nullptr, 2, 0, false, 2, false},
+                      RecoveryCase{"outOfRangeIds", 3, nullptr, 3, 1, false, 3, false},
+                      RecoveryCase{"allOutOfRange", 2, nullptr, 2, 2, false, 2, false},
+                      RecoveryCase{"countBelowFile", 1, nullptr, 3, 0, false, 3, false},
+                      RecoveryCase{"countMissing", kNoCount, nullptr, 3, 0, false, 3, false},
+                      RecoveryCase{"countNegative", -4, nullptr, 3, 0, false, 3, false},
+                      RecoveryCase{"countAText", 0, "three", 3, 0, false, 3, false},
+                      RecoveryCase{"cutByItsLastByte", 5, nullptr, 5, 0, true, 5, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A record from a build with more parts: the character flies without the parts this game lacks, and
+// the record goes back into the file unchanged at the next save.
+TEST_F(SkinScenario, ARecordWithUnknownPartsShowsTheKnownOnesAndKeepsTheRest) {
+    const Record stranger{2, 55, 3, 4, 66, 1, 1.1f, 0.7f};
+    const Record unknownFace{90, 1, 2, 2, -1, 0, 0.9f, 0.9f};
+    BootWith({stranger, unknownFace}, [](PreferenceStore& p) { p.SetInt("skinsCount", 2); });
+    Seconds(1.5);
+    ExpectListsInStep(2);
+    const CreateSkin::SkinStructure& first = skins().skins[0];
+    ASSERT_NE(first.face, nullptr);
+    EXPECT_EQ(first.face->GetComponent<SelfSkin>()->id, 2);
+    EXPECT_EQ(first.hairs, nullptr);
+    EXPECT_EQ(first.accessories, nullptr);
+    ASSERT_NE(first.eyes, nullptr);
+    EXPECT_EQ(first.eyes->GetComponent<SelfSkin>()->id, 3);
+    EXPECT_EQ(skins().skins[1].face->GetComponent<SelfSkin>()->id, 0) << "face 0 stands in for an unknown face";
+    skins().SaveSkin("destroy");
+    EXPECT_EQ(FileRecords(), (std::vector<Record>{stranger, unknownFace}));
+    manager().PressStart();
+    Frames(2);
+    EXPECT_EQ(manager().player, FaceOfSkin(0));
+    FlyOutOfTheTop();
+    EXPECT_EQ(manager().gameOverCount, 1) << "the character plays";
+}
+
+// A hair from 10 up on a wide face is drawn 220 units wider; after a restart it is as it was saved.
+TEST_F(SkinScenario, AWidenedHairComesBackAsWideAsItWasSaved) {
+    Boot();
+    Frames(2);
+    Compose(0, 11, 1, 1, -1);
+    const float saved = skins().currentSkinStructure.hairs->rectTransform()->sizeDelta().x;
+    skins().InstantiateSavingSkin();
+    Frames(2);
+    ReloadScene();
+    Seconds(1.5);
+    ASSERT_EQ(skins().skins.size(), 1u);
+    GameObject* hair = skins().skins[0].hairs;
+    ASSERT_NE(hair, nullptr);
+    EXPECT_FLOAT_EQ(hair->rectTransform()->sizeDelta().x, saved);
+    EXPECT_FLOAT_EQ(saved, skins().hairsPrfbs[11]->rectTransform()->sizeDelta().x + 220);
+}
 
 }  // namespace
 }  // namespace qb::test

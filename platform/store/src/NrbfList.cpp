@@ -46,7 +46,9 @@ Graph BuildList(const ListLayout& layout, const std::vector<Record>& records) {
     return graph;
 }
 
-Result<std::vector<const ClassObject*>> ReadList(const Graph& graph) {
+namespace {
+
+Result<std::vector<const ClassObject*>> ReadRecords(const Graph& graph, bool prefixOnly) {
     const ClassObject* list = graph.FindClass(graph.rootId);
     if (list == nullptr) return Error{"the root object is not a class"};
     const Value* items = list->Find("_items");
@@ -68,11 +70,20 @@ Result<std::vector<const ClassObject*>> ReadList(const Graph& graph) {
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
         const auto* ref = std::get_if<Reference>(&array->elements[k]);
         const ClassObject* record = ref != nullptr ? graph.FindClass(ref->id) : nullptr;
-        if (record == nullptr) return Error{"list element " + std::to_string(k) + " is not a record"};
+        if (record == nullptr) {
+            if (prefixOnly) break;
+            return Error{"list element " + std::to_string(k) + " is not a record"};
+        }
         records.push_back(record);
     }
     return records;
 }
+
+}  // namespace
+
+Result<std::vector<const ClassObject*>> ReadList(const Graph& graph) { return ReadRecords(graph, false); }
+
+Result<std::vector<const ClassObject*>> ReadListPrefix(const Graph& graph) { return ReadRecords(graph, true); }
 
 const Primitive* FindPrimitive(const ClassObject& record, std::string_view member, PrimitiveType type) {
     const Value* value = record.Find(member);

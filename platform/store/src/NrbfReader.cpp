@@ -62,6 +62,9 @@ public:
         return std::move(graph);
     }
 
+    // The objects completed so far, after Run stopped at a fault.
+    Graph TakePartial() { return std::move(graph); }
+
 private:
     static bool IsObjectRecord(std::uint8_t type) { return (type >= 1 && type <= 7) || (type >= 15 && type <= 17); }
 
@@ -424,13 +427,26 @@ private:
     std::vector<LibraryUse> libraryUses;
 };
 
+Error Describe(const Malformed& problem) {
+    return Error{"at byte " + std::to_string(problem.offset) + ": " + problem.message, problem.offset};
+}
+
 }  // namespace
 
 Result<Graph> ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
     try {
         return Reader(bytes, limits).Run();
     } catch (const Malformed& problem) {
-        return Error{"at byte " + std::to_string(problem.offset) + ": " + problem.message, problem.offset};
+        return Describe(problem);
+    }
+}
+
+PartialGraph ReadGraphUntilFault(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+    Reader reader(bytes, limits);
+    try {
+        return {reader.Run(), {}};
+    } catch (const Malformed& problem) {
+        return {reader.TakePartial(), Describe(problem)};
     }
 }
 
