@@ -40,8 +40,7 @@ Result<Record> DecodeRecord(const nrbf::ClassObject& object, std::size_t k) {
     for (std::size_t m = 0; m < 6; ++m) {
         const Primitive* p = nrbf::FindPrimitive(object, kIntMembers[m], PrimitiveType::Int32);
         if (p == nullptr)
-            return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Int32 member " +
-                         kIntMembers[m]};
+            return Error{"record " + std::to_string(k) + " (" + object.name + ") has no Int32 member " + kIntMembers[m]};
         ints[m] = p->AsInt32();
     }
     for (std::size_t m = 0; m < 2; ++m) {

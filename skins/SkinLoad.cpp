@@ -27,8 +27,7 @@ constexpr float kHatDrop = 150;  // layout units a small hat sinks without hair
 
 // The template a stored part number names, or null for a number this game has no part for.
 GameObject* TemplateOf(const std::vector<GameObject*>& templates, std::int32_t id) {
-    return id >= 0 && static_cast<std::size_t>(id) < templates.size() ? templates[static_cast<std::size_t>(id)]
-                                                                        : nullptr;
+    return id >= 0 && static_cast<std::size_t>(id) < templates.size() ? templates[static_cast<std::size_t>(id)] : nullptr;
 }
 
 std::string CountText(const std::optional<PreferenceValue>& stored) {
@@ -52,7 +51,8 @@ std::vector<std::int32_t> CreateSkin::RecoverRecords(std::vector<SkinDataSeriali
     records.clear();
     if (FileExists(path)) {
         auto bytes = ReadBytes(path);
-        auto decoded = bytes ? skinfile::Decode(bytes.Value()) : Result<std::vector<SkinDataSerializable>>(bytes.GetError());
+        auto decoded =
+            bytes ? skinfile::Decode(bytes.Value()) : Result<std::vector<SkinDataSerializable>>(bytes.GetError());
         if (decoded) {
             records = std::move(decoded).Value();
         } else {
@@ -60,8 +60,7 @@ std::vector<std::int32_t> CreateSkin::RecoverRecords(std::vector<SkinDataSeriali
             Error error = decoded.GetError();
             if (error.offset != Error::kNoOffset) error.message += " (at byte " + std::to_string(error.offset) + ")";
             const std::string kept = std::to_string(records.size()) + " complete custom skins in it are kept";
-            if (skinfile::SetAside(path, "cannot be read whole (" + error.message + "); " + kept) &&
-                !records.empty()) {
+            if (skinfile::SetAside(path, "cannot be read whole (" + error.message + "); " + kept) && !records.empty()) {
                 if (Status saved = skinfile::Save(path, records); !saved)
                     Log("skins: could not write the kept custom skins to " + path + ": " + saved.ErrorText());
             }
@@ -69,11 +68,11 @@ std::vector<std::int32_t> CreateSkin::RecoverRecords(std::vector<SkinDataSeriali
     } else if (count > 0) {
         Log("skins: " + path + " is missing although skinsCount is " + std::to_string(count));
     }
-    const bool countIsRight = stored && std::holds_alternative<std::int32_t>(*stored) &&
-                              count == static_cast<int>(records.size());
+    const bool countIsRight =
+        stored && std::holds_alternative<std::int32_t>(*stored) && count == static_cast<int>(records.size());
     if (!countIsRight && (stored || !records.empty())) {
-        Log("skins: skinsCount was " + CountText(stored) + " and " + path + " holds " +
-            std::to_string(records.size()) + " custom skins; skinsCount now says " + std::to_string(records.size()));
+        Log("skins: skinsCount was " + CountText(stored) + " and " + path + " holds " + std::to_string(records.size()) +
+            " custom skins; skinsCount now says " + std::to_string(records.size()));
         prefs.SetInt(keys::kSkinsCount, static_cast<int>(records.size()));
     }
     std::vector<std::int32_t> statuses;

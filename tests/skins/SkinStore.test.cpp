@@ -190,7 +190,7 @@ TEST_F(SkinScenario, SelectingOrDeletingAnIndexOutsideTheListsChangesNothing) {
 // the count is mended to the file.
 struct RecoveryCase {
     const char* name;
-    int count;             // "skinsCount"; kNoCount: never written
+    int count;              // "skinsCount"; kNoCount: never written
     const char* countText;  // when set, "skinsCount" holds this text instead
     int fileRecords;        // -1: no file; -2: bytes that are no stream
     int outOfRange;         // records (at the front) that name parts the game lacks
@@ -207,8 +207,8 @@ TEST_P(StoreRecovery, TheGameStartsWithEveryReadableRecord) {
     Boot();
     std::vector<Record> records;
     for (int k = 0; k < std::max(c.fileRecords, 0); ++k)
-        records.push_back({k < c.outOfRange ? 99 : k, k < c.outOfRange ? 40 : -1, 1, 1, k < c.outOfRange ? 77 : 2,
-                           0, 0.9f, 0.8f});
+        records.push_back(
+            {k < c.outOfRange ? 99 : k, k < c.outOfRange ? 40 : -1, 1, 1, k < c.outOfRange ? 77 : 2, 0, 0.9f, 0.8f});
     std::filesystem::remove(DataFile());
     if (c.fileRecords >= 0) {
         ASSERT_TRUE(skinfile::Save(DataFile(), records));
@@ -246,19 +246,18 @@ TEST_P(StoreRecovery, TheGameStartsWithEveryReadableRecord) {
         EXPECT_EQ(after[k], records[k]) << k << ": written back as it was read";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoreRecovery,
-    ::testing::Values(RecoveryCase{"missingFile", 2, nullptr, -1, 0, false, 0, false},
-                      RecoveryCase{"notAStream", 3, nullptr, -2, 0, false, 0, true},
-                      RecoveryCase{"shortFile", 3, nullptr, 2, 0, false, 2, false},
-                      RecoveryCase{"outOfRangeIds", 3, nullptr, 3, 1, false, 3, false},
-                      RecoveryCase{"allOutOfRange", 2, nullptr, 2, 2, false, 2, false},
-                      RecoveryCase{"countBelowFile", 1, nullptr, 3, 0, false, 3, false},
-                      RecoveryCase{"countMissing", kNoCount, nullptr, 3, 0, false, 3, false},
-                      RecoveryCase{"countNegative", -4, nullptr, 3, 0, false, 3, false},
-                      RecoveryCase{"countAText", 0, "three", 3, 0, false, 3, false},
-                      RecoveryCase{"cutByItsLastByte", 5, nullptr, 5, 0, true, 5, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StoreRecovery,
+                         ::testing::Values(RecoveryCase{"missingFile", 2, nullptr, -1, 0, false, 0, false},
+                                           RecoveryCase{"notAStream", 3, nullptr, -2, 0, false, 0, true},
+                                           RecoveryCase{"shortFile", 3, nullptr, 2, 0, false, 2, false},
+                                           RecoveryCase{"outOfRangeIds", 3, nullptr, 3, 1, false, 3, false},
+                                           RecoveryCase{"allOutOfRange", 2, nullptr, 2, 2, false, 2, false},
+                                           RecoveryCase{"countBelowFile", 1, nullptr, 3, 0, false, 3, false},
+                                           RecoveryCase{"countMissing", kNoCount, nullptr, 3, 0, false, 3, false},
+                                           RecoveryCase{"countNegative", -4, nullptr, 3, 0, false, 3, false},
+                                           RecoveryCase{"countAText", 0, "three", 3, 0, false, 3, false},
+                                           RecoveryCase{"cutByItsLastByte", 5, nullptr, 5, 0, true, 5, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A record from a build with more parts: the character flies without the parts this game lacks, and
 // the record goes back into the file unchanged at the next save.
