@@ -132,6 +132,8 @@ private:
     static void ApplyHairWidthRule(const SkinStructure& skin);
     void CloseEditor();
     void MoveSlotsUnderFace(GameObject& root);
+    // Puts a custom character where the ready-made ones stand (see SkinStore.cpp).
+    void StandInPlace(GameObject& root);
     void MakeStoreEntry(GameObject& root, std::int32_t index, bool rebuilt);
     bool Rebuild(const SkinDataSerializable& record, std::int32_t index);
     void MakePlayer(std::size_t index);

@@ -92,6 +92,7 @@ void GameManager::LoadData() {
         Show(Skins[0]);
         player = Skins[0];
     }
+    skinparts::ShowPlayArea(standartSkins, mySkins, false);
     if (prefs.GetInt(keys::kSkinType) == 1 && createSkin != nullptr) createSkin->LoadSelectSkin();
     if (createSkin != nullptr && createSkin->IsEditorOpen()) {
         ShowAll(createSkin->disableObjs, false);
@@ -116,6 +117,7 @@ void GameManager::SkinAction(std::int32_t id) {
     Show(Skins[index]);
     player = Skins[index];
     playerSource = player != nullptr ? player->GetComponent<AudioSource>() : nullptr;
+    skinparts::ShowPlayArea(standartSkins, mySkins, false);
     for (std::size_t i = 0; i < SkinsSimple.size(); ++i)
         prefs.SetInt(keys::Family(keys::kSkinsSimple, static_cast<int>(i)), SkinsSimple[i]);
     for (std::size_t i = 0; i < SkinsSubscribe.size(); ++i)

@@ -25,6 +25,8 @@ constexpr float kFixFirstWait = 3;  // seconds before the picker's tabs are cycl
 constexpr float kFixSecondWait = 1;
 constexpr float kHatDrop = 150;  // layout units a small hat sinks without hair
 
+bool AtHome(const GameManager* manager) { return manager == nullptr || manager->gameStatus == GameManager::kHome; }
+
 // The template a stored part number names, or null for a number this game has no part for.
 GameObject* TemplateOf(const std::vector<GameObject*>& templates, std::int32_t id) {
     return id >= 0 && static_cast<std::size_t>(id) < templates.size() ? templates[static_cast<std::size_t>(id)] : nullptr;
@@ -159,6 +161,7 @@ bool CreateSkin::Rebuild(const SkinDataSerializable& r, std::int32_t index) {
     skin.record = r;
     StartRoutine(Sorting(&root));
     MakeStoreEntry(root, index, true);
+    StandInPlace(root);
     skins.push_back(skin);
     skinsElements.push_back(&root);
     return true;
@@ -184,21 +187,27 @@ Routine CreateSkin::Sorting(GameObject* skin) {
     co_await WaitForSeconds{kSortingDelay};
     // The skin may have been deleted meanwhile; compare pointers before touching it.
     if (std::find(skinsElements.begin(), skinsElements.end(), skin) == skinsElements.end()) co_return;
+    // The skin already stands in place (StandInPlace); the parts keep their places under the face.
     MoveSlotsUnderFace(*skin);
-    if (GameObject* face = FaceOf(skin)) face->transform().SetPosition({0, 0, 0});
 }
 
+// The tabs are cycled on the home screen only: each switch selects a character, and a run that started
+// meanwhile keeps the one it started with. A switch that falls in a run waits until the run is over.
 Routine CreateSkin::SwitchSkinsFix() {
     co_await WaitForSeconds{kFixFirstWait};
+    while (!AtHome(gameManager)) co_await NextFrame{};
     if (gameManager != nullptr) gameManager->SwitchSkins(0);
     co_await WaitForSeconds{kFixSecondWait};
+    while (!AtHome(gameManager)) co_await NextFrame{};
     if (gameManager != nullptr) gameManager->SwitchSkins(1);
 }
 
 Routine CreateSkin::SwitchSkinsFix2() {
     co_await WaitForSeconds{kFixFirstWait};
+    while (!AtHome(gameManager)) co_await NextFrame{};
     if (gameManager != nullptr) gameManager->SwitchSkins(1);
     co_await WaitForSeconds{kFixSecondWait};
+    while (!AtHome(gameManager)) co_await NextFrame{};
     if (gameManager != nullptr) gameManager->SwitchSkins(0);
 }
 

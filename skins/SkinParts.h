@@ -20,6 +20,13 @@ inline GameObject* FirstLiveChild(const GameObject* o) {
     return nullptr;
 }
 
+// Only the kind of character in use stands in the play area (the ready-made ones under `standart`, the
+// custom ones under `mine`), so that the character shown is always the one played, whatever picked it.
+inline void ShowPlayArea(GameObject* standart, GameObject* mine, bool custom) {
+    if (standart != nullptr) standart->SetActive(!custom);
+    if (mine != nullptr) mine->SetActive(custom);
+}
+
 // The face part of a skin root: slot 0's first part, which is the character.
 inline GameObject* FaceOf(const GameObject* root) { return FirstLiveChild(root != nullptr ? root->child(0) : nullptr); }
 

@@ -35,7 +35,6 @@ constexpr float kLoadSelectDelay = 0.5f;  // seconds after start
 constexpr float kPreviewScale = 0.2f;
 constexpr Vec3 kPreviewPosition{0, -20, 0};
 constexpr float kPreviewJointDistance = 0.1f;  // world units: the dangling part hangs close in a preview
-constexpr float kNewFaceShift = 50;            // layout units the face of a new play root moves left
 
 // The dangling piece of accessory 1 hangs closer in a preview. `holder` is an object whose direct
 // children include the slot named "Accessories".
@@ -121,6 +120,30 @@ void CreateSkin::MoveSlotsUnderFace(GameObject& root) {
     }
 }
 
+// A custom character stands where the ready-made ones stand, in the field's units: its face, which is
+// the character, hangs at the start height at the ready-made characters' place, so that the bot's line
+// and the first tap are the same for both kinds. The whole skin moves with the face.
+void CreateSkin::StandInPlace(GameObject& root) {
+    GameObject* face = FaceOf(&root);
+    if (face == nullptr || gameManager == nullptr || gameManager->Skins.empty() || gameManager->Skins[0] == nullptr)
+        return;
+    const Transform& ready = gameManager->Skins[0]->transform();
+    const Vec3 readyAt = ready.localPosition();
+    const Vec3 start{readyAt.x, GameManager::kStartHeight, readyAt.z};
+    const Vec3 target = ready.parent() != nullptr ? ready.parent()->TransformPoint(start) : start;
+    // The start height is a local height, as a run sets it; parts not yet hung under the face go with it.
+    const Vec3 from = face->transform().localPosition();
+    const Vec3 lift{-from.x, GameManager::kStartHeight - from.y, 0};
+    face->transform().SetLocalPosition({0, GameManager::kStartHeight, from.z});
+    for (std::size_t i = 1; i < root.childCount(); ++i) {
+        Transform& slot = root.child(i)->transform();
+        if (!root.child(i)->destroyed()) slot.SetLocalPosition(slot.localPosition() + lift);
+    }
+    const Vec3 now = face->transform().position();
+    const Vec3 rootAt = root.transform().position();
+    root.transform().SetPosition({rootAt.x + target.x - now.x, rootAt.y + target.y - now.y, rootAt.z});
+}
+
 void CreateSkin::MakeStoreEntry(GameObject& root, std::int32_t index, bool rebuilt) {
     Scene& scene = gameObject().scene();
     GameObject& entry = scene.Instantiate(*skinStorePrfb, skinsStoreParent);
@@ -161,14 +184,11 @@ void CreateSkin::SaveSkin(const std::string& type) {
         skinsElements.push_back(&root);
         root.SetParent(skinsParentPlay, true);
         if (skinsParent != nullptr) root.transform().SetPosition(skinsParent->transform().position());
-        if (GameObject* face = currentSkinStructure.face) {
-            const Vec3 p = face->transform().localPosition();
-            face->transform().SetLocalPosition({p.x - kNewFaceShift, p.y, p.z});
-        }
         root.transform().SetLocalScale({1, 1, 1});
         if (RectTransform* r = root.rectTransform();
             r != nullptr && skinsParent != nullptr && skinsParent->rectTransform())
             r->SetSizeDelta(skinsParent->rectTransform()->size());
+        StandInPlace(root);
         Hide(&root);
         skinsStatus.push_back(0);
         // The saved root now belongs to the store; the editor starts afresh next time.
@@ -209,6 +229,7 @@ void CreateSkin::MakePlayer(std::size_t index) {
     GameObject* face = FaceOf(skinsElements[index]);
     gameManager->player = face;
     gameManager->playerSource = face != nullptr ? face->GetComponent<AudioSource>() : nullptr;
+    skinparts::ShowPlayArea(gameManager->standartSkins, gameManager->mySkins, true);
 }
 
 void CreateSkin::SelectSkin(std::int32_t id) {
