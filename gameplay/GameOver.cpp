@@ -5,6 +5,7 @@
 #include "gameplay/Generator.h"
 #include "gameplay/Player.h"
 #include "gameplay/PreferenceKeys.h"
+#include "gameplay/Notice.h"
 #include "gameplay/Score.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
@@ -36,7 +37,8 @@ void GameManager::GameOver() {
         const auto* probability = GetComponent<Probability>();
         if (auto* s = score->GetComponent<Score>()) {
             const std::int32_t bestBefore = s->bestScore;
-            s->KeepAtGameOver(probability != nullptr ? probability->sausageCount : 0);
+            if (Status kept = s->KeepAtGameOver(probability != nullptr ? probability->sausageCount : 0); !kept)
+                Notice::SaveFailed(*this, kept.GetError());
             ReportRaisedBest(bestBefore);
         }
     }

@@ -2,6 +2,7 @@
 #include "gameplay/AttractRest.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HitReaction.h"
+#include "gameplay/Notice.h"
 #include "gameplay/Generator.h"
 #include "gameplay/KeyPanel.h"
 #include "gameplay/PlayControls.h"
@@ -146,6 +147,11 @@ void RegisterGameplayTypes() {
         .Field("hint", &ContinueOffer::hint)
         .Field("freeHint", &ContinueOffer::freeHint)
         .Field("extraHint", &ContinueOffer::extraHint);
+    r.Add<Notice>("Notice")
+        .Field("toast", &Notice::toast)
+        .Field("text", &Notice::text)
+        .Field("hideAt", &Notice::hideAt)
+        .Op("Close", &Notice::Close);
     RegisterPlayFeelTypes(r, manager);
     RegisterAttractRestTypes(r);
 }

@@ -29,17 +29,19 @@ void Score::OnTriggerEnter2D(Collider2D&) {
 
 const char* Score::SausageWord(std::int32_t count) { return count == 1 ? "SAUSAGE" : "SAUSAGES"; }
 
-void Score::KeepAtGameOver(std::int32_t collected) {
+Status Score::KeepAtGameOver(std::int32_t collected) {
     PreferenceStore& prefs = Prefs(*this);
+    Status kept;
     if (bestScore < currentScore) {
         bestScore = currentScore;
         if (txtBestScore != nullptr) txtBestScore->text = std::to_string(bestScore);
-        prefs.SetInt(keys::kScore, bestScore);
+        kept = prefs.Save(keys::kScore, bestScore);
     }
     // Rewritten from the same base at every game over of a run, so no point counts twice.
-    prefs.SetInt(keys::kSausageCount, collected + currentScore);
+    Status total = prefs.Save(keys::kSausageCount, collected + currentScore);
     if (txtFinishScore != nullptr) txtFinishScore->text = std::to_string(currentScore);
     if (txtFinishWord != nullptr) txtFinishWord->text = SausageWord(currentScore);
+    return kept ? total : kept;
 }
 
 }  // namespace qb

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsListener.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -26,8 +27,9 @@ public:
     static const char* SausageWord(std::int32_t count);
 
     // The score keeping of a game over: best score, the stored collection total (the live collected
-    // count plus this run) and the result text.
-    void KeepAtGameOver(std::int32_t collected);
+    // count plus this run) and the result text. Fails when the best score or the total did not reach
+    // the disk (both stay in memory for this run).
+    [[nodiscard]] Status KeepAtGameOver(std::int32_t collected);
 
     void OnTriggerEnter2D(Collider2D& other) override;
 

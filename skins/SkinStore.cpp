@@ -7,6 +7,7 @@
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Notice.h"
 #include "gameplay/PreferenceKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -210,11 +211,16 @@ void CreateSkin::SaveSkin(const std::string& type) {
     std::vector<SkinDataSerializable> records;
     records.reserve(skins.size());
     for (const SkinStructure& skin : skins) records.push_back(ToRecord(skin));
+    // The file first, the count after: a count never names skins the file does not hold, and a game
+    // killed between the two finds every skin in the file at the next start.
     const std::string path = DataPath();
-    if (Status saved = skinfile::Save(path, records); !saved)
-        Log("skins: could not save " + path + ": " + saved.ErrorText() + "; the previous file is kept");
     PreferenceStore& prefs = Prefs(*this);
-    prefs.SetInt(keys::kSkinsCount, static_cast<int>(skins.size()));
+    if (Status saved = skinfile::Save(path, records); !saved) {
+        Log("skins: could not save " + path + ": " + saved.ErrorText() + "; the previous file is kept");
+        Notice::SaveFailed(*this, saved.GetError());
+    } else if (Status counted = prefs.Save(keys::kSkinsCount, static_cast<int>(skins.size())); !counted) {
+        Notice::SaveFailed(*this, counted.GetError());
+    }
     for (std::size_t i = 0; i < skinsStatus.size(); ++i) {
         if (skinsStatus[i] != 0) prefs.SetInt(keys::Family(keys::kMySkinStatus, static_cast<int>(i)), 0);
     }
@@ -238,8 +244,8 @@ void CreateSkin::SelectSkin(std::int32_t id) {
     const auto index = static_cast<std::size_t>(id);
     if (skinsStatus[index] != 0 && skinsStatus[index] != 1) return;
     PreferenceStore& prefs = Prefs(*this);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(prefs.GetInt(keys::kSkinsCount), 0)), skinsStatus.size());
+    // The lists, not "skinsCount": a skin whose save failed is still there for this run.
+    const std::size_t count = skinsStatus.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (skinsStatus[i] == 0) continue;
         skinsStatus[i] = 0;
@@ -270,8 +276,7 @@ void CreateSkin::SelectSkin(std::int32_t id) {
 void CreateSkin::LoadSelectSkin() {
     if (skins.empty()) return;
     PreferenceStore& prefs = Prefs(*this);
-    const int stored = prefs.GetInt(keys::kSkinsCount);
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(stored, 0)), skinsStatus.size());
+    const std::size_t count = std::min(skinsStatus.size(), skinsElements.size());
     for (std::size_t i = 0; i < count; ++i)
         skinsStatus[i] = prefs.GetInt(keys::Family(keys::kMySkinStatus, static_cast<int>(i)));
     bool found = false;
@@ -316,10 +321,10 @@ void CreateSkin::DeleteSkin(std::int32_t) {
         AddListener(button, static_cast<std::int32_t>(i));
     }
     PreferenceStore& prefs = Prefs(*this);
-    const int count = prefs.GetInt(keys::kSkinsCount) - 1;
-    prefs.SetInt(keys::kSkinsCount, count);
     skinsStatus.pop_back();
     skins.pop_back();
+    // "skinsCount" follows in SaveSkin, once the file without the skin is written.
+    const std::size_t count = skins.size();
     auto selectFirst = [&] {
         skinsStatus[0] = 1;
         SetHighlight(skinsElementsStore[0], true);
@@ -327,7 +332,7 @@ void CreateSkin::DeleteSkin(std::int32_t) {
         prefs.SetInt(keys::Family(keys::kMySkinStatus, 0), 1);
     };
     if (!skins.empty()) {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(count, 0)) && i < skinsStatus.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             skinsStatus[i] = 0;
             SetHighlight(skinsElementsStore[i], false);
             Hide(skinsElements[i]);

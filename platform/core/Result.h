@@ -13,6 +13,8 @@ struct Error {
     std::string message;
     // Where in the input the problem was found, for readers of binary data.
     std::size_t offset = kNoOffset;
+    // The errno of the system call that failed, for file and store operations; 0 when none did.
+    int systemError = 0;
 };
 
 template <class T>

@@ -65,6 +65,9 @@ public:
     bool Step();
     // Steps to the end and resets; true when no error occurred.
     bool Run();
+    // The errno behind the last failed step (ENOSPC for a full database, EROFS for a read-only one when
+    // the system gave none); kept until the next failure.
+    int LastSystemError() const { return lastSystemError; }
     void Reset();
 
     bool IsNull(int column) const;
@@ -79,6 +82,7 @@ private:
     sqlite3_stmt* stmt;
     bool stepped = false;
     bool failed = false;
+    int lastSystemError = 0;
     friend class Database;
 };
 

@@ -11,6 +11,8 @@
 // A damaged store file is set aside and replaced by an empty store (see Database.h); the game always starts.
 // A write that fails (full disk, read-only file) still changes the value the game reads, is logged, and
 // is written again with the next write that succeeds; a store opened read-only keeps changes in memory.
+// Such a write is no success: Save says so to its caller, and every write that did not reach the file
+// is counted (FailedWrites), so that the game can tell the player its progress is not being kept.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -36,6 +40,9 @@ public:
     void SetInt(std::string_view key, int value);
     std::string GetString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
+    // The same writes, saying whether the value reached the file.
+    [[nodiscard]] Status Save(std::string_view key, int value);
+    [[nodiscard]] Status Save(std::string_view key, std::string_view value);
 
     // The stored value, or nothing for a key never written (the console's `pref get KEY` prints null).
     std::optional<PreferenceValue> Find(std::string_view key) const;
@@ -46,17 +53,23 @@ public:
     bool IsPersistent() const;
     // Keys whose last write did not reach the file yet.
     std::size_t UnsavedCount() const { return unsaved.size(); }
+    // Writes since the store was opened that did not reach the file, and why the latest one did not.
+    std::size_t FailedWrites() const { return failedWrites; }
+    const Error& LastFailure() const { return lastFailure; }
 
 private:
     explicit PreferenceStore(std::unique_ptr<Database> database);
-    void Write(std::string_view key, const PreferenceValue& value);
-    bool Store(std::string_view key, const PreferenceValue& value);
+    Status Write(std::string_view key, const PreferenceValue& value);
+    Status Store(std::string_view key, const PreferenceValue& value);
+    Status Failed(Error error);
     std::unique_ptr<Database> db;
     // Every stored value, read once at open and kept in step with each write: the game reads keys
     // such as "winIndex" on every tap and point, and a read must not cost a query or an allocation.
     std::map<std::string, PreferenceValue, std::less<>> cache;
     // Values that failed to reach the file, by key, written again after the next write that succeeds.
     std::map<std::string, PreferenceValue, std::less<>> unsaved;
+    std::size_t failedWrites = 0;
+    Error lastFailure;
 };
 
 }  // namespace qb

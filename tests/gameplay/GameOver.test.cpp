@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include "gameplay/Notice.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Portrait.h"
+#include "platform/ui/Text.h"
+#include "tests/support/FullDisk.h"
 
 namespace qb::test {
 namespace {
@@ -271,6 +274,42 @@ TEST_F(GameOverScenario, TheBestScoreIsStoredOnlyWhenBeatenAndTheTotalCountsEach
     Run("expect Canvas/Menu/BestScore .Text.text == \"14\"\n"
         "expect Canvas/ResultPanel/FinishScore .Text.text == \"14\"\n");
     EXPECT_EQ(prefs().GetInt("sausageCount"), 114) << "the stored base plus the whole run, not both partial scores";
+}
+
+// A best score the disk has no room for shows as the best for this run, and the player is told once
+// that it is not kept; the next write that reaches the disk keeps it after all.
+TEST_F(GameOverScenario, ABestScoreThatCannotBeSavedIsTold) {
+    Boot();
+    prefs().SetInt("score", 3);
+    ReloadScene();
+    Frames(2);
+    EndARun();
+    Frames(2);
+    ASSERT_FALSE(Shown("Notices/Toast"));
+    score().currentScore = 9;
+    WithFullDisk(0, [&] { manager().GameOver(); });
+    Frames(1);
+    EXPECT_EQ(score().bestScore, 9);
+    EXPECT_TRUE(Shown("Notices/Toast"));
+    EXPECT_EQ(Object("Notices/Toast/Line").GetComponent<Text>()->text, "Could not save: the disk is full");
+    prefs().SetInt("soundStatus", 0);  // a write with room again
+    ReloadScene();
+    Frames(2);
+    EXPECT_EQ(score().bestScore, 9);
+}
+
+// Any remembered value that cannot be written is told, whichever part of the game wrote it, once.
+TEST_F(GameOverScenario, APreferenceThatCannotBeSavedIsToldOnce) {
+    Boot();
+    Frames(2);
+    WithFullDisk(0, [&] { manager().Sound(); });
+    Frames(1);
+    EXPECT_TRUE(Shown("Notices/Toast"));
+    Seconds(Notice::kShowSeconds + 0.1);
+    ASSERT_FALSE(Shown("Notices/Toast"));
+    WithFullDisk(0, [&] { manager().Sound(); });
+    Frames(1);
+    EXPECT_FALSE(Shown("Notices/Toast"));
 }
 
 }  // namespace

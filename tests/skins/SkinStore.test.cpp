@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "gameplay/Notice.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/support/FullDisk.h"
 
 namespace qb::test {
 namespace {
@@ -299,6 +302,49 @@ TEST_F(SkinScenario, AWidenedHairComesBackAsWideAsItWasSaved) {
     ASSERT_NE(hair, nullptr);
     EXPECT_FLOAT_EQ(hair->rectTransform()->sizeDelta().x, saved);
     EXPECT_FLOAT_EQ(saved, skins().hairsPrfbs[11]->rectTransform()->sizeDelta().x + 220);
+}
+
+// A character that cannot be written is no saved character: "skinsCount" keeps naming what the file
+// holds, the player is told once, and the character stays for this run, to be written with the next
+// save that succeeds.
+TEST_F(SkinScenario, ACharacterThatCannotBeSavedIsToldAndNotCounted) {
+    Boot();
+    Seconds(1.5);
+    SaveNew(1);
+    ASSERT_EQ(Pref("skinsCount"), 1);
+    Notice& notice = *Object("Notices").GetComponent<Notice>();
+    ASSERT_FALSE(Shown("Notices/Toast"));
+    WithFullDisk(0, [&] { SaveNew(2); });
+    ExpectListsInStep(2);
+    EXPECT_EQ(Pref("skinsCount"), 1) << "the count follows the file";
+    EXPECT_EQ(FileRecords().size(), 1u);
+    EXPECT_TRUE(Shown("Notices/Toast"));
+    EXPECT_EQ(notice.text->text, "Could not save: the disk is full");
+    Seconds(Notice::kShowSeconds + 0.1);
+    EXPECT_FALSE(Shown("Notices/Toast")) << "the notice goes after a few seconds";
+    WithFullDisk(0, [&] { SaveNew(3); });
+    Frames(2);
+    EXPECT_FALSE(Shown("Notices/Toast")) << "once a session";
+    SaveNew(4);  // the disk has room again: every character goes into the file
+    EXPECT_EQ(Pref("skinsCount"), 4);
+    EXPECT_EQ(FileRecords().size(), 4u);
+    ReloadScene();
+    Seconds(1.5);
+    ExpectListsInStep(4);
+}
+
+// Deleting writes the file before the count, so the count never names a skin the file lacks.
+TEST_F(SkinScenario, ADeletionThatCannotBeWrittenKeepsTheCountOfTheFile) {
+    Boot();
+    Seconds(1.5);
+    SaveNew(1);
+    SaveNew(2);
+    WithFullDisk(0, [&] { skins().DeleteSkin(0); });
+    Frames(2);
+    ExpectListsInStep(1);
+    EXPECT_EQ(FileRecords().size(), 2u);
+    EXPECT_EQ(Pref("skinsCount"), 2);
+    EXPECT_TRUE(Shown("Notices/Toast"));
 }
 
 }  // namespace

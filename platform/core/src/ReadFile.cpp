@@ -11,7 +11,8 @@ namespace qb {
 namespace {
 
 Error SystemError(std::string_view what, const std::string& path) {
-    return Error{std::string(what) + " " + path + ": " + std::strerror(errno)};
+    const int code = errno;
+    return Error{std::string(what) + " " + path + ": " + std::strerror(code), Error::kNoOffset, code};
 }
 
 // Closes the descriptor on every path out of ReadBytes.

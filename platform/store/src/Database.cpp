@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -201,6 +202,12 @@ bool Statement::Step() {
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
         failed = true;
+        lastSystemError = sqlite3_system_errno(owner.db);
+        // SQLite often keeps no errno. It reports ENOSPC as SQLITE_FULL, and a write refused for want of
+        // room otherwise (a quota, the largest file allowed) as a failed write.
+        const int primary = rc & 0xFF;
+        if (lastSystemError == 0 && (primary == SQLITE_FULL || rc == SQLITE_IOERR_WRITE)) lastSystemError = ENOSPC;
+        if (lastSystemError == 0 && primary == SQLITE_READONLY) lastSystemError = EROFS;
         Log("store: " + owner.path + ": " + sqlite3_errmsg(owner.db));
     }
     return false;

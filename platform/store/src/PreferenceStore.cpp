@@ -68,25 +68,40 @@ std::string PreferenceStore::GetString(std::string_view key) const {
     return {};
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { Write(key, PreferenceValue(value)); }
+void PreferenceStore::SetInt(std::string_view key, int value) { static_cast<void>(Write(key, PreferenceValue(value))); }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, PreferenceValue(std::string(value)));
+    static_cast<void>(Write(key, PreferenceValue(std::string(value))));
+}
+
+Status PreferenceStore::Save(std::string_view key, int value) { return Write(key, PreferenceValue(value)); }
+
+Status PreferenceStore::Save(std::string_view key, std::string_view value) {
+    return Write(key, PreferenceValue(std::string(value)));
+}
+
+Status PreferenceStore::Failed(Error error) {
+    ++failedWrites;
+    lastFailure = error;
+    return error;
 }
 
 // The game goes on with the new value whatever the disk says: a best score stays the best score.
-void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) {
+Status PreferenceStore::Write(std::string_view key, const PreferenceValue& value) {
     if (auto it = cache.find(key); it != cache.end()) {
         it->second = value;
     } else {
         cache.emplace(std::string(key), value);
     }
-    if (db->IsReadOnly()) return;  // said once, at open
-    if (!Store(key, value)) {
+    // Said in the log once, at open. The open does not know why the file could not be written (a full
+    // disk and a read-only folder look alike to it), so neither does the error.
+    if (db->IsReadOnly()) return Failed(Error{"the preference store can only be read"});
+    if (db->IsInMemory()) return Failed(Error{"the preference store lasts for this run only"});
+    if (Status stored = Store(key, value); !stored) {
         unsaved.insert_or_assign(std::string(key), value);
         Log("store: preference \"" + std::string(key) + "\" was not saved; the game keeps it and tries again " +
             "with the next write");
-        return;
+        return Failed(stored.GetError());
     }
     unsaved.erase(std::string(key));
     for (auto it = unsaved.begin(); it != unsaved.end();) {
@@ -94,18 +109,20 @@ void PreferenceStore::Write(std::string_view key, const PreferenceValue& value) 
         Log("store: preference \"" + it->first + "\" saved after all");
         it = unsaved.erase(it);
     }
+    return {};
 }
 
-bool PreferenceStore::Store(std::string_view key, const PreferenceValue& value) {
+Status PreferenceStore::Store(std::string_view key, const PreferenceValue& value) {
     Statement* upsert = db->Prepare(kUpsert);
-    if (upsert == nullptr) return false;
+    if (upsert == nullptr) return Error{"the preference store cannot write"};
     upsert->Bind(1, key);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
         upsert->Bind(2, std::int64_t{*number});
     } else {
         upsert->Bind(2, std::get<std::string>(value));
     }
-    return upsert->Run();
+    if (!upsert->Run()) return Error{"cannot write " + db->Path(), Error::kNoOffset, upsert->LastSystemError()};
+    return {};
 }
 
 // What the game reads, unsaved values included.

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/store/SaveProblem.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace qb {
@@ -154,19 +157,7 @@ TEST_F(PreferenceStoreTest, AnUnusablePathStillGivesAWorkingStoreForThisRun) {
     EXPECT_EQ(store->GetInt("score"), 4);
 }
 
-// Runs `work` with writes past `bytes` of any file failing, as on a full disk.
-template <class F>
-void WithFullDisk(rlim_t bytes, F work) {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = bytes;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    work();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
-}
+using test::WithFullDisk;
 
 TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenAtStartIsStillRead) {
     {
@@ -221,6 +212,37 @@ TEST_F(PreferenceStoreTest, AFailedWriteIsKeptAndWrittenWithTheNextOne) {
     EXPECT_EQ(again->GetInt("bestScore"), 77);
     EXPECT_EQ(again->GetString("winTime"), "1/2/3/4");
     EXPECT_EQ(again->GetInt("soundStatus"), 1);
+}
+
+// A write that does not reach the file is no success: Save says so, with the reason a player is told,
+// and every such write is counted, a store that can only be read or lasts for this run included.
+TEST_F(PreferenceStoreTest, AWriteThatDoesNotReachTheFileSaysSo) {
+    auto store = PreferenceStore::Open(path);
+    EXPECT_TRUE(store->Save("score", 5));
+    EXPECT_EQ(store->FailedWrites(), 0u);
+    WithFullDisk(0, [&] {
+        const Status saved = store->Save("score", 6);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(SaveProblemOf(saved.GetError()), SaveProblem::DiskFull) << saved.ErrorText();
+        store->SetString("winTime", "1/2/3/4");
+    });
+    EXPECT_EQ(store->FailedWrites(), 2u);
+    EXPECT_EQ(SaveProblemOf(store->LastFailure()), SaveProblem::DiskFull);
+    EXPECT_EQ(store->GetInt("score"), 6) << "kept for this run";
+
+    auto elsewhere = PreferenceStore::Open(folder.File("no/such/folder/Preferences.db"));
+    EXPECT_FALSE(elsewhere->Save("score", 1)) << "a store in memory keeps nothing";
+    EXPECT_EQ(elsewhere->FailedWrites(), 1u);
+}
+
+TEST(SaveProblemTest, TheSystemErrorTellsTheKind) {
+    const struct {
+        int code;
+        SaveProblem problem;
+    } cases[] = {{ENOSPC, SaveProblem::DiskFull}, {EDQUOT, SaveProblem::DiskFull}, {EFBIG, SaveProblem::DiskFull},
+                 {EROFS, SaveProblem::ReadOnly},  {EACCES, SaveProblem::ReadOnly}, {EPERM, SaveProblem::ReadOnly},
+                 {EIO, SaveProblem::Other},       {0, SaveProblem::Other}};
+    for (const auto& c : cases) EXPECT_EQ(SaveProblemOf(Error{"x", Error::kNoOffset, c.code}), c.problem) << c.code;
 }
 
 }  // namespace
