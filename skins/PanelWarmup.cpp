@@ -6,6 +6,21 @@
 #include "platform/gfx/Renderer.h"
 
 namespace qb {
+namespace {
+
+bool ScaledShut(const Transform& t) {
+    const Vec3 s = t.localScale();
+    return s.x == 0 || s.y == 0;
+}
+
+// On screen: shown, and not scaled shut on its way up.
+bool Shown(const GameObject& panel) {
+    if (panel.destroyed() || !panel.activeInHierarchy()) return false;
+    const Vec3 s = panel.transform().lossyScale();
+    return s.x != 0 && s.y != 0;
+}
+
+}  // namespace
 
 bool PanelWarmup::Walk(GameObject& object, std::size_t& ordinal, std::chrono::steady_clock::time_point start) {
     if (object.destroyed()) return true;
@@ -21,6 +36,25 @@ bool PanelWarmup::Walk(GameObject& object, std::size_t& ordinal, std::chrono::st
     return true;
 }
 
+bool PanelWarmup::WalkPanel(GameObject& panel, std::size_t& ordinal, std::chrono::steady_clock::time_point start) {
+    // A panel closed by a zero scale (the wheel) is prepared as it opens, at scale 1; nothing runs
+    // between here and putting the scale back.
+    Transform& t = panel.transform();
+    const Vec3 scale = t.localScale();
+    const bool shut = ScaledShut(t);
+    if (shut) t.SetLocalScale({1, 1, 1});
+    const bool finished = Walk(panel, ordinal, start);
+    if (shut) t.SetLocalScale(scale);
+    return finished;
+}
+
+bool PanelWarmup::AnyShown() const {
+    for (const GameObject* panel : panelsAtRest) {
+        if (panel != nullptr && Shown(*panel)) return true;
+    }
+    return false;
+}
+
 void PanelWarmup::Update() {
     if (done_) return;
     waited_ += Time().deltaTime;
@@ -28,15 +62,28 @@ void PanelWarmup::Update() {
     // Only on the home screen: a run's frames are not for spare work.
     if (waited_ < startDelay || (manager != nullptr && manager->gameStatus != GameManager::kHome)) return;
     if (engine().Service<Renderer>() == nullptr) {
-        done_ = true;
+        done_ = firstDone_ = true;
         return;
     }
     const auto start = std::chrono::steady_clock::now();
     std::size_t ordinal = 0;
     for (GameObject* panel : panels) {
-        if (panel != nullptr && !Walk(*panel, ordinal, start)) return;
+        if (panel != nullptr && !WalkPanel(*panel, ordinal, start)) return;
+    }
+    firstDone_ = true;
+    // The home screen at rest: its attract motion has begun to settle (nobody has played for a while).
+    if (Time().attractSpeed >= 1 && !AnyShown()) return;
+    for (GameObject* panel : panelsAtRest) {
+        if (panel != nullptr && !WalkPanel(*panel, ordinal, start)) return;
     }
     done_ = true;
+}
+
+void PanelWarmup::LateUpdate() {
+    // After this frame's presses and routines: a panel that opened before its pictures were all made
+    // waits for what it draws, in this frame and in each one until the walk is through.
+    if (done_ || !AnyShown()) return;
+    if (Renderer* renderer = engine().Service<Renderer>()) renderer->WaitForRastersThisFrame();
 }
 
 }  // namespace qb

@@ -69,6 +69,7 @@ void RegisterSkinTypes() {
         .Field("otherPosition", &SelfSkin::otherPosition);
     r.Add<PanelWarmup>("PanelWarmup")
         .Field("panels", &PanelWarmup::panels)
+        .Field("panelsAtRest", &PanelWarmup::panelsAtRest)
         .Field("startDelay", &PanelWarmup::startDelay)
         .Field("budgetMs", &PanelWarmup::budgetMs);
     r.Add<SkinPanel>("SkinPanel").Op("Open", &SkinPanel::Open).Op("Close", &SkinPanel::Close);

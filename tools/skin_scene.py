@@ -424,10 +424,10 @@ def manager_fields():
 
 
 def warmup():
-    """Rasterises the picker, the editor and the end-of-run panels ahead of their first showing, while the
-    home screen waits."""
-    return {"type": "PanelWarmup", "panels": ["Canvas/OpenSkin", "Canvas/Editor", "Canvas/SkinTemplates",
-                                              "Canvas/GameOverPanel", "Canvas/ContinuePanel", "Canvas/ResultPanel"]}
+    """Rasterises the end-of-run panels ahead of their first showing while the home screen waits, and the
+    picker, the editor and the wheel once the home screen comes to rest (or as one of them opens)."""
+    return {"type": "PanelWarmup", "panels": ["Canvas/GameOverPanel", "Canvas/ContinuePanel", "Canvas/ResultPanel"],
+            "panelsAtRest": ["Canvas/OpenSkin", "Canvas/Editor", "Canvas/SkinTemplates", "Wheel/FortunaScreen"]}
 
 
 def create_skin():

@@ -1,7 +1,9 @@
 #pragma once
-// The windowed backend on SDL_mixer. Every clip, music included, is a decoded chunk played on a mixer
-// channel, so each voice has its own volume; the longest clip we ship (the music loop) is a few MB
-// decoded. SDL_mixer mixes on its own callback thread; nothing of ours runs there.
+// The windowed backend on SDL_mixer. A WAV clip is decoded whole and played on a mixer channel, so each
+// voice has its own volume. A compressed clip (the music loop, 167 KB of OGG that would be 3.4 MB
+// decoded) streams from its file as the mixer's one music when it loops; played once, or looped while
+// another streams, it is decoded whole at that first use. SDL_mixer mixes (and streams) on its own
+// callback thread; nothing of ours runs there.
 #include <memory>
 #include <string>
 

@@ -75,6 +75,9 @@ public:
     // the object is shown or not, and draws nothing: a hidden panel's pictures can be rasterised ahead of
     // its first showing, a few objects per frame, instead of all in the frame it opens.
     void Prepare(GameObject& object);
+    // The next frame drawn waits for every raster it draws, as the first frame of a scene does (a panel
+    // shown before its pictures were prepared: nothing of it shows late or blank).
+    void WaitForRastersThisFrame() { waitOnce_ = true; }
 
     // A block of the drawn frame; `screenRect` in screen pixels from the lower-left corner, clipped to
     // the frame. Call it after drawing and before presenting (routines waiting for the end of the
@@ -180,6 +183,7 @@ private:
     void PrepareItems(const Scene& scene);
     const Scene* lastScene_ = nullptr;
     bool targetWaits_ = false;  // a target in memory: every frame waits for its rasters
+    bool waitOnce_ = false;     // WaitForRastersThisFrame
 };
 
 }  // namespace qb

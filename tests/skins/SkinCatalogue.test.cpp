@@ -1,6 +1,7 @@
 // The ready-made characters and the picker on the real scene.
 #include "tests/skins/SkinScenario.h"
 
+#include "platform/assets/Resources.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/ui/Image.h"
 #include "skins/PanelWarmup.h"
@@ -156,9 +157,37 @@ TEST_F(SkinScenario, ComingHomeReappliesTheReadyMadeSkin) {
     EXPECT_FLOAT_EQ(manager().player->transform().localPosition().y, GameManager::kStartHeight);
 }
 
+// The pictures of the panels a plain start and a run never show (the picker, the editor, the wheel)
+// are not made at start, only once the home screen comes to rest (four seconds without input).
+TEST_F(SkinScenario, TheClosedPanelsPicturesAreMadeOnceTheHomeScreenRests) {
+    Boot();
+    const PanelWarmup& warmup = *Object("GameManager").GetComponent<PanelWarmup>();
+    const Resources& resources = *engine().Service<Resources>();
+    Seconds(3);
+    EXPECT_TRUE(warmup.firstDone()) << "the end-of-run panels are made from the start";
+    EXPECT_FALSE(warmup.done());
+    for (const char* picture : {"Images/Skin/Stage", "Images/Skin/PagesBack", "Images/Fortuna/Wheel"})
+        EXPECT_FALSE(resources.IsLoaded(picture)) << picture << " before the home screen rests";
+    Seconds(4);
+    ASSERT_TRUE(warmup.done());
+    for (const char* picture : {"Images/Skin/Stage", "Images/Skin/PagesBack", "Images/Fortuna/Wheel"})
+        EXPECT_TRUE(resources.IsLoaded(picture)) << picture << " once it rests";
+}
+
+// A panel opened before then gets its pictures at once (each frame waits for what it draws until all
+// of them are there) and the rest follow before the home screen rests.
+TEST_F(SkinScenario, APanelOpenedBeforeTheHomeScreenRestsIsMadeAtOnce) {
+    Boot();
+    Seconds(1);
+    Run("call Canvas/Menu/FortuneButton Button.Press\nframes 2\n");
+    EXPECT_TRUE(engine().Service<Resources>()->IsLoaded("Images/Fortuna/Wheel"));
+    FramesUntil([&] { return Object("GameManager").GetComponent<PanelWarmup>()->done(); }, "the warm-up");
+    EXPECT_EQ(engine().time().attractSpeed, 1.0f) << "made before the home screen rested";
+}
+
 TEST_F(SkinScenario, ThePickersPicturesAreReadyBeforeItFirstOpens) {
     Boot();
-    Seconds(3);
+    Seconds(7);
     ASSERT_TRUE(Object("GameManager").GetComponent<PanelWarmup>()->done());
     const Renderer& renderer = *engine().Service<Renderer>();
     const std::int64_t before = renderer.stats().spriteRasters;

@@ -129,6 +129,7 @@ void ParticleSystem::Render(RenderContext& context) {
     const float unitScale = local ? std::max(axis.x, axis.y) : 1.0f;
     const float pixels = std::max(startSize.y, startSize.x) * std::max(sizeOverLifetime.x, sizeOverLifetime.y) *
                          unitScale * context.PixelsPerUnit();
+    if (pixels <= 0) return;  // scaled to nothing
     Quad q;
     q.texture = material.mainTexture.empty() ? nullptr : context.GetTexture(material.mainTexture, {pixels, pixels});
     // A picture that is missing or still being rasterised: nothing rather than plain squares.

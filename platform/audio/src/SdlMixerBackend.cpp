@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,14 +23,21 @@ constexpr int kMostVoices = 256;  // the wheel's click burst is the densest we p
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// A compressed file (the music loop): decoded whole it would take some twenty times its size.
+bool Compressed(const std::string& file) {
+    const std::string_view name(file);
+    return name.size() < 4 || name.substr(name.size() - 4) != ".wav";
+}
+
 class SdlMixerBackend final : public AudioBackend {
 public:
     SdlMixerBackend() : channelVoice_(static_cast<std::size_t>(kFirstVoices), 0) {}
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
     ~SdlMixerBackend() override {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
-        for (auto& [handle, chunk] : clips_) Mix_FreeChunk(chunk);
+        for (auto& [handle, clip] : clips_) Free(clip);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -38,47 +46,84 @@ public:
     std::string_view Name() const override { return "SDL_mixer"; }
 
     ClipHandle LoadClip(const std::string& file) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (chunk == nullptr) return 0;
+        Clip clip;
+        clip.file = file;
+        // A compressed sound streams from its file as the mixer's music; a WAV is decoded whole.
+        if (Compressed(file)) clip.music = Mix_LoadMUS(file.c_str());
+        else clip.chunk = Mix_LoadWAV(file.c_str());
+        if (clip.music == nullptr && clip.chunk == nullptr) return 0;
         const ClipHandle handle = nextClip_++;
-        clips_[handle] = chunk;
+        clips_[handle] = std::move(clip);
         return handle;
     }
 
     void FreeClip(ClipHandle clip) override {
         const auto it = clips_.find(clip);
         if (it == clips_.end()) return;
-        Mix_FreeChunk(it->second);  // halts the channels still playing it
+        if (musicVoice_ != 0 && musicClip_ == clip) musicVoice_ = 0;
+        Free(it->second);  // halts the voices still playing it
         clips_.erase(it);
     }
 
-    VoiceHandle Start(ClipHandle clip, float volume, bool loop, const VoiceTag&) override {
-        const auto it = clips_.find(clip);
+    VoiceHandle Start(ClipHandle handle, float volume, bool loop, const VoiceTag&) override {
+        const auto it = clips_.find(handle);
         if (it == clips_.end()) return 0;
+        Clip& clip = it->second;
+        if (clip.music != nullptr && loop && !IsPlaying(musicVoice_)) {
+            Mix_VolumeMusic(MixerVolume(volume));
+            if (Mix_PlayMusic(clip.music, -1) < 0) return 0;
+            musicVoice_ = nextVoice_++;
+            musicClip_ = handle;
+            return musicVoice_;
+        }
+        // Once, or beside the streamed loop: a streamed sound is decoded whole the first time it is
+        // asked for so (a mixer streams one music at a time).
+        if (clip.chunk == nullptr) clip.chunk = Mix_LoadWAV(clip.file.c_str());
+        if (clip.chunk == nullptr) return 0;
         const int channel = FreeChannel();
         if (channel < 0) return 0;
         // Level first, so that the first mixed samples already have it.
         Mix_Volume(channel, MixerVolume(volume));
-        if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) < 0) return 0;
+        if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) return 0;
         const VoiceHandle voice = nextVoice_++;
         channelVoice_[static_cast<std::size_t>(channel)] = voice;
         return voice;
     }
 
     void SetVolume(VoiceHandle voice, float volume, std::int64_t) override {
-        if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+        if (voice != 0 && voice == musicVoice_) Mix_VolumeMusic(MixerVolume(volume));
+        else if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
     }
 
     void Stop(VoiceHandle voice, std::int64_t) override {
-        if (const int channel = ChannelOf(voice); channel >= 0) {
+        if (voice != 0 && voice == musicVoice_) {
+            Mix_HaltMusic();
+            musicVoice_ = 0;
+        } else if (const int channel = ChannelOf(voice); channel >= 0) {
             Mix_HaltChannel(channel);
             channelVoice_[static_cast<std::size_t>(channel)] = 0;
         }
     }
 
-    bool IsPlaying(VoiceHandle voice) const override { return ChannelOf(voice) >= 0; }
+    bool IsPlaying(VoiceHandle voice) const override {
+        if (voice != 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
+        return ChannelOf(voice) >= 0;
+    }
 
 private:
+    struct Clip {
+        std::string file;
+        Mix_Music* music = nullptr;  // compressed: streamed from the file
+        Mix_Chunk* chunk = nullptr;  // decoded (a compressed one only once it is played as an effect)
+    };
+
+    static void Free(Clip& clip) {
+        if (clip.music != nullptr) Mix_FreeMusic(clip.music);  // halts it when it is the one playing
+        if (clip.chunk != nullptr) Mix_FreeChunk(clip.chunk);
+        clip.music = nullptr;
+        clip.chunk = nullptr;
+    }
+
     // The channel still playing this voice; -1 once it ended or the channel went to another voice.
     int ChannelOf(VoiceHandle voice) const {
         if (voice == 0) return -1;
@@ -100,8 +145,10 @@ private:
         return first;
     }
 
-    std::unordered_map<ClipHandle, Mix_Chunk*> clips_;
+    std::unordered_map<ClipHandle, Clip> clips_;
     std::vector<VoiceHandle> channelVoice_;  // per mixer channel, the voice it was last given
+    VoiceHandle musicVoice_ = 0;             // the voice streaming as the mixer's music, 0 for none
+    ClipHandle musicClip_ = 0;
     ClipHandle nextClip_ = 1;
     VoiceHandle nextVoice_ = 1;
 };

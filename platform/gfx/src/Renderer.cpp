@@ -570,7 +570,8 @@ void Renderer::PrepareItems(const Scene& scene) {
     // the home screen never half drawn.
     const bool switched = lastScene_ != nullptr && lastScene_ != &scene;
     lastScene_ = &scene;
-    cache_->SetWait(targetWaits_ || switched);
+    cache_->SetWait(targetWaits_ || switched || waitOnce_);
+    waitOnce_ = false;
     cache_->Poll();
     if (!cache_->waits()) return;
     // A waiting frame first hands all its rasters to the workers, then draws (waiting for each in turn).

@@ -9,6 +9,7 @@ void SpriteRenderer::Render(RenderContext& context) {
     if (sprite.empty()) return;
     const Affine m = transform().WorldMatrix();
     const Vec2 axis = m.AxisScale();
+    if (axis.x == 0 || axis.y == 0) return;  // scaled to nothing: no picture to draw, none to rasterise
     // First ask at the requested size; a (0, 0) size needs the sprite's own size, known once loaded.
     Vec2 world = size;
     const Texture* texture = context.GetTexture(sprite, (world.Scale(axis)) * context.PixelsPerUnit());

@@ -205,7 +205,7 @@ void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) 
             }
         }
         // A step of an animation is not worth a file (nor the room it takes from sizes drawn at rest).
-        if (!entry.pending) entry.pending = Pending{key, Submit(entry.sprite, key, !entry.resizing)};
+        if (!entry.pending) entry.pending = Pending{key, Submit(entry.sprite, key, !entry.resizing), ahead_};
     }
     if (queueOnly_) return;
     if (wait_) {
@@ -250,8 +250,9 @@ void TextureCache::Install(SpriteEntry& entry) {
     entry.texture.size_ = entry.sprite->size();
     entry.key = pending.key;
     entry.rasterScale = pending.key.scale;
-    // Only sizes drawn at rest go on the list for the next start: not every step of an animation.
-    if (!entry.resizing) Remember(entry.sprite->path(), pending.key);
+    // Only sizes drawn at rest go on the list for the next start: not every step of an animation, nor
+    // what was made ahead for a panel that start may never show.
+    if (!entry.resizing && !pending.ahead) Remember(entry.sprite->path(), pending.key);
 }
 
 const Texture* TextureCache::Drawable(SpriteEntry& entry, std::int64_t frame) {

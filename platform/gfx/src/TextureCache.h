@@ -114,6 +114,7 @@ private:
     struct Pending {
         RasterKey key;
         std::shared_ptr<RasterJob> job;
+        bool ahead = false;  // asked for ahead of its showing (SetAhead)
     };
     struct SpriteEntry {
         std::shared_ptr<const qb::Sprite> sprite;  // null: missing (the resources logged it), or let go

@@ -16,6 +16,8 @@ void Image::Render(RenderContext& context) {
     if (!sprite.empty()) {
         const Vec2 axis = m.AxisScale();
         const Vec2 pixels = Vec2{r.width * axis.x, r.height * axis.y} * context.PixelsPerUnit();
+        // Sized or scaled to nothing (a panel scaled shut): no picture to draw, none to rasterise.
+        if (pixels.x == 0 || pixels.y == 0) return;
         quad.texture = context.GetTexture(sprite, pixels);
         if (quad.texture == nullptr) return;  // missing sprite: logged by the resources, draws nothing
         const Vec2 own = quad.texture->size();

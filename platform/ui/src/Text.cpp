@@ -103,7 +103,10 @@ Rect Text::LocalRectOf(const Rect& pixels) const {
 }
 
 void Text::Render(RenderContext& context) {
-    if (rectTransform() == nullptr || text.empty() || !EnsureLayout()) return;
+    if (rectTransform() == nullptr || text.empty()) return;
+    // Scaled shut (a closed panel): nothing shows, and the layout made for its open size is kept.
+    const Vec2 axis = transform().WorldMatrix().AxisScale();
+    if (axis.x == 0 || axis.y == 0 || !EnsureLayout()) return;
     if (rasterDirty_) {
         RasterWindow window;
         raster_ = RasteriseText(*layout_, &window);

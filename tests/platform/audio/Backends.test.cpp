@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/audio/src/ClipInfo.h"
@@ -68,6 +71,41 @@ TEST(SdlMixerBackend, PlaysLoopsRelevelsAndStopsOnTheDummyDevice) {
     for (int i = 0; i < 60; ++i) EXPECT_NE(backend->Start(clip, 0.1f, false, {}), 0u) << i;
     backend->FreeClip(clip);
     EXPECT_FALSE(backend->IsPlaying(once)) << "freeing a clip silences its voices";
+}
+
+// A compressed clip that loops (the music) streams from its file as the mixer's music instead of
+// being decoded whole; played once, or looped beside it, it is decoded then and plays as well.
+TEST(SdlMixerBackend, StreamsACompressedLoopAndStillPlaysItAsAnEffect) {
+    const std::filesystem::path music = std::filesystem::path(QB_SOURCE_DIR) / "assets/Resources/Sound/music.ogg";
+    if (!std::filesystem::exists(music)) GTEST_SKIP() << "no music in this checkout";
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = OpenSdlMixerBackend(error);
+    if (backend == nullptr) GTEST_SKIP() << "no SDL audio: " << error;
+    const ClipHandle clip = backend->LoadClip(music.string());
+    ASSERT_NE(clip, 0u);
+    const VoiceHandle loop = backend->Start(clip, 0.8f, true, {});
+    ASSERT_NE(loop, 0u);
+    EXPECT_TRUE(backend->IsPlaying(loop));
+    EXPECT_NE(Mix_PlayingMusic(), 0) << "the loop streams";
+    const VoiceHandle second = backend->Start(clip, 0.5f, true, {});
+    const VoiceHandle once = backend->Start(clip, 0.5f, false, {});
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(once, 0u);
+    EXPECT_TRUE(backend->IsPlaying(second));
+    EXPECT_TRUE(backend->IsPlaying(once));
+    backend->SetVolume(loop, 0.2f, 0);
+    backend->Stop(loop, 0);
+    EXPECT_FALSE(backend->IsPlaying(loop));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(backend->IsPlaying(second)) << "the others play on";
+    const VoiceHandle again = backend->Start(clip, 1.0f, true, {});
+    EXPECT_TRUE(backend->IsPlaying(again));
+    EXPECT_NE(Mix_PlayingMusic(), 0) << "the free music streams again";
+    backend->FreeClip(clip);
+    EXPECT_FALSE(backend->IsPlaying(again)) << "freeing a clip silences its voices";
+    EXPECT_FALSE(backend->IsPlaying(second));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 }  // namespace

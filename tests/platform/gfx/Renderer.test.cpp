@@ -281,5 +281,29 @@ TEST(GpuPathTest, AStillFrameIsNeitherDrawnNorPresentedAndACaptureStillSeesIt) {
     EXPECT_EQ(target.Pixel(45, 100), 0xFF000000u) << "drawn whole: the old place is cleared";
 }
 
+// A window draws what is ready and the rest as it arrives; a frame asked to wait draws every picture.
+TEST(GpuPathTest, AFrameAskedToWaitDrawsAVectorSpriteInTheFrameThatFirstAsksForIt) {
+    RegisterCoreTypes();
+    RegisterGfxTypes();
+    SdlRendererTarget target(100, 200);
+    ASSERT_NE(target.sdl, nullptr) << SDL_GetError();
+    Resources resources(std::filesystem::path(QB_TEST_DATA) / "fixtures");
+    Engine engine;
+    engine.SetScreenSize(100, 200);
+    Renderer renderer(target, resources);
+    engine.AddSystem(renderer);
+    GameObject& cam = engine.scene().CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+    auto& s = engine.scene().CreateObject("Sprite").AddComponent<SpriteRenderer>();
+    s.sprite = "Images/Red";  // a vector sprite: rasterised on the workers
+    s.size = {1, 1};
+    renderer.WaitForRastersThisFrame();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(renderer.stats().quads, 1);
+    EXPECT_EQ(target.Pixel(50, 100), 0xFFFF0000u);
+}
+
 }  // namespace
 }  // namespace qb::test
