@@ -1,9 +1,13 @@
 // The skins on the real game scene, headless at 1080 x 1920 with drawing on:
-//   Warmup                         the home screen from the start until the picker's and the editor's
-//                                  pictures are rasterised ahead: frames taken, longest frame
-//   OpenPicker, OpenEditor, Save   the longest frame (wall clock) of the 40 frames after the action,
-//                                  counter longest_frame_ms; the first action of a fresh game, five
-//                                  seconds after it started
+//   Warmup                         the home screen from the start until the picker's, the editor's and
+//                                  the wheel's pictures are rasterised ahead (once it comes to rest):
+//                                  frames taken, longest frame
+//   OpenPicker, OpenEditor, OpenWheel, Save
+//                                  the longest frame (wall clock) of the 40 frames after the action,
+//                                  counter longest_frame_ms, and the frames over 16 ms (over_16ms); the
+//                                  first action of a fresh game once the home screen has come to rest
+//   OpenPickerEarly, OpenWheelEarly the same one second after the start, before the home screen rests
+//                                  (the opening frame waits for what it draws; headless frames always do)
 //   FileSave100, FileLoad100       Data.dat with 100 custom characters (counter file_bytes)
 //   StartWith100, SaveWith100      the game scene starting with 100 custom characters in Data.dat (its
 //                                  first frame rebuilds them: first_frame_ms), and one save of all of
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "bench/support/HeadlessGame.h"
 #include "bench/support/PeakMemory.h"
@@ -69,8 +74,20 @@ public:
     }
     double Frames(int n) {
         double longest = 0;
-        for (int i = 0; i < n; ++i) longest = std::max(longest, Frame());
+        for (int i = 0; i < n; ++i) {
+            const double ms = Frame();
+            longest = std::max(longest, ms);
+            if (ms > 16) ++slowFrames;
+        }
         return longest;
+    }
+    // The home screen until it has come to rest and the closed panels' pictures are made.
+    void Rest() {
+        const PanelWarmup* warmup = game.engine().scene().Find("GameManager")->GetComponent<PanelWarmup>();
+        for (int i = 0; i < 3000 && !warmup->done(); ++i) Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the workers finish what was asked
+        Frames(2);
+        slowFrames = 0;
     }
     GameManager& manager() { return *game.engine().scene().Find("GameManager")->GetComponent<GameManager>(); }
     CreateSkin& skins() { return *game.engine().scene().Find("GameManager")->GetComponent<CreateSkin>(); }
@@ -90,10 +107,12 @@ public:
 
     bench::HeadlessGame game;
     std::string error;
+    int slowFrames = 0;  // over 16 ms, since the last Rest
 };
 
-void Report(benchmark::State& state, double longest) {
+void Report(benchmark::State& state, double longest, int slow = 0) {
     state.counters["longest_frame_ms"] = longest;
+    state.counters["over_16ms"] = slow;
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
@@ -116,31 +135,58 @@ void Warmup(benchmark::State& state) {
     Report(state, longest);
 }
 
-void OpenPicker(benchmark::State& state) {
+void OpenPickerAfter(benchmark::State& state, bool rest) {
     double longest = 0;
+    int slow = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Game game;
-        game.Frames(300);
+        if (rest) game.Rest();
+        else game.Frames(60);
+        game.slowFrames = 0;
         state.ResumeTiming();
         game.Press("Canvas/Menu/SkinsButton");
         longest = std::max(longest, game.Frames(40));
         game.Press("Canvas/OpenSkin/TabMine");
         longest = std::max(longest, game.Frames(40));
+        slow = std::max(slow, game.slowFrames);
     }
-    Report(state, longest);
+    Report(state, longest, slow);
 }
+void OpenPicker(benchmark::State& state) { OpenPickerAfter(state, true); }
+void OpenPickerEarly(benchmark::State& state) { OpenPickerAfter(state, false); }
 
-void OpenEditor(benchmark::State& state) {
+void OpenWheelAfter(benchmark::State& state, bool rest) {
     double longest = 0;
+    int slow = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Game game;
-        game.Frames(300);
+        if (rest) game.Rest();
+        else game.Frames(60);
+        game.slowFrames = 0;
+        state.ResumeTiming();
+        game.Press("Canvas/Menu/FortuneButton");
+        longest = std::max(longest, game.Frames(40));
+        slow = std::max(slow, game.slowFrames);
+    }
+    Report(state, longest, slow);
+}
+void OpenWheel(benchmark::State& state) { OpenWheelAfter(state, true); }
+void OpenWheelEarly(benchmark::State& state) { OpenWheelAfter(state, false); }
+
+void OpenEditor(benchmark::State& state) {
+    double longest = 0;
+    int slow = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game;
+        game.Rest();
         game.Press("Canvas/Menu/SkinsButton");
         game.Frames(10);
         game.Press("Canvas/OpenSkin/TabMine");
         game.Frames(10);
+        game.slowFrames = 0;
         state.ResumeTiming();
         game.Press("Canvas/OpenSkin/NoSkins/NewSkin");
         longest = std::max(longest, game.Frames(40));
@@ -149,8 +195,9 @@ void OpenEditor(benchmark::State& state) {
             game.Press(("Canvas/Editor/Tab" + std::to_string(c)).c_str());
             longest = std::max(longest, game.Frames(10));
         }
+        slow = std::max(slow, game.slowFrames);
     }
-    Report(state, longest);
+    Report(state, longest, slow);
 }
 
 void Save(benchmark::State& state) {
@@ -158,7 +205,7 @@ void Save(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Game game;
-        game.Frames(300);
+        game.Rest();
         game.Compose();
         state.ResumeTiming();
         game.Press("Canvas/Editor/Save");
@@ -205,6 +252,9 @@ void SaveWith100(benchmark::State& state) {
 BENCHMARK(Warmup)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(OpenPicker)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenWheel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenPickerEarly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenWheelEarly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FileSave100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FileLoad100)->Unit(benchmark::kMicrosecond);
