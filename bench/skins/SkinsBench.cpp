@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -135,7 +136,8 @@ void Warmup(benchmark::State& state) {
     Report(state, longest);
 }
 
-void OpenPickerAfter(benchmark::State& state, bool rest) {
+// `open` in a fresh game, after the home screen has come to rest or one second after the start.
+void FirstOpening(benchmark::State& state, bool rest, const std::function<double(Game&)>& open) {
     double longest = 0;
     int slow = 0;
     for (auto _ : state) {
@@ -145,35 +147,28 @@ void OpenPickerAfter(benchmark::State& state, bool rest) {
         else game.Frames(60);
         game.slowFrames = 0;
         state.ResumeTiming();
-        game.Press("Canvas/Menu/SkinsButton");
-        longest = std::max(longest, game.Frames(40));
-        game.Press("Canvas/OpenSkin/TabMine");
-        longest = std::max(longest, game.Frames(40));
+        longest = std::max(longest, open(game));
         slow = std::max(slow, game.slowFrames);
     }
     Report(state, longest, slow);
 }
-void OpenPicker(benchmark::State& state) { OpenPickerAfter(state, true); }
-void OpenPickerEarly(benchmark::State& state) { OpenPickerAfter(state, false); }
 
-void OpenWheelAfter(benchmark::State& state, bool rest) {
-    double longest = 0;
-    int slow = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Game game;
-        if (rest) game.Rest();
-        else game.Frames(60);
-        game.slowFrames = 0;
-        state.ResumeTiming();
-        game.Press("Canvas/Menu/FortuneButton");
-        longest = std::max(longest, game.Frames(40));
-        slow = std::max(slow, game.slowFrames);
-    }
-    Report(state, longest, slow);
+double PickerOpens(Game& game) {
+    game.Press("Canvas/Menu/SkinsButton");
+    const double longest = game.Frames(40);
+    game.Press("Canvas/OpenSkin/TabMine");
+    return std::max(longest, game.Frames(40));
 }
-void OpenWheel(benchmark::State& state) { OpenWheelAfter(state, true); }
-void OpenWheelEarly(benchmark::State& state) { OpenWheelAfter(state, false); }
+
+double WheelOpens(Game& game) {
+    game.Press("Canvas/Menu/FortuneButton");
+    return game.Frames(40);
+}
+
+void OpenPicker(benchmark::State& state) { FirstOpening(state, true, PickerOpens); }
+void OpenPickerEarly(benchmark::State& state) { FirstOpening(state, false, PickerOpens); }
+void OpenWheel(benchmark::State& state) { FirstOpening(state, true, WheelOpens); }
+void OpenWheelEarly(benchmark::State& state) { FirstOpening(state, false, WheelOpens); }
 
 void OpenEditor(benchmark::State& state) {
     double longest = 0;

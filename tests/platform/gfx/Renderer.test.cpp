@@ -239,68 +239,63 @@ public:
     int presents = 0;
 };
 
-TEST(GpuPathTest, AStillFrameIsNeitherDrawnNorPresentedAndACaptureStillSeesIt) {
-    RegisterCoreTypes();
-    RegisterGfxTypes();
-    SdlRendererTarget target(100, 200);
-    ASSERT_NE(target.sdl, nullptr) << SDL_GetError();
-    Resources resources(std::filesystem::path(QB_TEST_DATA) / "fixtures");
-    Engine engine;
-    engine.SetScreenSize(100, 200);
-    Renderer renderer(target, resources);
-    engine.AddSystem(renderer);
-    GameObject& cam = engine.scene().CreateObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
-    GameObject& sprite = engine.scene().CreateObject("Sprite");
-    auto& s = sprite.AddComponent<SpriteRenderer>();
-    s.sprite = "Images/White";  // a pixel sprite: uploaded in the frame that draws it
-    s.size = {1, 1};            // 20 x 20 pixels around the centre
-    s.color = {1, 0, 0, 1};
-    const auto frame = [&] {
+// A scene drawn through an SdlRendererTarget.
+class GpuPathTest : public ::testing::Test {
+protected:
+    GpuPathTest() : resources(std::filesystem::path(QB_TEST_DATA) / "fixtures") {
+        RegisterCoreTypes();
+        RegisterGfxTypes();
+        engine.SetScreenSize(100, 200);
+        engine.AddSystem(renderer);
+        GameObject& cam = engine.scene().CreateObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetLocalPosition({0, 0, -10});
+        cam.AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+    }
+    void SetUp() override { ASSERT_NE(target.sdl, nullptr) << SDL_GetError(); }
+    SpriteRenderer& AddSprite(std::string path) {  // 20 x 20 pixels around the centre
+        auto& s = engine.scene().CreateObject("Sprite").AddComponent<SpriteRenderer>();
+        s.sprite = std::move(path);
+        s.size = {1, 1};
+        return s;
+    }
+    void Frame() {
         engine.Frame(1.0f / 60);
         target.Present();
-    };
+    }
 
-    frame();
+    SdlRendererTarget target{100, 200};
+    Resources resources;
+    Engine engine;
+    Renderer renderer{target, resources};
+};
+
+TEST_F(GpuPathTest, AStillFrameIsNeitherDrawnNorPresentedAndACaptureStillSeesIt) {
+    SpriteRenderer& s = AddSprite("Images/White");  // a pixel sprite: uploaded in the frame that draws it
+    s.color = {1, 0, 0, 1};
+    Frame();
     EXPECT_EQ(target.presents, 1);
     EXPECT_EQ(target.Pixel(50, 100), 0xFFFF0000u);
     SDL_FillRect(target.surface, nullptr, 0xFF0000FFu);  // whatever the GPU holds once a frame is shown
-    frame();
+    Frame();
     EXPECT_FALSE(renderer.stats().changed);
     EXPECT_EQ(target.presents, 1) << "a still frame is not presented";
     EXPECT_EQ(target.Pixel(50, 100), 0xFF0000FFu) << "nor drawn";
     EXPECT_EQ(renderer.stats().quads, 1) << "though recorded";
     EXPECT_EQ(renderer.CaptureFrame({50, 100, 1, 1}).PixelAt(0, 0), kRed) << "a capture draws the frame first";
 
-    sprite.transform().SetLocalPosition({1, 0, 0});  // 20 pixels right
-    frame();
+    s.transform().SetLocalPosition({1, 0, 0});  // 20 pixels right
+    Frame();
     EXPECT_EQ(target.presents, 2);
     EXPECT_EQ(target.Pixel(70, 100), 0xFFFF0000u);
     EXPECT_EQ(target.Pixel(45, 100), 0xFF000000u) << "drawn whole: the old place is cleared";
 }
 
 // A window draws what is ready and the rest as it arrives; a frame asked to wait draws every picture.
-TEST(GpuPathTest, AFrameAskedToWaitDrawsAVectorSpriteInTheFrameThatFirstAsksForIt) {
-    RegisterCoreTypes();
-    RegisterGfxTypes();
-    SdlRendererTarget target(100, 200);
-    ASSERT_NE(target.sdl, nullptr) << SDL_GetError();
-    Resources resources(std::filesystem::path(QB_TEST_DATA) / "fixtures");
-    Engine engine;
-    engine.SetScreenSize(100, 200);
-    Renderer renderer(target, resources);
-    engine.AddSystem(renderer);
-    GameObject& cam = engine.scene().CreateObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
-    auto& s = engine.scene().CreateObject("Sprite").AddComponent<SpriteRenderer>();
-    s.sprite = "Images/Red";  // a vector sprite: rasterised on the workers
-    s.size = {1, 1};
+TEST_F(GpuPathTest, AFrameAskedToWaitDrawsAVectorSpriteInTheFrameThatFirstAsksForIt) {
+    AddSprite("Images/Red");  // a vector sprite: rasterised on the workers
     renderer.WaitForRastersThisFrame();
-    engine.Frame(1.0f / 60);
+    Frame();
     EXPECT_EQ(renderer.stats().quads, 1);
     EXPECT_EQ(target.Pixel(50, 100), 0xFFFF0000u);
 }
