@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "bench/support/HeadlessGame.h"
+#include "gameplay/GameManager.h"
 #include "layout/RegisterLayout.h"
 #include "layout/TextHyperlinks.h"
 #include "layout/TextSizeFitter.h"
@@ -88,7 +89,9 @@ void HugeDocumentFrames(benchmark::State& state) {
                               std::filesystem::copy_options::overwrite_existing);
         const std::string_view words = "Plain words of a long policy, and more of them. ";
         if (state.range(0) > 0)
-            std::ofstream(texts.File("PrivacyPolicy.txt")) << (state.range(1) == 0 ? Repeat(piece, (state.range(0) << 10) / 34) : Repeat(words, (state.range(0) << 10) / 48));
+            std::ofstream(texts.File("PrivacyPolicy.txt"))
+                << (state.range(1) == 0 ? Repeat(piece, (state.range(0) << 10) / 34)
+                                        : Repeat(words, (state.range(0) << 10) / 48));
         bench::HeadlessGameDef def;
         def.width = 720;
         def.height = 1280;
@@ -123,10 +126,31 @@ void HugeDocumentFrames(benchmark::State& state) {
     state.counters["maxOpenFrameMs"] = opening;
     SetLogToStderr(true);
 }
-BENCHMARK(HugeDocumentFrames)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->ArgsProduct({{0, 1024, 16 << 10}, {0, 1}});
+// HugeCaptionFrames/kind: the home screen's frames after the captions are read, with the game's own
+// "NamesButton.txt" (0) or one whose first line is 8 MiB (1): the mean frame in the benchmark's time.
+void HugeCaptionFrames(benchmark::State& state) {
+    SetLogToStderr(false);
+    test::TempFolder texts;
+    std::filesystem::copy(std::string(QB_SOURCE_DIR) + "/assets/StreamingAssets", texts.path,
+                          std::filesystem::copy_options::overwrite_existing);
+    if (state.range(0) == 1) std::ofstream(texts.File("NamesButton.txt")) << std::string(8 << 20, 'x') << "\nB\nC\n";
+    bench::HeadlessGameDef def;
+    def.width = 720;
+    def.height = 1280;
+    def.streamingAssets = texts.path;
+    bench::HeadlessGame game(def);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    if (GameObject* o = game.engine().scene().Find("GameManager")) o->GetComponent<GameManager>()->LoadFilesTxt();
+    for (int i = 0; i < 120; ++i) game.Frame();
+    for (auto _ : state) game.Frame();
+    SetLogToStderr(true);
+}
+BENCHMARK(HugeCaptionFrames)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(300);
+
+BENCHMARK(HugeDocumentFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgsProduct({{0, 1024, 16 << 10}, {0, 1}});
 
 }  // namespace
 }  // namespace qb

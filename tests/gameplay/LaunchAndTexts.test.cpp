@@ -89,6 +89,49 @@ INSTANTIATE_TEST_SUITE_P(
                       TextsCase{"oneLine", "Solo", "only", {"Solo", "Solo", "Settings", "How to play"}, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(GameScenario, AFailedFetchOfTheTextAssetsKeepsTheScenesCaptions) {
+    TestHttpServer server;  // every file is a 404
+    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Url(""); });
+    prefs().SetInt("launchNet", 1);
+    ReloadScene();
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto& captions = manager().txtStrokes2;
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[0]->text, "Leaderboard");
+    EXPECT_EQ(captions[1]->text, "Leaderboard");
+    EXPECT_EQ(captions[2]->text, "Settings");
+    EXPECT_EQ(manager().leaderbordId, "");
+}
+
+TEST_F(GameScenario, ALongCaptionLineIsKeptShortAndCutWhereACharacterStarts) {
+    const std::string accented = "a" + [] {
+        std::string e;
+        for (int i = 0; i < 200; ++i) e += "\xC3\xA9";
+        return e;
+    }();
+    {
+        std::filesystem::create_directories(temp.File("streaming"));
+        std::ofstream(temp.File("streaming/NamesButton.txt"), std::ios::binary) << std::string(8 << 20, 'x') << "\n"
+                                                                                << accented << "\nC\n"
+                                                                                << std::string(1 << 20, '\n');
+        std::ofstream(temp.File("streaming/id.txt"), std::ios::binary) << "first\n" << std::string(4096, 'b') << "\n";
+    }
+    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = temp.File("streaming"); });
+    prefs().SetInt("launchNet", 1);
+    ReloadScene();
+    Frames(10);
+    const auto& captions = manager().txtStrokes2;
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[0]->text, std::string(256, 'x'));
+    EXPECT_EQ(captions[2]->text, accented.substr(0, 255)) << "not inside the character at byte 256";
+    EXPECT_EQ(captions[3]->text, "C");
+    EXPECT_EQ(manager().strokes2.size(), 16u) << "the lines past the first few are not kept";
+    EXPECT_EQ(manager().leaderbordId, std::string(256, 'b'));
+}
+
 TEST_F(GameScenario, OfflineTheTextAssetsAreNotReadAndTheProbeRetries) {
     Boot();
     Seconds(7);
