@@ -22,17 +22,23 @@ void Launch::Start() {
 
 Routine Launch::InternetConnection(std::function<void(bool)> action) {
     WebClient* web = engine().Service<WebClient>();
-    const ProbeSettings* probe = engine().Service<ProbeSettings>();
-    PreferenceStore* prefs = engine().Service<PreferenceStore>();
+    ProbeSettings* probe = engine().Service<ProbeSettings>();
     bool connected = false;
     if (web != nullptr && probe != nullptr && !probe->url.empty()) {
-        // The web layer's time-out bounds this wait.
+        // The web layer's time-out bounds this wait. Should the game scene take over first, the
+        // request is left with it (GameManager::LaunchProbeAnswer), which stores the answer.
         std::shared_ptr<WebRequest> request = web->Get(probe->url);
+        probe->launchProbe = request;
         co_await WaitUntilDone{request};
+        if (probe->launchProbe == request) probe->launchProbe.reset();
         connected = !request->Failed();
     }
     action(connected);
-    if (prefs != nullptr) prefs->SetInt(keys::kLaunchNet, connected ? 1 : 0);
+    StoreLaunchNet(engine(), connected);
+}
+
+void StoreLaunchNet(Engine& engine, bool connected) {
+    if (auto* prefs = engine.Service<PreferenceStore>()) prefs->SetInt(keys::kLaunchNet, connected ? 1 : 0);
 }
 
 Routine Launch::Loading() {

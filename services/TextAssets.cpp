@@ -11,6 +11,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/Folders.h"
 #include "platform/ui/Text.h"
+#include "services/Launch.h"
 
 namespace qb {
 namespace {
@@ -47,6 +48,16 @@ std::vector<std::string> SplitLines(std::string_view text, const std::string& na
 }
 
 }  // namespace
+
+Routine GameManager::LaunchProbeAnswer(std::shared_ptr<WebRequest> request) {
+    co_await WaitUntilDone{request};
+    const bool connected = !request->Failed();
+    StoreLaunchNet(engine(), connected);
+    if (connected && !filesTxtLoading) {
+        filesTxtLoading = true;
+        LoadFilesTxt();
+    }
+}
 
 void GameManager::LoadFilesTxt() {
     StartRoutine(AndroidLoadStreamAssets("NamesButton.txt", 0));

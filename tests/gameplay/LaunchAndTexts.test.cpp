@@ -38,6 +38,34 @@ INSTANTIATE_TEST_SUITE_P(Network, LaunchScene,
                          ::testing::Values(ProbeCase{"online", true, 1}, ProbeCase{"offline", false, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(GameScenario, AProbeThatOutlastsTheLaunchSceneIsStoredWhenItAnswersAndTheTextsLoadThen) {
+    TestHttpServer server({{"/hello", {"hello", 1500}}});
+    {
+        std::filesystem::create_directories(temp.File("streaming"));
+        std::ofstream(temp.File("streaming/NamesButton.txt"), std::ios::binary) << "A\nB\nC";
+        std::ofstream(temp.File("streaming/id.txt"), std::ios::binary) << "first\nboard-7\n";
+    }
+    Boot("Launch", [&](Options& options, Folders& folders) {
+        options.probeUrl = server.Url("/hello");
+        folders.streamingAssets = temp.File("streaming");
+    });
+    for (int i = 0; i < 600 && engine().scene().name() != "SampleScene"; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(engine().scene().name(), "SampleScene");
+    ASSERT_EQ(prefs().GetInt("launchNet"), 0) << "the game scene came before the probe's answer";
+    Frames(1);
+    for (int i = 0; i < 1000 && prefs().GetInt("launchNet") == 0; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(prefs().GetInt("launchNet"), 1);
+    Frames(2);
+    EXPECT_EQ(manager().txtStrokes2[0]->text, "A");
+    EXPECT_EQ(manager().leaderbordId, "board-7");
+}
+
 TEST_F(GameScenario, TheLoadingOverlayHidesItselfAfterSevenSeconds) {
     Boot("Launch", [](Options&, Folders& folders) {
         folders.assets = std::string(QB_TEST_DATA) + "/launch-only";  // no game scene: the launch scene stays
