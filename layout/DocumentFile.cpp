@@ -16,7 +16,8 @@ std::shared_ptr<DocumentRead> StartDocumentRead(Engine& engine, const std::strin
         std::string own = JoinPath(JoinPath(folders->assets, "StreamingAssets"), fileName);
         if (own != read->path_) read->ownCopy_ = std::move(own);
     }
-    if (IsUrl(read->path_)) {
+    const std::string local = FileUrlPath(read->path_);
+    if (IsUrl(read->path_) && local.empty()) {
         if (WebClient* web = engine.Service<WebClient>()) {
             read->request_ = web->Get(read->path_);
         } else {
@@ -24,7 +25,7 @@ std::shared_ptr<DocumentRead> StartDocumentRead(Engine& engine, const std::strin
         }
         return read;
     }
-    Result<std::string> text = ReadText(read->path_);
+    Result<std::string> text = ReadText(local.empty() ? read->path_ : local);
     if (text) {
         read->text_ = std::move(text).Value();
         read->ok_ = true;

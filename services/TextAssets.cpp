@@ -69,7 +69,8 @@ Routine GameManager::AndroidLoadStreamAssets(std::string name, std::int32_t id) 
     if (folders == nullptr) co_return;
     const std::string path = JoinPath(folders->streamingAssets, name);
     std::string text;
-    if (IsUrl(path)) {
+    const std::string local = FileUrlPath(path);
+    if (IsUrl(path) && local.empty()) {
         WebClient* web = engine().Service<WebClient>();
         if (web == nullptr) co_return;
         std::shared_ptr<WebRequest> request = web->Get(path);
@@ -81,7 +82,7 @@ Routine GameManager::AndroidLoadStreamAssets(std::string name, std::int32_t id) 
         }
         text = request->Text();
     } else {
-        Result<std::string> read = ReadText(path);
+        Result<std::string> read = ReadText(local.empty() ? path : local);
         if (!read.HasValue()) {
             Log("text asset " + read.ErrorText());
             co_return;  // a missing file ends this routine and changes nothing
