@@ -53,7 +53,9 @@ Routine Launch::Loading() {
     while (!load->IsDone() && load->error().empty()) {
         // The home screen comes once the rasters asked for at start are there (the last start's list of
         // what it draws), so that it is shown whole; the launch screen stays meanwhile.
-        const bool rastersReady = renderer == nullptr || !renderer->RastersComing() || waited >= kRasterWait;
+        // Headless, nothing waits on the clock of the wall: a warm raster cache and a cold one start alike.
+        const bool rastersReady =
+            renderer == nullptr || scenes->waitsForLoads() || !renderer->RastersComing() || waited >= kRasterWait;
         if (load->progress() >= 0.9f && rastersReady) load->allowSceneActivation = true;
         waited += Time().unscaledDeltaTime;
         co_await NextFrame{};
