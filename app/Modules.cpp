@@ -63,7 +63,9 @@ private:
 void ApplySettings(Folders& folders, ProbeSettings& probe, const std::string& probeOverride) {
     const std::string file = folders.assets + "/settings.json";
     const auto text = ReadText(file);
-    if (!text && FileExists(file)) Log(file + ": " + text.ErrorText());
+    // A missing file is the one quiet case: a folder, a FIFO or an unreadable file in its place is said.
+    struct stat info {};
+    if (!text && ::lstat(file.c_str(), &info) == 0) Log(file + ": " + text.ErrorText());
     const auto settings = text ? nlohmann::json::parse(text.Value(), nullptr, false) : nlohmann::json::object();
     if (settings.is_discarded() || !settings.is_object()) {
         Log(file + ": not a JSON object; the game runs offline with its defaults");

@@ -29,6 +29,7 @@ Session::~Session() {
 std::string Session::Start() {
     RegisterCoreTypes();
     if (auto err = modules_.Start(); !err.empty()) return "quillabee: " + err;
+    scenes_.SetWaitForLoads(options_.headless);
     engine_.AddSystem(scenes_);
     engine_.Provide<SceneManager>(&scenes_);
     return scenes_.LoadScene(options_.scene);

@@ -250,10 +250,15 @@ void GameManager::onVideoOnStart() { Show(videoOnStart); }
 void GameManager::EnableBotPlay() { dezactivateBotDistance = true; }
 
 Routine GameManager::Listener() {
+    // The launch scene went before its probe answered: the answer is still to be stored.
+    if (auto* probe = engine().Service<ProbeSettings>(); probe != nullptr && probe->launchProbe != nullptr)
+        StartRoutine(LaunchProbeAnswer(std::move(probe->launchProbe)));
     // Shared with the probes: one may still be in flight when the listener ends.
     auto isC = std::make_shared<bool>(false);
     for (;;) {
+        if (filesTxtLoading) co_return;
         if (*isC || PrefInt(*this, keys::kLaunchNet) != 0) {
+            filesTxtLoading = true;
             LoadFilesTxt();
             co_return;
         }

@@ -4,6 +4,7 @@
 // connectivity listener. Its text-asset and leaderboard operations live in services/.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class CreateSkin;
 class AudioSource;
 class Image;
 class Text;
+class WebRequest;
 
 class GameManager : public Component {
 public:
@@ -110,6 +112,9 @@ public:
     // Connectivity.
     Routine Listener();
     Routine InternetConnection(std::function<void(bool)> action);
+    // The launch scene's probe when it outlasted that scene: its answer is stored when it comes, and
+    // the text assets load then when it says online.
+    Routine LaunchProbeAnswer(std::shared_ptr<WebRequest> request);
 
     // Text assets and leaderboard (services/).
     void LoadFilesTxt();
@@ -162,7 +167,8 @@ protected:
 private:
     void PlayClick();
     void ApplyVolume(float volume);
-    void BotStep();  // one frame of a running bot: label, budget, the distance rule
+    void BotStep();                // one frame of a running bot: label, budget, the distance rule
+    bool filesTxtLoading = false;  // LoadFilesTxt has run in this scene (the listener or the launch probe)
 };
 
 void RegisterGameplayTypes();

@@ -13,6 +13,10 @@ constexpr std::string_view kLaunchNet = "launchNet";        // int: 1 the launch
 constexpr std::string_view kWinIndex = "winIndex";          // int: held prize 0..5, -1 none
 constexpr std::string_view kWinTime = "winTime";            // string: when the prize runs out
 constexpr std::string_view kOpenTime = "openTime";          // string: when the wheel may spin again
+// The same two ends as full local dates and times ("2026-05-08T09:00:00"), written beside the short
+// texts and read first (rewards/StoredEnd.h): a clock set back cannot make them look like last month's.
+constexpr std::string_view kWinDateTime = "winDateTime";    // string: when the prize runs out, in full
+constexpr std::string_view kOpenDateTime = "openDateTime";  // string: when the wheel may spin again, in full
 constexpr std::string_view kLevelP = "levelP";              // int: collection level 1..4
 constexpr std::string_view kOpenCount = "openCount";        // int: collection rewards opened
 constexpr std::string_view kSkinType = "skinType";          // int: 0 ready-made, 1 custom

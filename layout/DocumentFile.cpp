@@ -12,7 +12,12 @@ std::shared_ptr<DocumentRead> StartDocumentRead(Engine& engine, const std::strin
     auto read = std::make_shared<DocumentRead>();
     const Folders* folders = engine.Service<Folders>();
     read->path_ = JoinPath(folders != nullptr ? folders->streamingAssets : std::string(), fileName);
-    if (IsUrl(read->path_)) {
+    if (folders != nullptr && !folders->assets.empty() && !IsUrl(folders->assets)) {
+        std::string own = JoinPath(JoinPath(folders->assets, "StreamingAssets"), fileName);
+        if (own != read->path_) read->ownCopy_ = std::move(own);
+    }
+    const std::string local = FileUrlPath(read->path_);
+    if (IsUrl(read->path_) && local.empty()) {
         if (WebClient* web = engine.Service<WebClient>()) {
             read->request_ = web->Get(read->path_);
         } else {
@@ -20,7 +25,7 @@ std::shared_ptr<DocumentRead> StartDocumentRead(Engine& engine, const std::strin
         }
         return read;
     }
-    Result<std::string> text = ReadText(read->path_);
+    Result<std::string> text = ReadText(local.empty() ? read->path_ : local);
     if (text) {
         read->text_ = std::move(text).Value();
         read->ok_ = true;
@@ -42,8 +47,16 @@ bool DocumentRead::Succeeded() const {
 }
 
 std::string DocumentRead::TakeText() {
-    if (request_ != nullptr) return request_->Text();
-    return std::move(text_);
+    if (Succeeded()) return request_ != nullptr ? request_->Text() : std::move(text_);
+    if (!ownCopy_.empty()) {
+        Result<std::string> own = ReadText(ownCopy_);
+        if (own) {
+            Log("document " + path_ + ": showing the game's own copy, " + ownCopy_);
+            return std::move(own).Value();
+        }
+        Log("document " + ownCopy_ + ": " + own.ErrorText());
+    }
+    return std::string(kDocumentNotLoaded);
 }
 
 }  // namespace qb

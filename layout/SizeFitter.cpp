@@ -34,7 +34,6 @@ void SizeFitter::Awake() {
 Routine SizeFitter::AndroidLoadStreamAssets(std::string name, std::int32_t id) {
     std::shared_ptr<DocumentRead> read = StartDocumentRead(engine(), name);
     co_await WaitUntilDone{read};
-    if (!read->Succeeded()) co_return;  // the element keeps its scene text
     const auto index = static_cast<std::size_t>(id);
     if (textAssets.size() <= index) textAssets.resize(index + 1);
     textAssets[index] = read->TakeText();

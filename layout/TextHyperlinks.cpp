@@ -2,46 +2,52 @@
 
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include "layout/TextSizeFitter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/os/Browser.h"
-#include "platform/text/Regex.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
 namespace {
 
-const Regex* AddressRegex() {
-    static const std::optional<Regex> compiled = []() -> std::optional<Regex> {
-        Result<Regex> r = Regex::Compile(TextHyperlinks::kAddressPattern, {.ignoreCase = true, .dotAll = true});
-        if (!r) {
-            Log("TextHyperlinks: " + r.ErrorText());
-            return std::nullopt;
-        }
-        return std::move(r).Value();
-    }();
-    return compiled ? &*compiled : nullptr;
+bool IsAsciiAlnum(unsigned char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+// [A-Z0-9.-:] without case: letters, digits and the range "." to ":" (full stop, slash, digits, colon).
+bool InHost(unsigned char c) { return IsAsciiAlnum(c) || c == '.' || c == '/' || c == ':'; }
+// [0-9A-Z?;~&#=\-_\./] without case.
+bool InTail(unsigned char c) {
+    switch (c) {
+        case '?':
+        case ';':
+        case '~':
+        case '&':
+        case '#':
+        case '=':
+        case '-':
+        case '_':
+        case '.':
+        case '/': return true;
+        default: return IsAsciiAlnum(c);
+    }
 }
 
-// Every occurrence of `from`, left to right and not overlapping, replaced by `to`.
-std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    std::string out;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t found = text.find(from, at);
-        if (found == std::string::npos) break;
-        out.append(text, at, found - at);
-        out += to;
-        at = found + from.size();
-    }
-    out.append(text, at, std::string::npos);
-    return out;
+// The length of the start ("http://", "https://" or "www.", in any case) at `at`, or 0.
+std::size_t StartAt(std::string_view s, std::size_t at) {
+    auto is = [&](std::string_view word) {
+        if (s.size() - at < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[at + i]);
+            if ((c >= 'A' && c <= 'Z' ? c | 0x20 : c) != static_cast<unsigned char>(word[i])) return false;
+        }
+        return true;
+    };
+    if (is("http://")) return 7;
+    if (is("https://")) return 8;
+    if (is("www.")) return 4;
+    return 0;
 }
 
 int Channel(float v) {
@@ -51,9 +57,43 @@ int Channel(float v) {
 
 }  // namespace
 
+TextHyperlinks::Span TextHyperlinks::NextAddress(std::string_view s, std::size_t from, std::size_t limit) {
+    const std::size_t n = s.size();
+    std::size_t at = from;
+    while (at < n && at < limit) {
+        const std::size_t start = StartAt(s, at);
+        if (start == 0) {
+            ++at;
+            continue;
+        }
+        // The start's own characters are host characters: the host run from `at` holds them. Its
+        // greedy repetition gives back characters until a dot follows with two tail characters after
+        // it, so the dot taken is the last such one in the run, at least one character past the start.
+        std::size_t runEnd = at;
+        std::size_t lastDot = std::string_view::npos;
+        while (runEnd < n && InHost(static_cast<unsigned char>(s[runEnd]))) {
+            if (s[runEnd] == '.' && runEnd + 2 < n && InTail(static_cast<unsigned char>(s[runEnd + 1])) &&
+                InTail(static_cast<unsigned char>(s[runEnd + 2])))
+                lastDot = runEnd;
+            ++runEnd;
+        }
+        if (lastDot != std::string_view::npos && lastDot >= at + start + 1) {
+            std::size_t end = lastDot + 1;
+            while (end < n && InTail(static_cast<unsigned char>(s[end]))) ++end;
+            return {at, end};
+        }
+        // Any later start inside this run has even less of it left: none matches before its end.
+        at = runEnd;
+    }
+    const std::size_t none = at < n ? at : n;
+    return {none, none};
+}
+
 std::vector<std::string> TextHyperlinks::FindAddresses(std::string_view source) {
-    const Regex* regex = AddressRegex();
-    return regex != nullptr ? regex->Matches(source) : std::vector<std::string>{};
+    std::vector<std::string> found;
+    for (Span m = NextAddress(source, 0); m.begin < m.end; m = NextAddress(source, m.end))
+        found.emplace_back(source.substr(m.begin, m.end - m.begin));
+    return found;
 }
 
 std::string TextHyperlinks::HexRgba(Color c) {
@@ -83,15 +123,26 @@ void TextHyperlinks::SetAlignment() {
 void TextHyperlinks::GetLink() {
     if (text == nullptr) text = GetComponent<Text>();
     if (text == nullptr) return;
-    std::vector<std::string> found = FindAddresses(text->text);
-    for (std::size_t k = 0; k < found.size(); ++k) {
-        // A repeated address is marked on all its entries but the last, so that the last one wraps
-        // every occurrence at once and each is wrapped exactly once.
-        for (std::size_t j = 0; j < found.size(); ++j) {
-            if (j != k && found[k] == found[j]) found[k] += kDuplicateMarker;
-        }
-        text->text = ReplaceAll(text->text, found[k], SetLink(found[k]));
+    LinkedText linked(*this, std::move(text->text));
+    linked.Step(std::string::npos);
+    text->text = linked.Take();
+}
+
+TextHyperlinks::LinkedText::LinkedText(const TextHyperlinks& links, std::string source)
+    : links_(links), source_(std::move(source)) {}
+
+bool TextHyperlinks::LinkedText::Step(std::size_t sliceBytes) {
+    const std::size_t until = sliceBytes > source_.size() - done_ ? source_.size() : done_ + sliceBytes;
+    while (done_ < source_.size()) {
+        const Span m = NextAddress(source_, done_, until);
+        out_.append(source_, done_, m.begin - done_);
+        if (m.begin < m.end) out_ += links_.SetLink(source_.substr(m.begin, m.end - m.begin));
+        done_ = m.end;
+        if (done_ >= until) break;
     }
+    if (done_ < source_.size()) return false;
+    source_.clear();
+    return true;
 }
 
 std::string TextHyperlinks::SetLink(const std::string& link) const {

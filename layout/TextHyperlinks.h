@@ -22,9 +22,9 @@ public:
     // range "." to ":", a last dot, then two or more of letters, digits and ?;~&#=-_./, in any case.
     static constexpr std::string_view kAddressPattern =
         "((http://|https://|www\\.)([A-Z0-9.-:]{1,})\\.[0-9A-Z?;~&#=\\-_\\./]{2,})";
-    // Appended to repeated addresses so that only the last copy wraps the text: quotation mark, U+1160
-    // (Hangul jungseong filler) and quotation mark, which no document contains.
-    static constexpr std::string_view kDuplicateMarker = "\"\xE1\x85\xA0\"";
+    // The addresses are found by a scan of our own that gives exactly this pattern's matches in one
+    // pass over the text: the regex engine backtracks over every start in a long run without a dot
+    // ("http://a" repeated), which is quadratic.
 
     Color color{0, 0, 1, 1};
     bool isCursive = false;
@@ -35,14 +35,36 @@ public:
     Text* text = nullptr;                            // the element's own; set at start
 
     void SetAlignment();
-    // Rewrites every address of the current text into link markup, each once wherever it occurs.
+    // Rewrites every address of the current text into link markup, each match once, in place: an
+    // address that also occurs inside a longer one leaves the longer link whole.
     void GetLink();
     std::string SetLink(const std::string& link) const;
+    // The current text's rewrite done a slice at a time: each Step takes matches until it has passed
+    // `sliceBytes` of the text (a document of megabytes spreads over frames), and Take gives the result.
+    class LinkedText {
+    public:
+        LinkedText(const TextHyperlinks& links, std::string source);
+        bool Step(std::size_t sliceBytes);  // true once the whole text is done
+        std::string Take() { return std::move(out_); }
+
+    private:
+        const TextHyperlinks& links_;
+        std::string source_;
+        std::string out_;
+        std::size_t done_ = 0;  // bytes of source_ copied or linked so far
+    };
 
     void OnPointerClick(PointerEventData& data) override;
 
     // The addresses in `text`, left to right, as the pattern finds them.
     static std::vector<std::string> FindAddresses(std::string_view text);
+    // The next address that starts at or after `from` and before `limit`: its start and end. When there
+    // is none, an empty range at `limit` or a little past it (where the search could stop without
+    // missing one), or at the text's end.
+    struct Span {
+        std::size_t begin = 0, end = 0;
+    };
+    static Span NextAddress(std::string_view text, std::size_t from, std::size_t limit = std::string_view::npos);
     // RRGGBBAA, each channel x 255 rounded to nearest (halves to even) and kept within 0..255.
     static std::string HexRgba(Color c);
 

@@ -31,14 +31,23 @@ void TextSizeFitter::Awake() {
 Routine TextSizeFitter::LoadStreamAssets(std::string name, std::int32_t i) {
     std::shared_ptr<DocumentRead> read = StartDocumentRead(engine(), name);
     co_await WaitUntilDone{read};
-    if (!read->Succeeded()) co_return;  // the element keeps its scene text
     std::string document = read->TakeText();
     co_await WaitForSeconds{0.001f};
     const auto index = static_cast<std::size_t>(i);
     GameObject* element = index < texts.size() ? texts[index] : nullptr;
     if (element == nullptr) co_return;
-    if (auto* text = element->GetComponent<Text>()) text->text = std::move(document);
-    if (auto* links = element->GetComponent<TextHyperlinks>()) links->GetLink();
+    auto* text = element->GetComponent<Text>();
+    auto* links = element->GetComponent<TextHyperlinks>();
+    if (text == nullptr) co_return;
+    if (links == nullptr) {
+        text->text = std::move(document);
+        co_return;
+    }
+    // The links are made a slice a frame, so that a document of megabytes costs no long frame; the
+    // element shows its placeholder until the linked text is whole.
+    TextHyperlinks::LinkedText linked(*links, std::move(document));
+    while (!linked.Step(kLinkSliceBytes)) co_await NextFrame{};
+    text->text = linked.Take();
 }
 
 Routine TextSizeFitter::RectUpdate() {

@@ -3,6 +3,7 @@
 // (TextHyperlinks), one shown at a time under a scroll view. The documents are read when the component
 // is created; whenever a document element is shown, RectUpdate keeps the content sized to it for a
 // second, while the text settles.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     std::vector<std::string> textName;
 
     static constexpr float kSettleSeconds = 1;
+    // Bytes of a document whose links are made in one frame (see bench/layout).
+    static constexpr std::size_t kLinkSliceBytes = std::size_t{1} << 20;
 
     void Select(std::int32_t id);
     void Select2(std::int32_t id);

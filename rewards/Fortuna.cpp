@@ -11,7 +11,8 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Text.h"
-#include "rewards/DateText.h"
+#include "platform/core/Log.h"
+#include "rewards/StoredEnd.h"
 #include "rewards/FortunaArrow.h"
 
 namespace qb {
@@ -65,11 +66,19 @@ Routine Fortuna::Shuffle() {
 }
 
 std::optional<std::int64_t> Fortuna::Remaining() const {
-    const std::string stored = Prefs(*this).GetString(keys::kOpenTime);
+    PreferenceStore& prefs = Prefs(*this);
     const std::int64_t now = engine().clock().NowSeconds();
-    const auto end = ReadDateText(stored, now, kWheelCooldownSeconds);
-    if (!end) return std::nullopt;
-    return *end - now;
+    const EndReading end = ReadEnd(prefs, kWheelCooldownEnd, now);
+    switch (end.state) {
+        case EndReading::State::Nothing: return std::nullopt;
+        case EndReading::State::At: return end.at - now;
+        case EndReading::State::Unreadable: break;
+    }
+    // A stored end that does not read gives no spin: a whole cooldown runs from now instead.
+    Log("The wheel's stored cooldown end does not read (\"" + prefs.GetString(keys::kOpenTime) + "\", \"" +
+        prefs.GetString(keys::kOpenDateTime) + "\"): a new 24-hour cooldown starts now");
+    WriteEnd(prefs, kWheelCooldownEnd, now + kWheelCooldownSeconds);
+    return kWheelCooldownSeconds;
 }
 
 void Fortuna::CheckTime() {
@@ -153,21 +162,20 @@ bool Fortuna::GetRotateDirection(Quat from, Quat to) {
 }
 
 std::string Fortuna::CooldownText(std::int64_t remaining) {
-    const std::int64_t inDay = remaining % 86400;  // whole days are not shown
+    // A cooldown never lies more than a day ahead: exactly a day left (the spin's own second, or a
+    // clock just set back) reads "24 hours", not "0 hours".
+    const std::int64_t inDay = remaining > kWheelCooldownSeconds ? remaining % 86400 : remaining;
     return "The wheel can only be rotated after \n<color=#33BEF2><size=40>" + std::to_string(inDay / 3600) + " hours " +
            std::to_string(inDay % 3600 / 60) + " minutes " + std::to_string(inDay % 60) + " seconds</size></color>";
 }
 
 void Fortuna::Rotate() {
-    PreferenceStore& prefs = Prefs(*this);
-    const std::int64_t now = engine().clock().NowSeconds();
-    // A text that does not read counts as no spin made yet.
-    const auto end = ReadDateText(prefs.GetString(keys::kOpenTime), now, kWheelCooldownSeconds);
-    if (end && *end - now >= 0) {
+    const auto remaining = Remaining();
+    if (remaining && *remaining >= 0) {
         if (Shown(toast)) return;
         Show(toast);
         GameObject* line = toast != nullptr ? toast->child(0) : nullptr;
-        if (auto* text = line != nullptr ? line->GetComponent<Text>() : nullptr) text->text = CooldownText(*end - now);
+        if (auto* text = line != nullptr ? line->GetComponent<Text>() : nullptr) text->text = CooldownText(*remaining);
         Invoke("CloseToast", 2);
         return;
     }
@@ -175,8 +183,8 @@ void Fortuna::Rotate() {
     if (fortunaLight != nullptr) fortunaLight->Play();
     Invoke("StopFortunaLight", 3);
     // The very first spin of an installation leaves no cooldown; every later one starts 24 hours.
-    const std::int64_t cooldownEnd = end ? now + kWheelCooldownSeconds : now;
-    prefs.SetString(keys::kOpenTime, FormatDateText(cooldownEnd));
+    const std::int64_t now = engine().clock().NowSeconds();
+    WriteEnd(Prefs(*this), kWheelCooldownEnd, remaining ? now + kWheelCooldownSeconds : now);
 }
 
 Routine Fortuna::RotateAnimate() {

@@ -2,7 +2,7 @@
 // The fortune wheel screen. The player grabs the wheel and turns it; a fast flick (over 3000 screen
 // pixels per second in the drag's last frame) spins it for real once per cooldown, and the pointer
 // (FortunaArrow) awards the sector it comes to rest on; a slow release only lets it coast. The
-// cooldown end is kept in "openTime"; a refused spin shows a notice; the home screen's wheel button
+// cooldown end is kept in "openTime" and "openDateTime" (StoredEnd.h); a refused spin shows a notice; the home screen's wheel button
 // carries a ready mark. The icons are shuffled over the sectors at start and whenever the screen closes.
 //
 // Spaces: pointer positions are screen pixels (lower-left origin); angles are degrees about the view

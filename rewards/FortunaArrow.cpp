@@ -10,7 +10,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "rewards/DateText.h"
+#include "rewards/StoredEnd.h"
 #include "rewards/Fortuna.h"
 
 namespace qb {
@@ -55,8 +55,8 @@ void FortunaArrow::LoadPrize() {
     const std::int64_t now = engine().clock().NowSeconds();
     currentTime = engine().clock().NowExact();
     // A text that does not read leaves the end where it was: at first the earliest time, so it expires.
-    if (const auto end = ReadDateText(prefs.GetString(keys::kWinTime), now, kPrizeSeconds))
-        winTime = static_cast<double>(*end);
+    if (const EndReading end = ReadEnd(prefs, kPrizeEnd, now); end.state == EndReading::State::At)
+        winTime = static_cast<double>(end.at);
 }
 
 void FortunaArrow::OnTriggerStay2D(Collider2D& other) { Award(other.gameObject()); }
@@ -75,7 +75,7 @@ void FortunaArrow::Award(GameObject& sector) {
         // The end is kept in whole seconds: the fraction of the win's second is dropped.
         const auto end = static_cast<std::int64_t>(std::floor(currentTime)) + kPrizeSeconds;
         prefs.SetInt(keys::kWinIndex, static_cast<int>(i));
-        prefs.SetString(keys::kWinTime, FormatDateText(end));
+        WriteEnd(prefs, kPrizeEnd, end);
         if (generator != nullptr && i == keys::kPrizeNewFood) generator->random = 3;
         if (generator != nullptr && i == keys::kPrizeNewBackground && generator->background != nullptr)
             generator->background->sprite = "Images/Background/" + std::to_string(engine().random().Range(1, 4));
@@ -146,9 +146,15 @@ void FortunaArrow::Update() {
         // Rewritten only when the store holds something else: this runs in every frame without a prize.
         PreferenceStore& prefs = Prefs(*this);
         if (prefs.GetInt(keys::kWinIndex) != -1) prefs.SetInt(keys::kWinIndex, -1);
-        if (!prefs.GetString(keys::kWinTime).empty()) prefs.SetString(keys::kWinTime, "");
+        ClearEnd(prefs, kPrizeEnd);
         Hide(winPanel);
         return;
+    }
+    // The clock went back: the prize keeps running, for no more than its three hours from now.
+    if (leftTime > static_cast<double>(kPrizeSeconds)) {
+        const auto now = static_cast<std::int64_t>(std::floor(currentTime));
+        winTime = static_cast<double>(KeepWithinSpan(Prefs(*this), kPrizeEnd, static_cast<std::int64_t>(winTime), now));
+        leftTime = winTime - currentTime;
     }
     if (fortuna == nullptr || fortuna->transform().localScale() == Vec3{0, 0, 0} || leftTimeTxt == nullptr) return;
     // Short enough to stay inside the string's own buffer; assigned only when it changes.

@@ -1,7 +1,7 @@
 #pragma once
 // The wheel's pointer. When a real spin comes to rest (Fortuna::isRotated), the first sector its
 // trigger area overlaps wins: the prize number goes to "winIndex" and its end, 3 hours on, to
-// "winTime"; the won icon flies to the middle of the screen and back; the prize panel shows the name
+// "winTime" and "winDateTime" (StoredEnd.h); the won icon flies to the middle of the screen and back; the prize panel shows the name
 // and, while the wheel screen is open, the time left; the prize is cleared when its time is up.
 // The prizes themselves act in the gameplay code, which reads "winIndex".
 #include <cstdint>

@@ -22,17 +22,23 @@ void Launch::Start() {
 
 Routine Launch::InternetConnection(std::function<void(bool)> action) {
     WebClient* web = engine().Service<WebClient>();
-    const ProbeSettings* probe = engine().Service<ProbeSettings>();
-    PreferenceStore* prefs = engine().Service<PreferenceStore>();
+    ProbeSettings* probe = engine().Service<ProbeSettings>();
     bool connected = false;
     if (web != nullptr && probe != nullptr && !probe->url.empty()) {
-        // The web layer's time-out bounds this wait.
+        // The web layer's time-out bounds this wait. Should the game scene take over first, the
+        // request is left with it (GameManager::LaunchProbeAnswer), which stores the answer.
         std::shared_ptr<WebRequest> request = web->Get(probe->url);
+        probe->launchProbe = request;
         co_await WaitUntilDone{request};
+        if (probe->launchProbe == request) probe->launchProbe.reset();
         connected = !request->Failed();
     }
     action(connected);
-    if (prefs != nullptr) prefs->SetInt(keys::kLaunchNet, connected ? 1 : 0);
+    StoreLaunchNet(engine(), connected);
+}
+
+void StoreLaunchNet(Engine& engine, bool connected) {
+    if (auto* prefs = engine.Service<PreferenceStore>()) prefs->SetInt(keys::kLaunchNet, connected ? 1 : 0);
 }
 
 Routine Launch::Loading() {
@@ -47,7 +53,9 @@ Routine Launch::Loading() {
     while (!load->IsDone() && load->error().empty()) {
         // The home screen comes once the rasters asked for at start are there (the last start's list of
         // what it draws), so that it is shown whole; the launch screen stays meanwhile.
-        const bool rastersReady = renderer == nullptr || !renderer->RastersComing() || waited >= kRasterWait;
+        // Headless, nothing waits on the clock of the wall: a warm raster cache and a cold one start alike.
+        const bool rastersReady =
+            renderer == nullptr || scenes->waitsForLoads() || !renderer->RastersComing() || waited >= kRasterWait;
         if (load->progress() >= 0.9f && rastersReady) load->allowSceneActivation = true;
         waited += Time().unscaledDeltaTime;
         co_await NextFrame{};

@@ -8,6 +8,8 @@
 
 namespace qb {
 
+class Engine;
+
 class Launch : public Component {
 public:
     Routine InternetConnection(std::function<void(bool)> action);
@@ -24,6 +26,9 @@ public:
 protected:
     void Start() override;
 };
+
+// Stores the launch probe's answer under "launchNet".
+void StoreLaunchNet(Engine& engine, bool connected);
 
 void RegisterServiceTypes();
 

@@ -5,32 +5,59 @@
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/Score.h"
+#include "platform/core/Log.h"
 #include "platform/net/WebClient.h"
 #include "platform/os/GameService.h"
 #include "platform/store/Files.h"
 #include "platform/store/Folders.h"
 #include "platform/ui/Text.h"
+#include "services/Launch.h"
 
 namespace qb {
 namespace {
 
+// A caption is a button's word or two and the leaderboard id a short name: a line is kept up to this
+// many bytes (cut where a character starts), and the lines past the first few are never used. A
+// caption is compared with what was laid out every frame it is drawn, so an 8 MiB line would cost
+// milliseconds a frame for the rest of the run.
+constexpr std::size_t kMaxLineBytes = 256;
+constexpr std::size_t kLinesKept = 16;
+
+std::string KeptLine(std::string_view line, const std::string& name, std::size_t number) {
+    if (line.size() <= kMaxLineBytes) return std::string(line);
+    std::size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    Log(name + ": line " + std::to_string(number + 1) + " is " + std::to_string(line.size()) +
+        " bytes long; its first " + std::to_string(cut) + " are kept");
+    return std::string(line.substr(0, cut));
+}
+
 // Cut at line feeds only: a carriage return stays on its line, and a final line feed leaves an empty
-// last line.
-std::vector<std::string> SplitLines(const std::string& text) {
+// last line. Only the first kLinesKept lines are kept.
+std::vector<std::string> SplitLines(std::string_view text, const std::string& name) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (;;) {
+    while (lines.size() < kLinesKept) {
         const std::size_t lf = text.find('\n', start);
-        if (lf == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, lf - start));
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        lines.push_back(KeptLine(text.substr(start, end - start), name, lines.size()));
+        if (lf == std::string_view::npos) break;
         start = lf + 1;
     }
+    return lines;
 }
 
 }  // namespace
+
+Routine GameManager::LaunchProbeAnswer(std::shared_ptr<WebRequest> request) {
+    co_await WaitUntilDone{request};
+    const bool connected = !request->Failed();
+    StoreLaunchNet(engine(), connected);
+    if (connected && !filesTxtLoading) {
+        filesTxtLoading = true;
+        LoadFilesTxt();
+    }
+}
 
 void GameManager::LoadFilesTxt() {
     StartRoutine(AndroidLoadStreamAssets("NamesButton.txt", 0));
@@ -42,18 +69,27 @@ Routine GameManager::AndroidLoadStreamAssets(std::string name, std::int32_t id) 
     if (folders == nullptr) co_return;
     const std::string path = JoinPath(folders->streamingAssets, name);
     std::string text;
-    if (IsUrl(path)) {
+    const std::string local = FileUrlPath(path);
+    if (IsUrl(path) && local.empty()) {
         WebClient* web = engine().Service<WebClient>();
         if (web == nullptr) co_return;
         std::shared_ptr<WebRequest> request = web->Get(path);
         co_await WaitUntilDone{request};
-        text = request->Text();  // a failed fetch is not told apart: its empty text is one empty line
+        // A failed fetch changes nothing, as a missing file: the scene's captions stay.
+        if (request->Failed()) {
+            Log("text asset " + path + ": the fetch failed (" + request->Error() + ")");
+            co_return;
+        }
+        text = request->Text();
     } else {
-        Result<std::string> read = ReadText(path);
-        if (!read.HasValue()) co_return;  // a missing file ends this routine and changes nothing
-        text = read.Value();
+        Result<std::string> read = ReadText(local.empty() ? path : local);
+        if (!read.HasValue()) {
+            Log("text asset " + read.ErrorText());
+            co_return;  // a missing file ends this routine and changes nothing
+        }
+        text = std::move(read).Value();
     }
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = SplitLines(text, name);
     if (id == 0) {
         strokes2 = lines;
         // Line 0 captions the first two texts, lines 1 and 2 the next; a missing line stops here.

@@ -2,8 +2,9 @@
 between hooks, the document panel, the how-to-play picture and the result view. tools/make-scenes
 imports this module and hands it its small builders (obj, rect, image, text, ...) through `use`.
 
-Layout units: the canvas is 1080 x 1920 on the reference screen and keeps that size's geometric mean
-on others, so a 4:3 tablet shows 1247 x 1663 units and a 20:9 phone 966 x 2147.
+Layout units: the canvas is 1080 x 1920 on the reference screen and at least that in both directions on
+others (the scaler's Expand: the screen is divided by the smaller of its two ratios to 1080 x 1920), so a
+4:3 tablet shows 1440 x 1920 units and a 20:9 phone 1080 x 2400.
 """
 
 # Builders of make-scenes, set by use().

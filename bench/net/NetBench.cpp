@@ -5,7 +5,7 @@
 //                     certificate): name lookup, connection, certificate store and handshake. The
 //                     certificate is not trusted, so each request ends failed after its handshake,
 //                     which is all the set-up cost there is.
-//   PollDuringHugeBody  a 15 MB file:// body, handed over at the end.
+//   PollDuringHugeBody  a 15 MB body from a local HTTP server, handed over at the end.
 //   QuitDuringLookup  destroying the client (what quitting does) while a name lookup hangs: this
 //                     program's getaddrinfo holds names under "stalled.quillabee.test" for 10 s.
 // Counters: max_poll_us and mean_poll_us over every Poll() of the run, polls per request.
@@ -22,8 +22,7 @@
 #include <vector>
 
 #include "platform/net/WebClient.h"
-#include "platform/core/ReadFile.h"
-#include "platform/core/WriteFile.h"
+#include "tests/support/TestHttpServer.h"
 
 extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints, struct addrinfo** res) {
     if (node != nullptr && std::string(node).ends_with("stalled.quillabee.test")) {
@@ -118,22 +117,16 @@ void PollDuringHttps(benchmark::State& state) {
 BENCHMARK(PollDuringHttps)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PollDuringHugeBody(benchmark::State& state) {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("qb-net-bench-body-" + std::to_string(::getpid()))).string();
-    if (!qb::WriteText(file, std::string(std::size_t{15} << 20, 'x'))) {
-        state.SkipWithError("cannot write the body file");
-        return;
-    }
+    qb::test::TestHttpServer server({{"/body", {std::string(std::size_t{15} << 20, 'x'), 0}}});
     PollTimes times;
     std::size_t requests = 0;
     for (auto _ : state) {
         qb::WebClient client;
-        const std::vector<std::shared_ptr<qb::WebRequest>> inFlight{client.Get("file://" + file)};
+        const std::vector<std::shared_ptr<qb::WebRequest>> inFlight{client.Get(server.Url("/body"))};
         PollUntilDone(client, inFlight, times);
         benchmark::DoNotOptimize(inFlight[0]->Text().size());
         ++requests;
     }
-    std::filesystem::remove(file);
     Report(state, times, requests);
 }
 BENCHMARK(PollDuringHugeBody)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

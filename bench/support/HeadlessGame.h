@@ -17,9 +17,10 @@ namespace qb::bench {
 struct HeadlessGameDef {
     int width = 1080, height = 1920;  // screen pixels
     std::uint64_t seed = 1;
-    double dt = 1.0 / 60;  // seconds per frame
-    std::string clock;     // YYYY-MM-DDTHH:MM:SS; empty: the real clock
-    std::string probeUrl;  // empty: the game's own settings
+    double dt = 1.0 / 60;         // seconds per frame
+    std::string clock;            // YYYY-MM-DDTHH:MM:SS; empty: the real clock
+    std::string probeUrl;         // empty: the game's own settings
+    std::string streamingAssets;  // the text assets' folder or URL; empty: the game's own
     // Runs on the data folder before the game starts (to place a save file, say).
     std::function<void(const std::string& dataFolder)> prepare;
 };
@@ -38,6 +39,7 @@ public:
         start.options.dt = def.dt;
         start.options.clock = def.clock;
         start.options.probeUrl = def.probeUrl;
+        if (!def.streamingAssets.empty()) start.folders.streamingAssets = def.streamingAssets;
         std::filesystem::create_directories(start.folders.data);
         if (def.prepare) def.prepare(start.folders.data);
         session_ = test::StartHeadless(start, error_);

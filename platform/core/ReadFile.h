@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file reads: every file the game reads (scenes, controllers, settings, scripts, sounds, images)
-// comes through here, so that a folder, a missing file, a name with a NUL byte or an oversized file is
-// an error with the path in it, never an exception.
+// comes through here, so that a folder, a FIFO or device in a file's place, a missing file, a name with
+// a NUL byte or an oversized file is an error with the path in it, never an exception or a wait.
 #include <cstddef>
 #include <cstdint>
 #include <string>

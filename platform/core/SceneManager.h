@@ -48,6 +48,13 @@ public:
 
     void OnInput(Engine& engine) override;
 
+    // Headless, the frames run as fast as the processor goes, so a scene's parse on its worker takes
+    // a different number of them from run to run (a warm raster cache makes the frames much quicker).
+    // With this set, a frame that finds a parse still running waits for it: the scene is there after
+    // the same frames, and a script's time is the same, whatever the machine and the caches.
+    void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
+    bool waitsForLoads() const { return waitForLoads_; }
+
     // The message of the first background load that failed, or "". A scene file that does not load is
     // a broken install, and the program stops on it as it does on a broken first scene.
     const std::string& failure() const { return failure_; }
@@ -59,6 +66,7 @@ private:
     std::string folder_;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
     std::string failure_;
+    bool waitForLoads_ = false;
 };
 
 }  // namespace qb

@@ -1,5 +1,5 @@
 #pragma once
-// Web requests for the game: HTTP and HTTPS GET (certificates verified) and file:// reads, run by libcurl
+// Web requests for the game: HTTP and HTTPS GET (certificates verified), run by libcurl
 // (opened at the first request) on a worker thread of their own, so that name lookups, TLS set-up and large bodies never cost the
 // frame. The engine calls Poll() once per frame; it hands the answers that finished since the last call
 // to their requests (a move of each body, no waiting). Quitting never waits for the network: the
@@ -34,7 +34,7 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // Starts a GET. Other schemes than http, https and file fail.
+    // Starts a GET. Any other scheme (file:// included) fails at once, done when this returns.
     std::shared_ptr<WebRequest> Get(const std::string& url);
 
     // Hands finished answers to their requests; call once per frame, on the game-loop thread.

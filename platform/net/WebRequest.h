@@ -1,6 +1,7 @@
 #pragma once
-// One HTTP GET (or file:// read) in flight, owned jointly by the game and the WebClient that runs it.
-// The state changes only inside WebClient::Poll, on the game-loop thread, so reading it needs no lock.
+// One HTTP GET in flight, owned jointly by the game and the WebClient that runs it.
+// The state changes only inside WebClient::Poll (or in Get, for an address it refuses), on the
+// game-loop thread, so reading it needs no lock.
 // A routine waits on IsDone(); afterwards Failed() tells a failed transfer or an HTTP status of 400 or
 // more apart from a success. A failed request has no text: an error page is not content.
 #include <string>
@@ -13,7 +14,7 @@ public:
 
     bool IsDone() const { return done; }
     bool Failed() const { return done && (!error.empty() || status >= 400); }
-    // The HTTP status; 0 for file:// and for transfers that never got an answer.
+    // The HTTP status; 0 for transfers that never got an answer.
     long Status() const { return status; }
     // The whole body once done; empty before, and empty when the request failed.
     const std::string& Text() const { return body; }

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop stand-in for the game service. Sign-in always succeeds; reported scores are kept in an SQLite
-// table (Scores.db in the data folder) so they outlast the run; asking for the leaderboard raises a flag
+// table (scores.sqlite in the data folder) so they outlast the run; asking for the leaderboard raises a flag
 // and calls a listener, and the interface layer draws its own overlay from Scores().
 #include <memory>
 #include <string>

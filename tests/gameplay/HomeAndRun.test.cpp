@@ -1,11 +1,59 @@
 // The home screen, starting a run, jumping, the height band and the sound switch, on the real scene.
 #include "tests/support/GameScenario.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 
 namespace qb::test {
 namespace {
+
+// What the game logs while `run` goes, without the lines reaching standard error.
+template <class Run>
+std::string LoggedWhile(const std::string& file, Run run) {
+    SetLogFile(file);
+    SetLogToStderr(false);
+    run();
+    SetLogToStderr(true);
+    SetLogFile("");
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(GameScenario, APlainStartLogsNothingAboutTheClosedWheel) {
+    const std::string logged = LoggedWhile(temp.File("log.txt"), [&] {
+        Boot();
+        Frames(30);
+        Run("call Wheel/FortunaScreen Fortuna.FortunaAction\nframes 5\ncall Wheel/FortunaScreen Fortuna.FortunaAction\n"
+            "frames 5\n");
+    });
+    EXPECT_EQ(logged.find("scaled to zero"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Wheel/"), std::string::npos) << logged;
+}
+
+TEST_F(GameScenario, ASettingsFileThatIsAFolderIsLogged) {
+    const std::string logged = LoggedWhile(temp.File("log.txt"), [&] {
+        Boot("SampleScene", [this](Options&, Folders& folders) {
+            namespace fs = std::filesystem;
+            const fs::path assets = temp.File("assets");
+            fs::create_directories(assets / "settings.json");
+            for (const fs::directory_entry& entry : fs::directory_iterator(folders.assets)) {
+                if (entry.path().filename() != "settings.json")
+                    fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+            }
+            folders.assets = assets.string();
+        });
+        Frames(2);
+    });
+    EXPECT_NE(logged.find("settings.json: a folder, not a file"), std::string::npos) << logged;
+}
 
 TEST_F(GameScenario, AFreshStoreShowsTheHomeScreenWithSoundOnAndNoBestScore) {
     Boot();

@@ -38,6 +38,34 @@ INSTANTIATE_TEST_SUITE_P(Network, LaunchScene,
                          ::testing::Values(ProbeCase{"online", true, 1}, ProbeCase{"offline", false, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(GameScenario, AProbeThatOutlastsTheLaunchSceneIsStoredWhenItAnswersAndTheTextsLoadThen) {
+    TestHttpServer server({{"/hello", {"hello", 1500}}});
+    {
+        std::filesystem::create_directories(temp.File("streaming"));
+        std::ofstream(temp.File("streaming/NamesButton.txt"), std::ios::binary) << "A\nB\nC";
+        std::ofstream(temp.File("streaming/id.txt"), std::ios::binary) << "first\nboard-7\n";
+    }
+    Boot("Launch", [&](Options& options, Folders& folders) {
+        options.probeUrl = server.Url("/hello");
+        folders.streamingAssets = temp.File("streaming");
+    });
+    for (int i = 0; i < 600 && engine().scene().name() != "SampleScene"; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(engine().scene().name(), "SampleScene");
+    ASSERT_EQ(prefs().GetInt("launchNet"), 0) << "the game scene came before the probe's answer";
+    Frames(1);
+    for (int i = 0; i < 1000 && prefs().GetInt("launchNet") == 0; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(prefs().GetInt("launchNet"), 1);
+    Frames(2);
+    EXPECT_EQ(manager().txtStrokes2[0]->text, "A");
+    EXPECT_EQ(manager().leaderbordId, "board-7");
+}
+
 TEST_F(GameScenario, TheLoadingOverlayHidesItselfAfterSevenSeconds) {
     Boot("Launch", [](Options&, Folders& folders) {
         folders.assets = std::string(QB_TEST_DATA) + "/launch-only";  // no game scene: the launch scene stays
@@ -88,6 +116,49 @@ INSTANTIATE_TEST_SUITE_P(
                       // A line that is missing stops the filling; the scene's own captions stay.
                       TextsCase{"oneLine", "Solo", "only", {"Solo", "Solo", "Settings", "How to play"}, ""}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameScenario, AFailedFetchOfTheTextAssetsKeepsTheScenesCaptions) {
+    TestHttpServer server;  // every file is a 404
+    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Url(""); });
+    prefs().SetInt("launchNet", 1);
+    ReloadScene();
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto& captions = manager().txtStrokes2;
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[0]->text, "Leaderboard");
+    EXPECT_EQ(captions[1]->text, "Leaderboard");
+    EXPECT_EQ(captions[2]->text, "Settings");
+    EXPECT_EQ(manager().leaderbordId, "");
+}
+
+TEST_F(GameScenario, ALongCaptionLineIsKeptShortAndCutWhereACharacterStarts) {
+    const std::string accented = "a" + [] {
+        std::string e;
+        for (int i = 0; i < 200; ++i) e += "\xC3\xA9";
+        return e;
+    }();
+    {
+        std::filesystem::create_directories(temp.File("streaming"));
+        std::ofstream(temp.File("streaming/NamesButton.txt"), std::ios::binary) << std::string(8 << 20, 'x') << "\n"
+                                                                                << accented << "\nC\n"
+                                                                                << std::string(1 << 20, '\n');
+        std::ofstream(temp.File("streaming/id.txt"), std::ios::binary) << "first\n" << std::string(4096, 'b') << "\n";
+    }
+    Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = temp.File("streaming"); });
+    prefs().SetInt("launchNet", 1);
+    ReloadScene();
+    Frames(10);
+    const auto& captions = manager().txtStrokes2;
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[0]->text, std::string(256, 'x'));
+    EXPECT_EQ(captions[2]->text, accented.substr(0, 255)) << "not inside the character at byte 256";
+    EXPECT_EQ(captions[3]->text, "C");
+    EXPECT_EQ(manager().strokes2.size(), 16u) << "the lines past the first few are not kept";
+    EXPECT_EQ(manager().leaderbordId, std::string(256, 'b'));
+}
 
 TEST_F(GameScenario, OfflineTheTextAssetsAreNotReadAndTheProbeRetries) {
     Boot();

@@ -3,6 +3,7 @@
 // settling of the sizes. And the plain panel, SizeFitter, on a small scene of its own.
 #include <fstream>
 
+#include "layout/DocumentFile.h"
 #include "layout/RegisterLayout.h"
 #include "platform/core/Canvas.h"
 #include "layout/SizeFitter.h"
@@ -81,23 +82,40 @@ INSTANTIATE_TEST_SUITE_P(Orders, DocumentArrival,
                          ::testing::Values(ArrivalCase{"PrivacyLast", 2000, 0}, ArrivalCase{"TermsLast", 0, 2000}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(DocumentPanel, AFailedFetchKeepsThePanelsOwnText) {
+TEST_F(DocumentPanel, AFailedFetchShowsTheGamesOwnCopy) {
     TestHttpServer server({{"/TermsOfUse.txt", {ReadAsset("TermsOfUse.txt"), 0}}});  // the policy is a 404
     Boot("SampleScene", [&](Options&, Folders& folders) { folders.streamingAssets = server.Url(""); });
-    FramesUntil([this] { return TextOf(1) != kSceneText; }, "the terms of use");
-    Frames(20);
-    EXPECT_EQ(TextOf(0), kSceneText);
-    EXPECT_NE(TextOf(1).find("Quillabee Terms of Use"), std::string::npos);
+    WaitForDocuments();
+    ExpectBothDocumentsInTheirOwnElements();
 }
 
-TEST_F(DocumentPanel, AMissingFileKeepsItsElementsTextAndTheOtherDocumentStillArrives) {
+TEST_F(DocumentPanel, AMissingFileShowsTheGamesOwnCopyAndTheOtherDocumentStillArrives) {
     Boot("SampleScene", [this](Options&, Folders& folders) {
         std::filesystem::create_directories(temp.File("streaming"));
-        std::filesystem::copy_file(folders.streamingAssets + "/TermsOfUse.txt", temp.File("streaming/TermsOfUse.txt"));
+        std::ofstream(temp.File("streaming/TermsOfUse.txt")) << "Our own terms, from elsewhere.";
         folders.streamingAssets = temp.File("streaming");
     });
     Frames(3);
-    EXPECT_EQ(TextOf(0), kSceneText);
+    EXPECT_NE(TextOf(0).find("Quillabee Privacy Policy"), std::string::npos) << TextOf(0).substr(0, 80);
+    EXPECT_EQ(TextOf(1), "Our own terms, from elsewhere.");
+}
+
+TEST_F(DocumentPanel, ADocumentThatCannotBeReadAnywhereSaysSo) {
+    // The game's assets with a text folder that lacks the policy: there is no other copy of it.
+    Boot("SampleScene", [this](Options&, Folders& folders) {
+        namespace fs = std::filesystem;
+        const fs::path assets = temp.File("assets");
+        fs::create_directories(assets / "StreamingAssets");
+        for (const fs::directory_entry& entry : fs::directory_iterator(folders.assets)) {
+            if (entry.path().filename() != "StreamingAssets")
+                fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        }
+        fs::copy_file(folders.streamingAssets + "/TermsOfUse.txt", assets / "StreamingAssets/TermsOfUse.txt");
+        folders.assets = assets.string();
+        folders.streamingAssets = (assets / "StreamingAssets").string();
+    });
+    Frames(3);
+    EXPECT_EQ(TextOf(0), kDocumentNotLoaded);
     EXPECT_NE(TextOf(1).find("Quillabee Terms of Use"), std::string::npos);
 }
 

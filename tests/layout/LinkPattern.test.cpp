@@ -3,7 +3,10 @@
 // one followed by two class characters. Each expected answer is worked out by hand from that reading.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "layout/TextHyperlinks.h"
+#include "platform/text/Regex.h"
 
 namespace qb {
 namespace {
@@ -45,6 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "at www.quillabee.example/privacy and https://quillabee.example/privacy/history for",
                     {"www.quillabee.example/privacy", "https://quillabee.example/privacy/history"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The scan gives what the regex engine gives for the pattern itself, on texts made of the pieces an
+// address is made of (starts in both cases, host and tail characters, separators).
+TEST(AddressPattern, TheScanFindsWhatThePatternMatches) {
+    Result<Regex> regex = Regex::Compile(TextHyperlinks::kAddressPattern, {.ignoreCase = true, .dotAll = true});
+    ASSERT_TRUE(regex.HasValue()) << regex.ErrorText();
+    static const std::vector<std::string> pieces = {"http://", "HTTPS://", "hTtp:/",   "www.",  "WwW.", "ww", "h",
+                                                    "a",       "Z",        "7",        ".",     "..",   "/",  ":",
+                                                    "-",       "_",        "?",        "~",     "#",    ";",  " ",
+                                                    "\n",      ",",        "\xC3\xA9", "ab.cd", "x.y"};
+    std::mt19937 random(19);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 14);
+        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        ASSERT_EQ(TextHyperlinks::FindAddresses(text), regex.Value().Matches(text)) << "text: " << text;
+    }
+}
 
 }  // namespace
 }  // namespace qb

@@ -44,8 +44,41 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"UpperCase", "Visit HTTPS://EXAMPLE.COM now", "Visit " + Wrapped("HTTPS://EXAMPLE.COM") + " now"},
         RewriteCase{"TrailingFullStop", "Read www.example.com.", "Read " + Wrapped("www.example.com.")},
         RewriteCase{"WwwAndOneWord", "see www.quillabee today", "see www.quillabee today"},
-        RewriteCase{"TwoDifferent", "http://a.org www.b.net", Wrapped("http://a.org") + " " + Wrapped("www.b.net")}),
+        RewriteCase{"TwoDifferent", "http://a.org www.b.net", Wrapped("http://a.org") + " " + Wrapped("www.b.net")},
+        // A short address that starts a longer one leaves the longer link whole, in either order.
+        RewriteCase{"ShortAfterLong", "https://a.example/more then https://a.example",
+                    Wrapped("https://a.example/more") + " then " + Wrapped("https://a.example")},
+        RewriteCase{"ShortBeforeLong", "https://a.example or https://a.example/more",
+                    Wrapped("https://a.example") + " or " + Wrapped("https://a.example/more")},
+        RewriteCase{"InsideALongerOne", "www.b.net and http://x.org/www.b.net",
+                    Wrapped("www.b.net") + " and " + Wrapped("http://x.org/www.b.net")}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A document's links made a slice at a time come out as made at once, whatever the slice.
+TEST(LinkSlices, GiveTheSameTextAsOneRewrite) {
+    RegisterLayoutTypes();
+    Engine engine;
+    GameObject& element = engine.scene().CreateObject("Doc", nullptr, true);
+    auto& text = element.AddComponent<Text>();
+    auto& links = element.AddComponent<TextHyperlinks>();
+    std::string document;
+    for (int i = 0; i < 40; ++i)
+        document += "see https://a.example/" + std::to_string(i) + " or www.b.net, http://a" + (i % 3 ? "" : ".bc") + " ";
+    document += std::string(300, 'x') + "http://long." + std::string(500, 'y');
+    text.text = document;
+    links.GetLink();
+    const std::string whole = text.text;
+    ASSERT_NE(whole, document);
+    for (const std::size_t slice : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{1000}}) {
+        TextHyperlinks::LinkedText linked(links, document);
+        int steps = 1;
+        while (!linked.Step(slice)) ++steps;
+        EXPECT_EQ(linked.Take(), whole) << "slices of " << slice;
+        if (slice == 1) {
+            EXPECT_GT(steps, 100);
+        }
+    }
+}
 
 TEST(LinkMarkup, AllThreeStylesOpenAndCloseInTheSameOrder) {
     TextHyperlinks links;

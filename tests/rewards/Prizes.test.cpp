@@ -107,6 +107,58 @@ TEST_F(PrizeScenario, APrizeWonLateOnTheLastDayOfAMonthRunsItsThreeHours) {
     EXPECT_EQ(prefs().GetInt("winIndex"), -1);
 }
 
+TEST_F(PrizeScenario, ThePrizeEndIsAlsoStoredInFull) {
+    BootAt("2026-05-07T09:00:00");
+    WinPrize(keys::kPrizeBot);
+    EXPECT_EQ(prefs().GetString("winTime"), "7/12/0/0");
+    EXPECT_EQ(prefs().GetString("winDateTime"), "2026-05-07T12:00:00");
+    Run("clock = 2026-05-07T12:00:00");
+    Frames(1);
+    EXPECT_EQ(prefs().GetString("winTime"), "");
+    EXPECT_EQ(prefs().GetString("winDateTime"), "") << "cleared together";
+}
+
+struct PrizeClockBack {
+    const char* name;
+    const char* backTo;  // the clock is set back to this after a win at 09:00:00 on 7 May (ends 12:00)
+    bool restart;        // the game starts again
+    const char* stored;  // "winDateTime" after that
+    const char* endsAt;  // the prize has run out then, and not a second before
+};
+
+class PrizeClockSetBack : public RewardScenario, public ::testing::WithParamInterface<PrizeClockBack> {};
+
+TEST_P(PrizeClockSetBack, KeepsThePrizeForNoMoreThanItsThreeHours) {
+    const PrizeClockBack& c = GetParam();
+    BootAt("2026-05-07T09:00:00");
+    WinPrize(keys::kPrizeNewFood);
+    Run(std::string("clock = ") + c.backTo);
+    if (c.restart) ReloadScene();
+    Frames(2);
+    EXPECT_EQ(prefs().GetInt("winIndex"), keys::kPrizeNewFood) << "still running";
+    EXPECT_TRUE(Shown("Wheel/FortunaScreen/WinPanel"));
+    EXPECT_LE(arrow().leftTime, 3 * 3600);
+    EXPECT_EQ(prefs().GetString("winDateTime"), c.stored);
+    const std::int64_t end = Clock::ToSeconds(*Clock::Parse(c.endsAt));
+    Run("clock = " + Clock::Format(Clock::FromSeconds(end - 1)));
+    Frames(1);
+    EXPECT_EQ(prefs().GetInt("winIndex"), keys::kPrizeNewFood);
+    Run(std::string("clock = ") + c.endsAt);
+    Frames(1);
+    EXPECT_EQ(prefs().GetInt("winIndex"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wins, PrizeClockSetBack,
+                         ::testing::Values(
+                             // Not beyond the win: the end stays where it was.
+                             PrizeClockBack{"aFewSecondsThenARestart", "2026-05-07T09:00:00", true,
+                                            "2026-05-07T12:00:00", "2026-05-07T12:00:00"},
+                             PrizeClockBack{"beforeTheWinThenARestart", "2026-05-07T08:59:55", true,
+                                            "2026-05-07T11:59:55", "2026-05-07T11:59:55"},
+                             PrizeClockBack{"aDayWhileRunning", "2026-05-06T09:30:00", false, "2026-05-06T12:30:00",
+                                            "2026-05-06T12:30:00"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 struct StoredPrize {
     const char* name;
     const char* now;

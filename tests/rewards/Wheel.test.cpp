@@ -109,7 +109,67 @@ INSTANTIATE_TEST_SUITE_P(
         CooldownCase{"storedLastMonth", "2026-06-05T09:00:00", "20/9/0/0", true, ""},
         // A day June does not have is read in May, and nothing fails.
         CooldownCase{"day31InJune", "2026-06-10T09:00:00", "31/9/0/0", true, ""},
-        CooldownCase{"unreadable", "2026-06-10T09:00:00", "soon", true, ""}),
+        // A stored end that does not read gives no spin: a whole cooldown starts then.
+        CooldownCase{"unreadable", "2026-06-10T09:00:00", "soon", false, ">24 hours 0 minutes 0 seconds"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(WheelScenario, TheCooldownEndIsAlsoStoredInFullAndReadFirst) {
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetString("openTime", "7/8/0/0");
+    OpenWheel();
+    Flick();
+    EXPECT_EQ(prefs().GetString("openTime"), "8/9/0/0");
+    EXPECT_EQ(prefs().GetString("openDateTime"), "2026-05-08T09:00:00");
+}
+
+struct ClockBack {
+    const char* name;
+    const char* backTo;   // the clock is set back to this after a spin at 09:00:00 on 7 May
+    bool restart;         // the game starts again before the next flick
+    const char* stored;   // "openDateTime" after the refused flick
+    const char* readyAt;  // when the wheel is ready again
+};
+
+class ClockSetBack : public RewardScenario, public ::testing::WithParamInterface<ClockBack> {};
+
+TEST_P(ClockSetBack, KeepsTheCooldownAndNeverMakesItLongerThan24Hours) {
+    const ClockBack& c = GetParam();
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetString("openTime", "7/8/0/0");  // an earlier spin, long over: this one starts 24 hours
+    OpenWheel();
+    Flick();
+    ASSERT_EQ(prefs().GetString("openTime"), "8/9/0/0");
+    for (int i = 0; i < 600 && !wheel().isRotatedFortunaAction; ++i) Frames(1);
+    Seconds(4);
+    Run(std::string("clock = ") + c.backTo);
+    if (c.restart) {
+        ReloadScene();
+        Frames(9);
+        OpenWheel();
+    }
+    Flick();
+    EXPECT_TRUE(wheel().isRotatedFortunaAction) << "refused";
+    ASSERT_TRUE(Shown("Wheel/FortunaScreen/Toast"));
+    EXPECT_NE(Text("Wheel/FortunaScreen/Toast/Text").find(">24 hours 0 minutes 0 seconds"), std::string::npos)
+        << Text("Wheel/FortunaScreen/Toast/Text");
+    EXPECT_EQ(prefs().GetString("openDateTime"), c.stored);
+    EXPECT_EQ(prefs().GetString("openTime"), FormatDateText(Clock::ToSeconds(*Clock::Parse(c.stored))));
+    wheel().FortunaAction();
+    Seconds(2.1);
+    EXPECT_FALSE(Shown("Canvas/Menu/FortuneButton/Ready"));
+    Run(std::string("clock = ") + c.readyAt);
+    Seconds(2.1);
+    EXPECT_TRUE(Shown("Canvas/Menu/FortuneButton/Ready")) << "not longer than a day from the clock set back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spins, ClockSetBack,
+    ::testing::Values(
+        ClockBack{"aSecond", "2026-05-07T08:59:59", false, "2026-05-08T08:59:59", "2026-05-08T09:00:00"},
+        ClockBack{"aSecondThenARestart", "2026-05-07T08:59:59", true, "2026-05-08T08:59:59", "2026-05-08T09:00:00"},
+        // A summer-time or time-zone step back: the hour comes again, the cooldown stays one day.
+        ClockBack{"anHourThenARestart", "2026-05-07T08:00:05", true, "2026-05-08T08:00:05", "2026-05-08T08:00:06"},
+        ClockBack{"aWeek", "2026-04-30T12:00:00", false, "2026-05-01T12:00:00", "2026-05-01T12:00:01"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WheelScenario, ASlowReleaseCoastsAndNeverAwards) {

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -153,20 +158,80 @@ private:
     VoiceHandle nextVoice_ = 1;
 };
 
+// While SDL looks for a sound device, ALSA's library prints a line of its own to standard error for
+// every step that fails (ten on a machine without a sound card). Its messages are taken in for the
+// open alone: when no device opens, the first one goes into the one line that says so; when one
+// opens, they were about a way not taken. Later ALSA messages go where ALSA puts them.
+class AlsaMessages {
+public:
+    AlsaMessages() {
+        library_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library_ != nullptr)
+            setHandler_ = reinterpret_cast<SetHandler>(::dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_ != nullptr) setHandler_(&Take);
+    }
+    ~AlsaMessages() {
+        if (setHandler_ != nullptr) setHandler_(nullptr);  // ALSA's own handler again
+        if (library_ != nullptr) ::dlclose(library_);
+    }
+    AlsaMessages(const AlsaMessages&) = delete;
+    AlsaMessages& operator=(const AlsaMessages&) = delete;
+
+    // "; ALSA: <its first message> (and N more)", or "" when it said nothing.
+    static std::string Summary() {
+        std::lock_guard lock(Mutex());
+        if (Count() == 0) return "";
+        std::string text = "; ALSA: " + First();
+        if (Count() > 1) text += " (and " + std::to_string(Count() - 1) + " more)";
+        First().clear();
+        Count() = 0;
+        return text;
+    }
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::string& First() {
+        static std::string first;
+        return first;
+    }
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    static void Take(const char*, int, const char*, int, const char* format, ...) {
+        char line[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        std::lock_guard lock(Mutex());
+        if (Count()++ == 0) First() = line;
+    }
+    void* library_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
+    const AlsaMessages alsa;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("SDL audio: ") + SDL_GetError();
+        error = std::string("SDL audio: ") + SDL_GetError() + AlsaMessages::Summary();
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing Vorbis one only loses .ogg clips
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
-        error = std::string("SDL_mixer: ") + Mix_GetError();
+        error = std::string("SDL_mixer: ") + Mix_GetError() + AlsaMessages::Summary();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    AlsaMessages::Summary();  // a device opened: what ALSA said on the way is no fault
     Mix_AllocateChannels(kFirstVoices);
     return std::make_unique<SdlMixerBackend>();
 }

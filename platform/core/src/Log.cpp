@@ -1,5 +1,9 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace qb {
@@ -38,7 +42,18 @@ bool SetLogFile(const std::string& path) {
         sink.file = nullptr;
     }
     if (path.empty()) return true;
-    sink.file = std::fopen(path.c_str(), "a");
+    // Opened without waiting and written only when it is a regular file: a FIFO in its place would
+    // block the game before its first frame until something reads it.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    sink.file = ::fdopen(fd, "a");
+    if (sink.file == nullptr) ::close(fd);
     return sink.file != nullptr;
 }
 

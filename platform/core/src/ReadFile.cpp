@@ -43,12 +43,17 @@ Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
     if (path.empty()) return Error{"no file name given"};
     // The system would read the name only up to the NUL byte, which is some other file.
     if (path.find('\0') != std::string::npos) return Error{"a file name holds a NUL byte: " + Printable(path)};
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting, so that a FIFO in a file's place cannot block the open until a writer
+    // comes; only a regular file is then read, in the usual blocking mode.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) return SystemError("cannot open", path);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return SystemError("cannot inspect", path);
     if (S_ISDIR(info.st_mode)) return Error{"a folder, not a file: " + path};
     if (!S_ISREG(info.st_mode)) return Error{"not a regular file: " + path};
+    if (const int flags = ::fcntl(file.get(), F_GETFL);
+        flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return SystemError("cannot read", path);
     if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) {
         return Error{"file too large (" + std::to_string(info.st_size) + " bytes): " + path};
     }

@@ -46,6 +46,7 @@ void SceneManager::Poll(SceneLoadOperation& op) {
         return;
     }
     if (op.parsing_.valid()) {
+        if (waitForLoads_) op.parsing_.wait();
         if (op.parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         auto [error, data] = op.parsing_.get();
         if (error.empty()) {

@@ -1,6 +1,7 @@
 #include "platform/net/WebClient.h"
 
 #include <condition_variable>
+#include <string_view>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -171,7 +172,7 @@ struct WebClient::Worker {
         curl->easySetopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
         curl->easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl->easySetopt(easy, CURLOPT_MAXREDIRS, def.maxRedirects);
@@ -230,8 +231,28 @@ WebClient::~WebClient() {
     }
 }
 
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
     auto request = std::make_shared<WebRequest>(url);
+    // Only the web: a file:// address could name a FIFO or a device, whose open would hold the worker
+    // (and the quit that waits for it) for good. Local files are read with ReadFile.
+    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
+        request->error = "only http and https addresses are fetched: " + url;
+        request->done = true;
+        return request;
+    }
     const std::uint64_t id = nextId++;
     running.emplace(id, request);
     worker->Add({id, url});

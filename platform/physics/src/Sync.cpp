@@ -133,7 +133,10 @@ void WorldImpl::SyncBody(Rigidbody2D& b) {
     const bool collapsed = IsCollapsed(m);
     if (collapsed != b.collapsed_) {
         b.collapsed_ = collapsed;
-        if (collapsed) Log(b.gameObject().Path() + ": Rigidbody2D: scaled to zero, left out of the simulation");
+        // A scale of zero is how a closed panel is hidden: that is left out without a word. A placement
+        // that is not a number is a fault, and said.
+        if (collapsed && !IsFinite(m))
+            Log(b.gameObject().Path() + ": Rigidbody2D: a non-finite placement, left out of the simulation");
         if (b.body_ != nullptr) b.body_->SetEnabled(b.simulated_ && !collapsed);
     }
     if (collapsed) return;
@@ -206,7 +209,7 @@ void WorldImpl::SyncCollider(Collider2D& c, const Affine& placement) {
         }
         if (IsCollapsed(placement)) {
             DestroyFixtures(c);
-            Report(c, "scaled to zero");
+            if (!IsFinite(placement)) Report(c, "a non-finite placement");
             return;
         }
         const b2Vec2 position(placement.tx, placement.ty);
@@ -227,7 +230,7 @@ void WorldImpl::SyncCollider(Collider2D& c, const Affine& placement) {
     }
     if (IsCollapsed(shapeSpace)) {
         DestroyFixtures(c);
-        Report(c, "scaled to zero");
+        if (!IsFinite(shapeSpace)) Report(c, "a non-finite placement");
         return;
     }
     if (!c.shapeDirty_ && Near(shapeSpace, c.placed_)) return;  // unchanged (or still as badly as reported)

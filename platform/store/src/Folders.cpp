@@ -26,4 +26,24 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 bool IsUrl(std::string_view path) { return path.find("://") != std::string_view::npos; }
 
+std::string FileUrlPath(std::string_view url) {
+    constexpr std::string_view kScheme = "file://";
+    if (!url.starts_with(kScheme)) return {};
+    url.remove_prefix(kScheme.size());
+    if (url.starts_with("localhost/")) url.remove_prefix(9);
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+    };
+    std::string path;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && hex(url[i + 1]) >= 0 && hex(url[i + 2]) >= 0) {
+            path += static_cast<char>(hex(url[i + 1]) * 16 + hex(url[i + 2]));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+
 }  // namespace qb

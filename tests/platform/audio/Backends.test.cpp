@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/audio/src/ClipInfo.h"
@@ -47,6 +51,33 @@ TEST(ClipInfo, ReadsEveryShippedSound) {
 }
 
 // SDL's dummy driver opens a device that plays into nothing, so the real backend runs anywhere.
+// ALSA's library prints its own lines while SDL looks for a device; an open that fails says so in the
+// one error the game logs, and nothing else reaches standard error.
+TEST(SdlMixerBackend, AFailedAlsaOpenPrintsNothingOfItsOwnAndNamesAlsaInItsError) {
+    TempFolder dir;
+    std::ofstream(dir.File("asound.conf")) << "pcm.!default { type quillabee_no_such_plugin }\n";
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", dir.File("asound.conf").c_str(), 1);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    std::FILE* capture = std::fopen(dir.File("stderr.txt").c_str(), "w");
+    ::dup2(::fileno(capture), 2);
+    std::string error;
+    auto backend = OpenSdlMixerBackend(error);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(capture);
+    ::unsetenv("ALSA_CONFIG_PATH");
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (backend != nullptr) GTEST_SKIP() << "a device opened all the same";
+    std::ifstream in(dir.File("stderr.txt"));
+    std::stringstream printed;
+    printed << in.rdbuf();
+    EXPECT_EQ(printed.str().find("ALSA lib"), std::string::npos) << printed.str();
+    EXPECT_NE(error.find("ALSA"), std::string::npos) << error;
+}
+
 TEST(SdlMixerBackend, PlaysLoopsRelevelsAndStopsOnTheDummyDevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "platform/core/DataPath.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "tests/support/TempFolder.h"
@@ -19,18 +28,49 @@ struct BadFile {
     const char* message;  // part of the error
 };
 
+// Opens the other end of a FIFO (`flags`) should an open of it still wait after two seconds: the open
+// then goes on, and `unblocked` tells that it had waited.
+class FifoWatch {
+public:
+    explicit FifoWatch(const std::string& path, int flags = O_WRONLY | O_NONBLOCK)
+        : thread_([this, path, flags] {
+              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+              while (!done_ && std::chrono::steady_clock::now() < until)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              if (done_) return;
+              unblocked = true;
+              const int fd = ::open(path.c_str(), flags);
+              std::this_thread::sleep_for(std::chrono::milliseconds(200));
+              if (fd >= 0) ::close(fd);
+          }) {}
+    ~FifoWatch() {
+        done_ = true;
+        thread_.join();
+    }
+    void Done() { done_ = true; }
+    std::atomic<bool> unblocked{false};
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 class ReadFileTest : public ::testing::TestWithParam<BadFile> {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(folder.File("settings.json"));
         std::ofstream(folder.File("real.json")) << "{}";
+        ASSERT_EQ(::mkfifo(folder.File("pipe.json").c_str(), 0600), 0);
     }
     TempFolder folder;
 };
 
 TEST_P(ReadFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
     const std::string path = folder.File(GetParam().name);
+    FifoWatch watch(folder.File("pipe.json"));
     const auto text = ReadText(path);
+    watch.Done();
+    EXPECT_FALSE(watch.unblocked) << "the read waited for a writer";
     ASSERT_FALSE(text);
     EXPECT_NE(text.ErrorText().find(GetParam().message), std::string::npos) << text.ErrorText();
     // A scene file goes the same way: an error, never an exception.
@@ -43,7 +83,19 @@ TEST_P(ReadFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
 INSTANTIATE_TEST_SUITE_P(Files, ReadFileTest,
                          ::testing::Values(BadFile{"settings.json", "a folder, not a file"},
                                            BadFile{std::string("real.json\0.txt", 14), "NUL byte"},
-                                           BadFile{"missing.json", "cannot open"}));
+                                           BadFile{"missing.json", "cannot open"},
+                                           BadFile{"pipe.json", "not a regular file"}));
+
+TEST(LogFileTest, AFifoInPlaceOfTheLogIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const std::string path = folder.File("quillabee.log");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    FifoWatch watch(path, O_RDONLY | O_NONBLOCK);
+    EXPECT_FALSE(SetLogFile(path));
+    watch.Done();
+    EXPECT_FALSE(watch.unblocked) << "the log's open waited for a reader";
+    SetLogFile("");
+}
 
 TEST(DataPathTest, PathsFromDataStayInsideTheirFolder) {
     const struct {

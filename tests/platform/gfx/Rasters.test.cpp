@@ -130,6 +130,33 @@ TEST(SpriteSize, TheDeclaredSizeIsTheSizeOfARasterAtScaleOne) {
     EXPECT_FALSE(DeclaredSize(R"(<svg viewBox="0 0 4 4">)").has_value());
 }
 
+struct HugeSvg {
+    const char* name;
+    const char* root;  // the root element's width and height
+    Vec2 size;
+};
+
+class HugeSprite : public ::testing::TestWithParam<HugeSvg> {};
+
+// A root that asks for a huge size is taken at its word, not rasterised at it to learn it (that cost
+// seconds and gigabytes, and aborted in SDL past its limits); drawing it is bounded as every raster is.
+TEST_P(HugeSprite, IsLoadedWithItsSizeWithoutARasterAtIt) {
+    TempFolder folder;
+    std::ofstream(folder.File("big.svg")) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << GetParam().root
+                                          << "><rect width=\"10\" height=\"10\" fill=\"#f00\"/></svg>";
+    const std::shared_ptr<Sprite> sprite = Sprite::Load(folder.File("big.svg"), "Images/Big");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->size(), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roots, HugeSprite,
+    ::testing::Values(HugeSvg{"pixels", R"(width="12000px" height="12000px")", {12000, 12000}},
+                      HugeSvg{"digitsBeyondFive", R"(width="100000000" height="100000000")", {1e8f, 1e8f}},
+                      HugeSvg{"pixelsBeyondSdl", R"(width="100000000px" height="50px")", {1e8f, 50}},
+                      HugeSvg{"inches", R"(width="200in" height="100in")", {19200, 9600}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 SpriteRenderer& AddSprite(OffscreenScene& scene, const char* path, Vec2 size) {
     auto& s = scene.engine.scene().CreateObject("Sprite").AddComponent<SpriteRenderer>();
     s.sprite = path;

@@ -1,6 +1,7 @@
 #include "platform/net/WebClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -67,17 +68,21 @@ TEST(WebClientTest, AServerThatNeverAnswersHitsTheTimeOut) {
     EXPECT_NE(request->Error().find("imeout"), std::string::npos) << request->Error();
 }
 
-TEST(WebClientTest, FileUrlsReadLocalFiles) {
+// A file:// address could name a FIFO, whose open would hold the worker for good: only the web is
+// fetched, and local files are read with ReadFile.
+TEST(WebClientTest, FileUrlsFailAtOnceWithoutReadingAnything) {
     test::TempFolder folder;
     ASSERT_TRUE(WriteText(folder.File("NamesButton.txt"), "Play\nSkins\nWheel\n"));
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
     WebClient client;
-    const auto present = client.Get("file://" + folder.File("NamesButton.txt"));
-    const auto absent = client.Get("file://" + folder.File("id.txt"));
-    PollUntilDone(client, *present);
-    PollUntilDone(client, *absent);
-    EXPECT_FALSE(present->Failed()) << present->Error();
-    EXPECT_EQ(present->Text(), "Play\nSkins\nWheel\n");
-    EXPECT_TRUE(absent->Failed());
+    for (const std::string& url : {"file://" + folder.File("NamesButton.txt"), "FILE://" + folder.File("pipe")}) {
+        const auto request = client.Get(url);
+        ASSERT_TRUE(request->IsDone()) << url;
+        EXPECT_TRUE(request->Failed());
+        EXPECT_EQ(request->Text(), "");
+        EXPECT_NE(request->Error().find("only http and https"), std::string::npos) << request->Error();
+    }
+    EXPECT_EQ(client.RunningCount(), 0u);
 }
 
 TEST(WebClientTest, OtherSchemesAndOversizedBodiesFail) {
@@ -111,7 +116,7 @@ TEST(WebClientTest, WithoutLibcurlEveryRequestFailsAndTheReasonIsLoggedOnce) {
     SetLogToStderr(false);
     WebClient client(WebClientDef{.library = "libquillabee-no-such-curl.so.4"});
     const auto first = client.Get("http://127.0.0.1/first");
-    const auto second = client.Get("file:///etc/hostname");
+    const auto second = client.Get("https://127.0.0.1/second");
     PollUntilDone(client, *first);
     PollUntilDone(client, *second);
     const auto third = client.Get("http://127.0.0.1/third");

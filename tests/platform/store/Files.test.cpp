@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"jar:file:///app.apk!/assets", "id.txt", "jar:file:///app.apk!/assets/id.txt"},
                       JoinCase{"http://127.0.0.1:8000/a/", "TermsOfUse.txt", "http://127.0.0.1:8000/a/TermsOfUse.txt"}));
 
+TEST(FoldersTest, AFileUrlNamesALocalPath) {
+    EXPECT_EQ(FileUrlPath("file:///usr/share/quillabee"), "/usr/share/quillabee");
+    EXPECT_EQ(FileUrlPath("file://localhost/tmp/a%20b.txt"), "/tmp/a b.txt");
+    EXPECT_EQ(FileUrlPath("file:///tmp/100%"), "/tmp/100%");
+    EXPECT_EQ(FileUrlPath("http://host/x"), "");
+    EXPECT_EQ(FileUrlPath("/usr/share/quillabee"), "");
+}
+
 TEST(FoldersTest, UrlsAreTextsWithASchemeSeparator) {
     EXPECT_TRUE(IsUrl("file:///usr/share/quillabee"));
     EXPECT_TRUE(IsUrl("http://host/StreamingAssets"));
