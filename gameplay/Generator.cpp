@@ -1,5 +1,7 @@
 #include "gameplay/Generator.h"
 
+#include <cmath>
+
 #include "gameplay/GameAccess.h"
 #include "platform/core/Scene.h"
 #include "gameplay/GameManager.h"
@@ -22,6 +24,14 @@ constexpr int kMaxAngle = 30;             // degrees per item
 constexpr Vec2 kColliderOffset{-115, 0};  // layout units: the capsule's centre from the right end
 
 }  // namespace
+
+Color32 Generator::Pastel(Color32 tint) {
+    // The sky keeps its light: the tint is laid over it softened by white.
+    const auto soften = [](std::uint8_t c) {
+        return static_cast<std::uint8_t>(std::lround(255 * kPastelWhite + c * (1 - kPastelWhite)));
+    };
+    return {soften(tint.r), soften(tint.g), soften(tint.b), tint.a};
+}
 
 const char* Generator::KindName(int kind) {
     static constexpr const char* kNames[] = {"Sausage", "Confet", "Confet2", "Carrot", "HotDog", "IceCream"};
@@ -133,7 +143,7 @@ void Generator::SetPos(GameObject& item) {
 Routine Generator::ChangeBackground() {
     _rand = _rand > 4 ? 0 : _rand + 1;
     if (background == nullptr) co_return;
-    const Color32 target = colors[static_cast<std::size_t>(_rand) % colors.size()];
+    const Color32 target = Pastel(colors[static_cast<std::size_t>(_rand) % colors.size()]);
     float t = 0;
     background->color = Color32::Lerp(Color32::FromColor(background->color), target, t).ToColor();
     co_await NextFrame{};

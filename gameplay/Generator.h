@@ -50,6 +50,9 @@ public:
     Routine ChangeBackground();
 
     static const char* KindName(int kind);
+    // The background's tint for a colour of the table: the colour mixed with kPastelWhite of white.
+    static constexpr float kPastelWhite = 0.6f;
+    static Color32 Pastel(Color32 tint);
 
 protected:
     void Start() override;

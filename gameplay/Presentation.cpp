@@ -5,8 +5,10 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/Score.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
@@ -53,6 +55,28 @@ void TapHint::LateUpdate() {
     const Vec3 at = transform().localPosition();
     const auto wave = static_cast<float>(std::sin(Time().unscaledTime * 6.2831853));
     transform().SetLocalPosition({at.x + offset.x, at.y + offset.y + bob * wave, at.z});
+}
+
+void BandTint::Start() {
+    if (camera != nullptr) sky_ = camera->backgroundColor;
+}
+
+void BandTint::LateUpdate() {
+    if (camera == nullptr) return;
+    Color c = sky_;
+    if (background != nullptr) {
+        const Color t = background->DrawColor();
+        c = {c.r * t.r, c.g * t.g, c.b * t.b, 1};
+    }
+    for (const Image* dim : dims) {
+        // Shown, and not folded away to nothing (the wheel's screen hides by its scale).
+        if (dim == nullptr || !dim->gameObject().activeInHierarchy() || !dim->enabled() ||
+            !(dim->transform().lossyScale().x > 0))
+            continue;
+        const Color d = dim->DrawColor();
+        c = {Lerp(c.r, d.r, d.a), Lerp(c.g, d.g, d.a), Lerp(c.b, d.b, d.a), 1};
+    }
+    if (!(camera->backgroundColor == c)) camera->backgroundColor = c;
 }
 
 void PanelCloser::Close() { gameObject().SetActive(false); }

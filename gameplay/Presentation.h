@@ -2,6 +2,8 @@
 // Small pieces of presentation around the run: the live score label at the top of the screen and a
 // close control for simple panels.
 #include "platform/core/Component.h"
+#include <vector>
+
 #include "platform/core/Math.h"
 
 namespace qb {
@@ -9,6 +11,8 @@ namespace qb {
 class Score;
 class GameManager;
 class Text;
+class Camera;
+class Image;
 
 // Shows the run's points while a run is on screen; empty on the home screen and while a run is paused
 // (its 3-2-1 stands alone). Every point makes the
@@ -41,6 +45,22 @@ public:
 
 protected:
     void LateUpdate() override;
+};
+
+// The window's bands beside the game (the camera's clear colour) wear the sky's tint and dim with
+// the panels' dim layers, so they never stand out as a frame of another colour.
+class BandTint : public Component {
+public:
+    Camera* camera = nullptr;
+    Image* background = nullptr;  // the sky, whose tint the bands take
+    std::vector<Image*> dims;     // a panel's dim layer: shown, it darkens the bands as it does the game
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Color sky_{};  // the camera's own colour, before any tint
 };
 
 // Hides its own object; bound to a panel's close button.

@@ -13,6 +13,7 @@
 #include "gameplay/VolumeSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Image.h"
@@ -126,6 +127,10 @@ void RegisterGameplayTypes() {
         .Field("gameManager", &TapHint::gameManager)
         .Field("offset", &TapHint::offset)
         .Field("bob", &TapHint::bob);
+    r.Add<BandTint>("BandTint")
+        .Field("camera", &BandTint::camera)
+        .Field("background", &BandTint::background)
+        .Field("dims", &BandTint::dims);
     r.Add<PanelCloser>("PanelCloser").Op("Close", &PanelCloser::Close);
     r.Add<HitReaction>("HitReaction")
         .Field("gameManager", &HitReaction::gameManager)

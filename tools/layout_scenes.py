@@ -152,7 +152,9 @@ def documents():
 
 def _picture_part(name, sprite, pos, size, color=None):
     # Inside the surface, one unit is the surface's whole width or height.
-    return _o(name, _r(pos, size), [B["image"](sprite, color)])
+    # Pictures keep their own shape however the surface is scaled; a plain bar stretches.
+    extra = {"preserveAspect": True} if sprite else {}
+    return _o(name, _r(pos, size), [B["image"](sprite, color, **extra)])
 
 
 def how_to_picture():
@@ -166,7 +168,7 @@ def how_to_picture():
         _picture_part("Face", "Images/Faces/0", (0, 0), (0.062, 0.11)),
     ])
     return _o("Surface", _r((0, 0), (1, 1)), [
-        B["image"]("Images/Background/0"),
+        B["image"]("Images/Background/0", coverAspect=True),
         {"type": "Animator", "controller": "HowToRun"},
         {"type": "MeshSizeFitter", "fullscreen": "Canvas/HowTo",
          "constraints": [{"rect": "Canvas/HowTo/Stage/Body", "paddingY": 30},

@@ -174,6 +174,22 @@ def game_over_beat(make, objects, field_kids, canvas_kids):
                                   "flash": "Canvas/HitFlash", "camera": "Main Camera", "dizzy": "Field/Dizzy"})
 
 
+def band_tint(objects):
+    """The window's bands take the sky's tint and every panel's dim layer."""
+    dims = []
+
+    def walk(o, path):
+        here = path + "/" + o["name"] if path else o["name"]
+        if o["name"] == "Dim" and any(c["type"] == "Image" for c in o.get("components", [])):
+            dims.append(here)
+        for child in o.get("children", []):
+            walk(child, here)
+    for o in objects:
+        walk(o, "")
+    find(objects, "GameManager")["components"].append(
+        {"type": "BandTint", "camera": "Main Camera", "background": "Back/Background", "dims": dims})
+
+
 def add_play_feel(scene, make):
     objects = scene["objects"]
     field = find(objects, "Field")
@@ -212,6 +228,7 @@ def add_play_feel(scene, make):
          "newBestMark": "Canvas/ResultPanel/NewBest"},
     ]
     add_key_panels(objects)
+    band_tint(objects)
     music = find(objects, "BackgroundMusic")
     component(music, "AudioSource")["group"] = "Music"
     return scene

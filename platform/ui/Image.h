@@ -9,7 +9,10 @@ namespace qb {
 class Image : public Graphic {
 public:
     std::string sprite;           // resource path ("Images/Panel"); empty: a plain coloured rectangle
-    bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle, centred
+    bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle (as drawn), centred
+    // Cover the whole rectangle at the sprite's proportions (as drawn, the object's scale included) and
+    // crop what lies beyond it, evenly on both sides: a backdrop never looks squeezed on any screen.
+    bool coverAspect = false;
 
     void Render(RenderContext& context) override;
 };

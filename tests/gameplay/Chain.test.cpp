@@ -58,7 +58,7 @@ TEST_F(GameScenario, TheChainRecyclesItsItemsWithinTheAngleRulesAndTintsTheBackg
     EXPECT_EQ(g._rand, 1);
     Frames(40);
     const Color32 tint = Color32::FromColor(g.background->color);
-    const Color32 want = g.colors[1];
+    const Color32 want = Generator::Pastel(g.colors[1]);  // the table's colour over a sky kept light
     EXPECT_LE(std::abs(tint.r - want.r), 3);
     EXPECT_LE(std::abs(tint.g - want.g), 3);
     EXPECT_LE(std::abs(tint.b - want.b), 3);
@@ -100,6 +100,16 @@ TEST_P(ChainSpeed, RisesWithTheSecondsPlayedAtAnyRefreshRate) {
     StartUntouchableRun();
     Seconds(20);
     EXPECT_NEAR(generator().speed, 1 + 0.0001 * 60 * 20, 0.003);
+}
+
+TEST(BackgroundTint, StaysPastelForEveryColourOfTheTable) {
+    for (const Color32 c : Generator{}.colors) {
+        const Color32 p = Generator::Pastel(c);
+        for (const std::uint8_t channel : {p.r, p.g, p.b}) EXPECT_GE(channel, 150) << "a light tint, never a dark one";
+        EXPECT_EQ(p.a, c.a);
+        // The hue survives: the channels keep their order.
+        EXPECT_EQ(c.r < c.g, p.r < p.g || p.r == p.g);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ChainSpeed,

@@ -9,9 +9,11 @@
 #include "gameplay/Presentation.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Camera.h"
 #include "platform/core/RectTransform.h"
 #include "platform/os/DesktopGameService.h"
 #include "platform/os/GameService.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace qb::test {
@@ -506,6 +508,23 @@ TEST_F(PlayFeel, TapToFlyShowsOverTheHeldCharacterUntilItsFirstTap) {
     Run("tap 135 300\n");
     Frames(2);
     EXPECT_FALSE(hint.enabled()) << "gone with the first flap";
+}
+
+TEST_F(PlayFeel, TheWindowsBandsWearTheSkysTintAndDimWithThePanels) {
+    Boot();
+    Frames(2);
+    const Camera& camera = *Object("Main Camera").GetComponent<Camera>();
+    const Color sky = camera.backgroundColor;
+    Object("Back/Background").GetComponent<Image>()->color = {0.5f, 1, 1, 1};
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera.backgroundColor.r, sky.r * 0.5f);
+    EXPECT_FLOAT_EQ(camera.backgroundColor.g, sky.g);
+    manager().SettingsAction();
+    Frames(1);
+    EXPECT_LT(camera.backgroundColor.g, sky.g * 0.7f) << "dimmed with the settings' dim layer";
+    manager().CloseSettingsAction();
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera.backgroundColor.g, sky.g);
 }
 
 TEST(ScorePop, RisesFastThenEasesBack) {

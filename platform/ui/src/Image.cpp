@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/Texture.h"
@@ -21,9 +22,24 @@ void Image::Render(RenderContext& context) {
         quad.texture = context.GetTexture(sprite, pixels);
         if (quad.texture == nullptr) return;  // missing sprite: logged by the resources, draws nothing
         const Vec2 own = quad.texture->size();
-        if (preserveAspect && own.x > 0 && own.y > 0 && r.width > 0 && r.height > 0) {
-            const float fit = std::min(r.width / own.x, r.height / own.y);
-            const Vec2 size = own * fit;
+        if (coverAspect && own.x > 0 && own.y > 0 && r.width > 0 && r.height > 0 && axis.x > 0 && axis.y > 0) {
+            // Of the sprite, the centred part with the drawn rectangle's proportions.
+            const float drawn = (r.width * axis.x) / (r.height * axis.y), picture = own.x / own.y;
+            // Asked for at the covering size, so the kept part is as sharp as the rest of the screen.
+            const float cover = std::max(pixels.x / own.x, pixels.y / own.y);
+            if (const Texture* sharp = context.GetTexture(sprite, own * cover)) quad.texture = sharp;
+            if (drawn < picture) {
+                const float keep = drawn / picture;
+                quad.uv = {(1 - keep) / 2, 0, keep, 1};
+            } else {
+                const float keep = picture / drawn;
+                quad.uv = {0, (1 - keep) / 2, 1, keep};
+            }
+        } else if (preserveAspect && own.x > 0 && own.y > 0 && r.width > 0 && r.height > 0) {
+            // Fitted as drawn: a parent scaled unevenly (a fitted surface) leaves the picture's shape alone.
+            const Vec2 on = {axis.x > 0 ? axis.x : 1, axis.y > 0 ? axis.y : 1};
+            const float fit = std::min(r.width * on.x / own.x, r.height * on.y / own.y);
+            const Vec2 size{own.x * fit / on.x, own.y * fit / on.y};
             const Vec2 c = r.Center();
             r = {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
         }

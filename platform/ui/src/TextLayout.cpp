@@ -175,6 +175,15 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
             line.ascent = TTF_FontAscent(baseFont);
         }
         const float height = static_cast<float>(line.skip) * in.lineSpacing;
+        // A run is drawn as one string: its width is that string's, not the sum of its words' (at small
+        // sizes each word's width rounds on its own, and the sum fell short by the last mark or two).
+        float x = 0;
+        for (PlacedRun& p : line.items) {
+            p.x = x;
+            p.width = Measure({p.font, p.style & ~TTF_STYLE_UNDERLINE, false, {}}, p.text);
+            x += p.width;
+        }
+        line.width = x;
         const float x0 = (in.boxWidth - line.width) * align.x;
         for (PlacedRun& p : line.items) {
             p.x += x0;

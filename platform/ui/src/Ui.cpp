@@ -42,7 +42,8 @@ void RegisterUiTypes() {
         .Field("sprite", &Image::sprite)
         .Field("color", Own<Image>(&Image::color))
         .Field("raycastTarget", Own<Image>(&Image::raycastTarget))
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("coverAspect", &Image::coverAspect);
     r.Add<Portrait>("Portrait").Field("source", &Portrait::source).Field("fill", &Portrait::fill);
     r.Add<Text>("Text")
         .Field("text", &Text::text)

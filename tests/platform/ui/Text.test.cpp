@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <cmath>
+
 #include "platform/ui/Layout.h"
 #include "tests/platform/ui/UiScene.h"
 
@@ -55,6 +59,27 @@ TEST_F(TextTest, AnOutlinedTextIsOnePieceWithItsHaloAroundTheGlyphs) {
     EXPECT_EQ(scene.renderer->stats().quads, plainQuads) << "the halo is drawn in the text's own quad";
     EXPECT_TRUE(AnyPixel({0, 130, 100, 40}, {255, 0, 0, 255})) << "the glyphs keep their colour";
     EXPECT_TRUE(AnyPixel({0, 130, 100, 40}, {0, 255, 0, 255})) << "the halo surrounds them";
+}
+
+// At small sizes every word's width rounds on its own; a line is drawn as one string, so it is laid out
+// (and its raster made) as wide as that string, or its last mark is cut off ("food!" lost its "!").
+TEST_F(TextTest, ALineIsAsWideAsItsWholeStringSoItsLastMarkIsDrawn) {
+    for (const char* words : {"Tap to fly, dodge the food!", "Hold on and stay in the sky:"}) {
+        for (int size = 9; size <= 24; ++size) {
+            Text& t = MakeText(words, {0, 0}, {200, 40}, static_cast<float>(size));
+            t.wordWrap = false;
+            const float laidOut = t.PreferredWidth() * t.PixelsPerLayoutUnit();
+            TTF_Font* font =
+                scene.ui->fonts().Get(t.font, false,
+                                      static_cast<int>(std::lround(static_cast<float>(size) * t.PixelsPerLayoutUnit())));
+            ASSERT_NE(font, nullptr);
+            TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+            int whole = 0, height = 0;
+            TTF_SizeUTF8(font, words, &whole, &height);
+            EXPECT_EQ(laidOut, static_cast<float>(whole)) << words << " at " << size << " pixels";
+            t.gameObject().SetActive(false);
+        }
+    }
 }
 
 TEST_F(TextTest, UnchangedTextIsNotLaidOutOrUploadedAgain) {
