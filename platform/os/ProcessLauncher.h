@@ -3,6 +3,7 @@
 // argument vector, never through a shell, so an address or a path cannot run anything else.
 // Tests inject their own launcher so that no browser or viewer opens.
 #include <sys/types.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ public:
 private:
     std::vector<pid_t> children;
 };
+
+// The system's own launcher: posix_spawnp on the desktop; in the browser "xdg-open ADDRESS" opens the
+// address in a new tab and "xdg-open FILE" hands the file to the share sheet (or downloads it).
+std::unique_ptr<ProcessLauncher> OpenSystemLauncher();
 
 }  // namespace qb
