@@ -60,6 +60,11 @@
     if (folder && !state[folder].timer) state[folder].timer = setTimeout(() => flushFolder(folder), 50);
   };
   Module.qbFlush = flush;
+  // A durable write (the game's WriteFile) is written back now.
+  Module.qbFlushPath = (path) => {
+    const folder = folders.find((f) => path === f || path.startsWith(f + "/"));
+    if (folder) flushFolder(folder);
+  };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
