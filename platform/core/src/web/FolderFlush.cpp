@@ -5,11 +5,16 @@
 #include "platform/core/src/FolderFlush.h"
 
 namespace qb {
+namespace {
 
-void FlushFolderOf(const std::string& path) {
-    // clang-format off
-    EM_ASM({ if (Module.qbFlushPath) Module.qbFlushPath(UTF8ToString($0)); }, path.c_str());
-    // clang-format on
-}
+// clang-format off
+EM_JS(void, qb_flush_folder_of, (const char* path), {
+    if (Module.qbFlushPath) Module.qbFlushPath(UTF8ToString(path));
+});
+// clang-format on
+
+}  // namespace
+
+void FlushFolderOf(const std::string& path) { qb_flush_folder_of(path.c_str()); }
 
 }  // namespace qb
