@@ -209,7 +209,7 @@ std::string ModuleHost::Start() {
 void ModuleHost::RunFrame(float headlessDt) {
     State& s = *state_;
     Engine& engine = *s.engine;
-    s.launcher.ReapFinished();
+    s.launcher->ReapFinished();
     if (s.window == nullptr) {
         engine.Frame(headlessDt);
         return;

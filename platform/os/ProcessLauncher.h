@@ -14,6 +14,8 @@ public:
     virtual ~ProcessLauncher() = default;
     // argv[0] is looked up on PATH. True when the program was started; its outcome is not awaited.
     virtual bool Launch(const std::vector<std::string>& argv) = 0;
+    // Called by the frame loop: collects the helpers that have ended (nothing to do where none are started).
+    virtual void ReapFinished() {}
 };
 
 // posix_spawnp without waiting. The frame loop calls ReapFinished, so a helper that has ended (a browser
@@ -23,7 +25,7 @@ public:
     ~SpawnLauncher() override;
     bool Launch(const std::vector<std::string>& argv) override;
     // Collects the helpers that have ended; costs nothing while none runs.
-    void ReapFinished();
+    void ReapFinished() override;
     std::size_t running() const { return children.size(); }
 
 private:
