@@ -5,7 +5,6 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "app/Console.h"
 #include "app/InputCommands.h"
@@ -95,7 +94,7 @@ struct ModuleHost::State {
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<WebClient> web;
     std::unique_ptr<WebPoller> webPoller;
-    SpawnLauncher launcher;
+    std::unique_ptr<ProcessLauncher> launcher = OpenSystemLauncher();
     std::unique_ptr<DesktopShare> share;
     std::unique_ptr<DesktopBrowser> browser;
     std::unique_ptr<DesktopGameService> gameService;
@@ -152,8 +151,8 @@ std::string ModuleHost::Start() {
     engine.AddSystem(*s.webPoller);
     engine.Provide<WebClient>(s.web.get());
 
-    s.share = std::make_unique<DesktopShare>(s.launcher);
-    s.browser = std::make_unique<DesktopBrowser>(s.launcher);
+    s.share = std::make_unique<DesktopShare>(*s.launcher);
+    s.browser = std::make_unique<DesktopBrowser>(*s.launcher);
     s.gameService = DesktopGameService::Open(s.folders.data + "/scores.sqlite");
     s.gameService->SetLeaderboardListener(
         [&engine, &s] { ShowLeaderboardOverlay(engine.scene(), s.gameService->Scores()); });
@@ -212,7 +211,7 @@ std::string ModuleHost::Start() {
 void ModuleHost::RunFrame(float headlessDt) {
     State& s = *state_;
     Engine& engine = *s.engine;
-    s.launcher.ReapFinished();
+    s.launcher->ReapFinished();
     if (s.window == nullptr) {
         engine.Frame(headlessDt);
         return;
@@ -226,7 +225,7 @@ void ModuleHost::RunFrame(float headlessDt) {
     s.lastFrame = now;
     if (engine.paused()) {
         // Out of focus: nothing runs; sleep instead of spinning.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        s.window->Sleep(std::chrono::milliseconds(50));
         return;
     }
     engine.Frame(dt);
@@ -254,9 +253,11 @@ void ModuleHost::RunFrame(float headlessDt) {
     if (fps > 0) {
         const auto budget = std::chrono::duration<double>(1.0 / fps);
         const auto spent = std::chrono::steady_clock::now() - now;
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        if (spent < budget) s.window->Sleep(budget - spent);
     }
 }
+
+bool ModuleHost::Resting() const { return state_->window != nullptr && state_->window->Resting(); }
 
 void ModuleHost::AddConsoleCommands(Console& console) {
     State& s = *state_;

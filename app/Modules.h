@@ -22,6 +22,9 @@ public:
     // Opens what the run needs (window or offscreen target, audio, store); "" or why it failed.
     [[nodiscard]] std::string Start();
     void RunFrame(float headlessDt);
+    // The window rests (a still screen, see Window::WaitForEvent) and no event came: the browser's loop
+    // skips this frame. Always false headless and on the desktop, where the rest sleeps instead.
+    bool Resting() const;
     void AddConsoleCommands(Console& console);
 
 private:

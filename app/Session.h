@@ -24,6 +24,7 @@ public:
     // Opens the modules and loads the first scene; "" or the message to print (exit status 2).
     [[nodiscard]] std::string Start();
     void RunFrame();
+    bool Resting() const { return modules_.Resting(); }
     void AddConsoleCommands(Console& console) { modules_.AddConsoleCommands(console); }
 
     Engine& engine() { return engine_; }

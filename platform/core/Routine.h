@@ -14,7 +14,7 @@
 // A routine belongs to the component that started it. It stops when that component's object is hidden
 // or destroyed, or by StopAllRoutines; disabling the component alone does not stop it, and neither does
 // cancelling the component's delayed calls.
-#include <coroutine>
+#include "platform/core/Compat.h"
 #include <cstdint>
 #include <memory>
 #include <utility>

@@ -11,6 +11,7 @@
 // input's keys; F11 and Alt+Enter → fullscreen; resize → SetScreenSize (the frame's pixels: the game
 // keeps its portrait shape, see Letterbox.h); mouse and first-finger touch → the pointer queue (frame
 // pixels, lower-left origin).
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,7 +77,13 @@ public:
     void AddDamage(const std::vector<PixelBox>& boxes) override;
 
     // Sleeps until an event arrives or `ms` milliseconds pass (the event stays queued for PumpEvents).
+    // In the browser nothing may sleep: the loop's frames are the page's animation frames, and this
+    // marks the next ones up to then as resting (Resting()), which the page's loop skips.
     void WaitForEvent(int ms);
+    // Sleeps this long (the loop keeping its own frame rate); the browser paces its frames itself.
+    void Sleep(std::chrono::duration<double> time);
+    // In the browser: a rest asked for by WaitForEvent is still running and no event came. Else false.
+    bool Resting() const;
 
     // Handles every pending event; returns false once the window was closed.
     bool PumpEvents(Engine& engine);
@@ -111,6 +118,7 @@ private:
     int aspectWidth_ = 0, aspectHeight_ = 0;
     bool pads_ = false;       // the gamepad subsystem is up
     int unfocusedPumps_ = 0;  // pumps since the focus went
+    double restUntil_ = 0;    // the browser's rest, in the page's milliseconds
     std::vector<_SDL_GameController*> controllers_;
 };
 

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/Compat.h"  // operator<=> over std::string on the browser build
+
 namespace qb::nrbf {
 
 enum class RecordType : std::uint8_t {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/SdlMixerBackend.h"
+#include "platform/audio/src/LateVoices.h"
 #include "platform/audio/SilentBackend.h"
 #include "platform/core/Log.h"
 
@@ -51,7 +52,7 @@ public:
 
     void FreeClip(ClipHandle clip) override {
         Take();
-        std::erase_if(pendingLoops_, [clip](const auto& item) { return item.second.clip == clip; });
+        voices_.ForgetClip(clip);
         if (!adopted_) {
             freedEarly_.push_back(clip);  // the opening thread may still be decoding it: freed on adoption
             return;
@@ -65,45 +66,23 @@ public:
     VoiceHandle Start(ClipHandle clip, float volume, bool loop, const VoiceTag& tag) override {
         Take();
         const auto it = clips_.find(clip);
-        if (adopted_ && it != clips_.end()) {
-            const VoiceHandle real = real_->Start(it->second, volume, loop, tag);
-            if (real == 0) return 0;
-            const VoiceHandle mine = nextVoice_++;
-            voices_[mine] = real;
-            return mine;
-        }
+        if (adopted_ && it != clips_.end()) return voices_.Add(real_->Start(it->second, volume, loop, tag));
         if (!loop) return 0;  // an effect asked for before the device was there: it would come late
-        const VoiceHandle mine = nextVoice_++;
-        pendingLoops_[mine] = {clip, volume, std::string(tag.source), std::string(tag.clip), tag.frame};
-        return mine;
+        return voices_.Wait(clip, volume, tag);
     }
 
     void SetVolume(VoiceHandle voice, float volume, std::int64_t frame) override {
-        if (auto pending = pendingLoops_.find(voice); pending != pendingLoops_.end()) {
-            pending->second.volume = volume;
-        } else if (auto it = voices_.find(voice); it != voices_.end()) {
-            real_->SetVolume(it->second, volume, frame);
-        }
+        voices_.SetVolume(real_.get(), voice, volume, frame);
     }
 
-    void Stop(VoiceHandle voice, std::int64_t frame) override {
-        if (pendingLoops_.erase(voice) > 0) return;
-        if (auto it = voices_.find(voice); it != voices_.end()) {
-            real_->Stop(it->second, frame);
-            voices_.erase(it);
-        }
-    }
+    void Stop(VoiceHandle voice, std::int64_t frame) override { voices_.Stop(real_.get(), voice, frame); }
 
-    bool IsPlaying(VoiceHandle voice) const override {
-        if (pendingLoops_.contains(voice)) return true;
-        const auto it = voices_.find(voice);
-        return it != voices_.end() && real_->IsPlaying(it->second);
-    }
+    bool IsPlaying(VoiceHandle voice) const override { return voices_.IsPlaying(real_.get(), voice); }
 
     void Advance(float seconds) override {
         Take();
         if (!adopted_) return;
-        std::erase_if(voices_, [this](const auto& item) { return !real_->IsPlaying(item.second); });
+        voices_.Prune(*real_);
         real_->Advance(seconds);
     }
 
@@ -116,13 +95,6 @@ private:
         ClipHandle mine, real;  // real 0: the file could not be decoded
         std::string file;
     };
-    struct Loop {
-        ClipHandle clip;
-        float volume;
-        std::string source, path;  // the tag's text, kept: the caller's views do not outlive the call
-        std::int64_t frame;
-    };
-
     // The opening thread: the device, then every clip asked for meanwhile.
     void Open() {
         Work();
@@ -194,14 +166,7 @@ private:
             }
         }
         freedEarly_.clear();
-        for (const auto& [mine, loop] : pendingLoops_) {
-            const auto clip = clips_.find(loop.clip);
-            if (clip == clips_.end()) continue;
-            const VoiceTag tag{loop.source, loop.path, loop.frame};
-            if (const VoiceHandle real = real_->Start(clip->second, loop.volume, true, tag); real != 0)
-                voices_[mine] = real;
-        }
-        pendingLoops_.clear();
+        voices_.StartWaiting(*real_, clips_);
     }
 
     // Shared with the opening thread (under mutex_) until finished_; the loop's alone after that.
@@ -216,10 +181,8 @@ private:
     // The loop's own.
     bool adopted_ = false;
     ClipHandle nextClip_ = 1;
-    VoiceHandle nextVoice_ = 1;
-    std::unordered_map<ClipHandle, ClipHandle> clips_;     // ours to the device's
-    std::unordered_map<VoiceHandle, VoiceHandle> voices_;  // ours to the device's
-    std::unordered_map<VoiceHandle, Loop> pendingLoops_;   // looping voices waiting for the device
+    std::unordered_map<ClipHandle, ClipHandle> clips_;  // ours to the device's
+    LateVoices voices_;
     std::vector<ClipHandle> freedEarly_;
     std::thread opener_;  // last: it starts once everything above exists
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
@@ -22,7 +23,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = name;
     op->path_ = PathOf(name);
-    op->parsing_ = std::async(std::launch::async, [path = op->path_] {
+    op->parsing_ = RunInBackground([path = op->path_] {
         nlohmann::json data;
         std::string error = ReadSceneJson(path, data);
         return std::make_pair(std::move(error), std::move(data));

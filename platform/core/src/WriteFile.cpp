@@ -1,5 +1,7 @@
 #include "platform/core/WriteFile.h"
 
+#include "platform/core/src/FolderFlush.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,13 +50,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // Unique per process and per write, so that two writers of one path (two screenshots in the same second)
 // never share a temporary file.
 std::string TemporaryName(const std::string& path) {
@@ -84,11 +79,8 @@ Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, D
         ::unlink(temporary.c_str());
         return error;
     }
-    if (durability == Durability::Flushed) {
-        // The rename itself is durable only once the folder is flushed.
-        FileHandle folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.IsOpen()) ::fsync(folder.Get());
-    }
+    // The rename itself is durable only once the folder is flushed.
+    if (durability == Durability::Flushed) FlushFolderOf(path);
     return {};
 }
 
@@ -98,6 +90,7 @@ Status WriteFileInPlace(const std::string& path, std::span<const std::uint8_t> b
     if (!WriteAll(file.Get(), bytes)) return SystemError("cannot write", path);
     if (::fsync(file.Get()) != 0) return SystemError("cannot flush", path);
     if (!file.Close()) return SystemError("cannot close", path);
+    FlushFolderOf(path);
     return {};
 }
 

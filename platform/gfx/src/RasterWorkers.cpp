@@ -4,26 +4,6 @@
 
 namespace qb {
 
-void RasterJob::Run() {
-    int queued = kQueued;
-    if (!state_.compare_exchange_strong(queued, kRunning, std::memory_order_acq_rel)) return;
-    if (!cancelled_.load(std::memory_order_relaxed)) result_ = work_(readBack_);
-    work_ = nullptr;  // whatever the work held (the SVG text) goes with it
-    {
-        std::lock_guard lock(mutex_);
-        state_.store(kDone, std::memory_order_release);
-    }
-    finished_.notify_all();
-}
-
-void RasterJob::Wait() {
-    if (done()) return;
-    cancelled_.store(false, std::memory_order_relaxed);
-    Run();
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return done(); });
-}
-
 RasterWorkers::RasterWorkers(int threads) {
     if (threads <= 0) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
@@ -41,13 +21,6 @@ RasterWorkers::~RasterWorkers() {
     for (std::thread& t : threads_) t.join();
 }
 
-std::shared_ptr<RasterJob> RasterWorkers::Submit(std::function<std::shared_ptr<RasterResult>(bool&)> work, bool urgent) {
-    auto job = std::make_shared<RasterJob>(std::move(work));
-    // The queue holds its own reference: a job given up by the loop still finishes (or is skipped).
-    Post([job] { job->Run(); }, urgent);
-    return job;
-}
-
 void RasterWorkers::Post(std::function<void()> work, bool urgent) {
     outstanding_.fetch_add(1, std::memory_order_acq_rel);
     {
@@ -56,6 +29,19 @@ void RasterWorkers::Post(std::function<void()> work, bool urgent) {
         else queue_.push_back(std::move(work));
     }
     wake_.notify_one();
+}
+
+bool RasterWorkers::RunOne() {
+    std::function<void()> work;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return false;
+        work = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    work();
+    outstanding_.fetch_sub(1, std::memory_order_acq_rel);
+    return true;
 }
 
 void RasterWorkers::Loop() {

@@ -67,18 +67,24 @@ public:
                                       bool urgent = false);
     // Work with no result (a file written, old files removed).
     void Post(std::function<void()> work, bool urgent = false);
+    // Runs the oldest queued piece of work on the calling thread; false when nothing was queued. A loop
+    // that must wait for the workers helps them instead of only sleeping (the browser build has no
+    // workers: its queue is run between frames and by whoever waits).
+    bool RunOne();
     // Jobs handed in and not finished yet.
     int outstanding() const { return outstanding_.load(std::memory_order_acquire); }
     int threadCount() const { return static_cast<int>(threads_.size()); }
 
 private:
     void Loop();
+    void ScheduleSlice();  // the browser build's next slice of the queue
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
     std::atomic<int> outstanding_{0};
-    bool stopping_ = false;
+    [[maybe_unused]] bool stopping_ = false;  // the threads' (the browser build has none)
+    [[maybe_unused]] int sliceTimer_ = 0;     // the browser build's next slice, 0 when none is due
 };
 
 }  // namespace qb

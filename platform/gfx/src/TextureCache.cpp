@@ -496,7 +496,9 @@ bool TextureCache::Coming() const {
 }
 
 void TextureCache::WaitForWorkers() const {
-    while (workers_->outstanding() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (workers_->outstanding() > 0) {
+        if (!workers_->RunOne()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace qb

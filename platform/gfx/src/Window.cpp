@@ -188,8 +188,6 @@ void Window::AddDamage(const std::vector<PixelBox>& boxes) {
     damage_.insert(damage_.end(), boxes.begin(), boxes.end());
 }
 
-void Window::WaitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
-
 Window::~Window() {
     for (SDL_GameController* pad : controllers_) SDL_GameControllerClose(pad);
     if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

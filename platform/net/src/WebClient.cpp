@@ -48,12 +48,6 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
-std::string WebRequest::Error() const {
-    if (!error.empty()) return error;
-    if (done && status >= 400) return "HTTP " + std::to_string(status);
-    return {};
-}
-
 // The worker owns every libcurl handle. The game-loop thread and the worker meet only at the two queues
 // below, under one mutex held for a push or a swap. libcurl is opened by the worker at the first request
 // (CurlLibrary.h); until then the worker sleeps on a condition variable, afterwards in curl_multi_poll.

@@ -35,4 +35,6 @@ bool SpawnLauncher::Launch(const std::vector<std::string>& argv) {
     return true;
 }
 
+std::unique_ptr<ProcessLauncher> OpenSystemLauncher() { return std::make_unique<SpawnLauncher>(); }
+
 }  // namespace qb

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/Compat.h"  // floating-point std::from_chars on the browser build
+
 namespace qb {
 namespace {
 

@@ -1,0 +1,145 @@
+// The game in a browser page. The page (app/web/shell) packs the assets, mounts the player's data and
+// cache folders on IndexedDB and passes the address's options (?seed=N&clock=ISO) as arguments before this
+// runs. The loop is the page's animation frames; the automation console answers the page's
+// `quillabee.console(line)`; the page tells the game when it goes hidden and comes back.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Console.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace qb {
+namespace {
+
+constexpr int kFramesToPause = 5;  // frames run when the page goes hidden: the run pauses and shows its panel
+
+// clang-format off
+EM_JS(void, qb_page_failed, (const char* text), {
+    if (Module.qbFailed) Module.qbFailed(UTF8ToString(text));
+});
+EM_JS(void, qb_page_started, (), {
+    if (Module.qbStarted) Module.qbStarted();
+});
+// clang-format on
+
+struct Page {
+    Options options;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Console> console;
+    std::ostringstream consoleOut;
+    std::string answer;  // the last console answer, alive until the next one
+    // The loop's own frames (not the console's): how many, and the longest, in milliseconds.
+    long frames = 0;
+    double longest = 0;
+};
+
+Page& ThePage() {
+    static Page page;
+    return page;
+}
+
+void RunFrame() {
+    Page& page = ThePage();
+    page.session->RunFrame();
+    if (!page.session->scenes().failure().empty()) {
+        qb_page_failed(page.session->scenes().failure().c_str());
+        emscripten_cancel_main_loop();
+    }
+}
+
+void AnimationFrame() {
+    Page& page = ThePage();
+    if (page.session->Resting()) return;
+    const double start = emscripten_get_now();
+    RunFrame();
+    page.longest = std::max(page.longest, emscripten_get_now() - start);
+    ++page.frames;
+}
+
+}  // namespace
+}  // namespace qb
+
+// The automation console's line, as `--script` runs it; the answer is everything it printed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_console_line(const char* line) {
+    qb::Page& page = qb::ThePage();
+    if (page.console == nullptr) return "the game has not started";
+    page.consoleOut.str({});
+    page.consoleOut.clear();
+    const std::string error = page.console->RunLine(line != nullptr ? line : "");
+    page.answer = page.consoleOut.str();
+    if (!error.empty()) page.answer += error + "\n";
+    return page.answer.c_str();
+}
+
+// The loop's frames since the last call and the longest of them: {"frames":N,"longestMs":X} (bench/web).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_frame_stats() {
+    qb::Page& page = qb::ThePage();
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"frames\":%ld,\"longestMs\":%.2f}", page.frames, page.longest);
+    page.answer = text;
+    page.frames = 0;
+    page.longest = 0;
+    return page.answer.c_str();
+}
+
+// The page went hidden (another tab, the home screen) or came back. Hidden, the page gets no more frames:
+// a few run at once so that a run pauses itself and its panel is there when the player returns.
+extern "C" EMSCRIPTEN_KEEPALIVE void qb_page_hidden(int hidden) {
+    qb::Page& page = qb::ThePage();
+    if (page.session == nullptr) return;
+    qb::Engine& engine = page.session->engine();
+    if (hidden != 0) {
+        engine.SetFocused(false);
+        for (int i = 0; i < qb::kFramesToPause && !engine.paused(); ++i) qb::RunFrame();
+    } else {
+        engine.SetFocused(true);
+        engine.SetPaused(false);
+    }
+}
+
+namespace qb {
+namespace {
+
+int StartPage(int argc, char** argv) {
+    Page& page = ThePage();
+    const ParsedOptions parsed = ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        qb_page_failed(("the address's options: " + parsed.error).c_str());
+        return 2;
+    }
+    page.options = parsed.options;
+    // The page's own folders: data and cache live in IndexedDB, the assets are packed with the page.
+    if (page.options.dataDir.empty()) page.options.dataDir = "/data";
+    if (page.options.cacheDir.empty()) page.options.cacheDir = "/cache";
+    if (page.options.assetsDir.empty()) page.options.assetsDir = "/assets";
+    Folders folders;
+    folders.data = page.options.dataDir;
+    folders.cache = page.options.cacheDir;
+    folders.assets = page.options.assetsDir;
+    folders.streamingAssets = folders.assets + "/StreamingAssets";
+
+    page.session = std::make_unique<Session>(page.options, folders);
+    if (auto error = page.session->Start(); !error.empty()) {
+        qb_page_failed(error.c_str());
+        return 2;
+    }
+    page.console = std::make_unique<Console>(page.session->engine(), RunFrame, page.consoleOut);
+    page.session->AddConsoleCommands(*page.console);
+    qb_page_started();
+    emscripten_set_main_loop(AnimationFrame, 0, false);
+    return 0;
+}
+
+}  // namespace
+}  // namespace qb
+
+int main(int argc, char** argv) { return qb::StartPage(argc, argv); }

@@ -1,0 +1,147 @@
+// The page around the game: loading screen and progress, what went wrong when the game cannot start,
+// the page's options, touch and sound, the page going hidden, the offline cache and the automation hook
+// `quillabee.console(line)` (a promise of the text the headless console prints for that line).
+(function () {
+  "use strict";
+  const $ = (id) => document.getElementById(id);
+  const loading = $("loading");
+  const bar = $("bar").firstElementChild;
+  const status = $("status");
+  let failed = false;
+  let started = false;
+  let startedResolve;
+  const startedPromise = new Promise((resolve) => { startedResolve = resolve; });
+
+  const fail = (title, detail) => {
+    if (failed) return;
+    failed = true;
+    loading.classList.remove("gone");
+    $("bar").style.display = "none";
+    status.style.display = "none";
+    const problem = $("problem");
+    problem.replaceChildren();
+    const b = document.createElement("b");
+    b.textContent = title;
+    problem.append(b, document.createTextNode(detail));
+    problem.style.display = "block";
+  };
+
+  let noticeTimer = 0;
+  const notice = (text) => {
+    const box = $("notice");
+    box.textContent = text;
+    box.style.display = "block";
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { box.style.display = "none"; }, 7000);
+  };
+
+  if (location.protocol === "file:") {
+    fail("Quillabee has to come from a web server.",
+         "Browsers do not run it from a file on disk. Serve the folder with any static file server " +
+         "(make web-run does) and open the address it prints.");
+    return;
+  }
+  if (typeof WebAssembly !== "object") {
+    fail("This browser cannot run Quillabee.", "It needs WebAssembly, which this browser does not offer.");
+    return;
+  }
+
+  // ?seed=N&clock=YYYY-MM-DDTHH:MM:SS&renderer=gpu|software, as on the command line.
+  const query = new URLSearchParams(location.search);
+  const args = [];
+  for (const name of ["seed", "clock", "renderer"]) {
+    if (query.has(name)) args.push("--" + name, query.get(name));
+  }
+  if (!query.has("renderer")) args.push("--renderer", "gpu");
+
+  const canvas = $("canvas");
+  const showProgress = (text) => {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+    if (m) bar.style.width = Math.min(100, (100 * Number(m[1])) / Number(m[2])) + "%";
+    if (text && !m) status.textContent = text;
+    else if (m) status.textContent = "Loading…";
+  };
+
+  // Sound may start only after the player touched the page; the game opens its device then.
+  const touched = () => { Module.qbTouched = true; };
+  for (const type of ["pointerdown", "touchstart", "keydown", "mousedown"]) {
+    addEventListener(type, touched, {capture: true, passive: true});
+  }
+  // No long-press menu, pinch or double-tap zoom over the game.
+  document.addEventListener("contextmenu", (e) => e.preventDefault());
+  document.addEventListener("gesturestart", (e) => e.preventDefault());
+  document.addEventListener("dblclick", (e) => e.preventDefault());
+  document.addEventListener("touchmove", (e) => { if (e.touches.length > 1) e.preventDefault(); }, {passive: false});
+
+  const audio = (running) => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (running && context.state === "suspended") context.resume().catch(() => {});
+    if (!running && context.state === "running") context.suspend().catch(() => {});
+  };
+  document.addEventListener("visibilitychange", () => {
+    const hidden = document.visibilityState === "hidden";
+    audio(!hidden);
+    if (started) Module._qb_page_hidden(hidden ? 1 : 0);
+  });
+
+  const Module = (window.Module = {
+    canvas,
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      // The moment the home screen is first on screen, for bench/web (milliseconds since navigation).
+      if (window.quillabee && !window.quillabee.homeDrawnAt && text.startsWith("home screen drawn"))
+        window.quillabee.homeDrawnAt = performance.now();
+      console.info(text);
+    },
+    setStatus: showProgress,
+    monitorRunDependencies: () => {},
+    locateFile: (path) => path,
+    onAbort: (what) => fail("Quillabee stopped.", String(what)),
+    qbPage: {
+      storageRefused: () => notice("This browser keeps nothing for this page: your progress will not be kept."),
+    },
+    qbFailed: (text) => fail("Quillabee cannot start.", text),
+    qbStarted: () => {
+      started = true;
+      bar.style.width = "100%";
+      requestAnimationFrame(() => requestAnimationFrame(() => loading.classList.add("gone")));
+      startedResolve();
+    },
+  });
+
+  addEventListener("error", (event) => {
+    const text = String(event.message || event.error || "");
+    if (/NetworkError|failed to load|fetching of the wasm/i.test(text))
+      fail("A file of the game did not arrive.", text + " Check the connection and reload the page.");
+  });
+  addEventListener("unhandledrejection", (event) => {
+    const text = String((event.reason && event.reason.message) || event.reason || "");
+    if (/fetch|wasm|NetworkError/i.test(text)) fail("A file of the game did not arrive.", text);
+  });
+
+  window.quillabee = {
+    started: startedPromise,
+    console: (line) => startedPromise.then(() => Module.ccall("qb_console_line", "string", ["string"], [String(line)])),
+    // Writes the player's folders back now; resolves to whether the browser kept them.
+    flush: () => new Promise((resolve) => Module.qbFlush(resolve)),
+    frameStats: () => JSON.parse(Module.ccall("qb_frame_stats", "string", [], [])),
+    homeDrawnAt: 0,
+    memory: () => ({
+      wasmHeap: Module.HEAP8 ? Module.HEAP8.length : 0,
+      jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0,
+    }),
+  };
+
+  const script = document.createElement("script");
+  script.src = "quillabee.js";
+  script.onerror = () => fail("A file of the game did not arrive.", "quillabee.js could not be loaded. Reload the page.");
+  document.body.appendChild(script);
+
+  if ("serviceWorker" in navigator) {
+    addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.info("quillabee: no offline copy: " + e));
+    });
+  }
+})();

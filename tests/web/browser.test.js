@@ -1,0 +1,106 @@
+#!/usr/bin/env node
+// The web build in headless Chromium at a phone's size with touch: it reaches the home screen, a touch
+// lifts the character, a value written is there after a reload, a second visit plays with the server
+// gone (the offline copy), and no page error shows on the way. Screenshots go to build/web-test/.
+//
+//   node tests/web/browser.test.js [build/web]
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const {Browser} = require("./cdp.js");
+const {serve} = require("../../tools/web-serve.js");
+
+const root = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
+const shots = path.join(__dirname, "..", "..", "build", "web-test");
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let failures = 0;
+function check(what, ok, detail = "") {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${ok || !detail ? "" : ": " + detail}`);
+  if (!ok) failures++;
+}
+
+// An expect's answer: "ok: ..." when it holds.
+const holds = (answer) => answer.startsWith("ok:");
+
+// Runs the expect `line` until it holds, for up to `ms` of real time while the page's own loop plays on;
+// "" then, else the last answer.
+async function until(page, line, ms = 30000) {
+  const end = Date.now() + ms;
+  let answer = "";
+  while (Date.now() < end) {
+    answer = await page.console(line);
+    if (holds(answer)) return "";
+    await sleep(100);
+  }
+  return answer.trim();
+}
+
+async function visit(page, url) {
+  await page.goto(url);
+  await page.eval("quillabee.started", 60000);
+  return until(page, "expect Canvas/Menu .active == true");
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(root, "index.html"))) throw new Error(`no web build in ${root} (make web)`);
+  fs.mkdirSync(shots, {recursive: true});
+  const server = await serve(root, 0);
+  const url = `http://127.0.0.1:${server.address().port}/?seed=7&clock=2026-05-07T09:00:00`;
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    await page.start({width: 390, height: 844, scale: 3, touch: true});
+
+    const home = await visit(page, url);
+    check("the home screen shows", home === "", home);
+    check("a fresh store: no run yet", holds(await page.console("expect GameManager GameManager.gameStatus == 0")));
+    await page.screenshot(path.join(shots, "home.png"));
+
+    // A run, then a real touch on the canvas: the character, hanging until the first tap, takes off.
+    await page.console("press Canvas/Menu/StartButton");
+    check("the start button starts a run", (await until(page, "expect GameManager GameManager.gameStatus == 1")) === "");
+    await sleep(500);  // past the start's guard against a double tap's second flap
+    check("the character hangs before the first tap",
+          holds(await page.console('expect Field/StandartSkins/Player0 .Rigidbody2D.bodyType == "Static"')));
+    await page.touch(195, 500);
+    const lifted = await until(page, 'expect Field/StandartSkins/Player0 .Rigidbody2D.bodyType == "Dynamic"', 5000);
+    check("a touch lifts the character", lifted === "", lifted);
+    await page.screenshot(path.join(shots, "run.png"));
+
+    // Values written now are there after a reload (written back to IndexedDB within a second).
+    await page.console("pref set webCheck int 4711");
+    await sleep(1000);
+    const kept = await visit(page, url);
+    check("the home screen shows after a reload", kept === "", kept);
+    const value = await page.console("pref get webCheck");
+    check("a value is kept over a reload", value.trim() === "webCheck = 4711", value);
+
+    // The offline copy: once the service worker holds the build, the game plays with no server at all.
+    const cached = await page.eval(
+      "navigator.serviceWorker.ready.then(() => caches.keys()).then((k) => k.filter((n) => n.startsWith('quillabee-')).length)");
+    check("the service worker keeps the build", cached === 1, `caches: ${cached}`);
+    await page.eval("caches.keys().then((k) => caches.open(k.find((n) => n.startsWith('quillabee-')))).then((c) => c.keys()).then((r) => r.length)");
+    server.close();
+    server.closeAllConnections();
+    const offline = await visit(page, url);
+    check("a second visit plays offline", offline === "", offline);
+    await page.console("press Canvas/Menu/StartButton");
+    check("an offline run starts", (await until(page, "expect GameManager GameManager.gameStatus == 1")) === "");
+    await page.screenshot(path.join(shots, "offline.png"));
+
+    check("no page error", page.errors.length === 0, "\n  " + page.errors.join("\n  "));
+  } finally {
+    await browser.close();
+  }
+  if (failures > 0) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+  }
+  console.log("web: every check held");
+}
+
+main().catch((error) => {
+  console.error("web test:", error.message || error);
+  process.exit(1);
+});
