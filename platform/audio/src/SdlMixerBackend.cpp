@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/SilentBackend.h"
+#include "platform/audio/src/AlsaHook.h"
 #include "platform/core/Log.h"
 
 namespace qb {
@@ -164,16 +164,8 @@ private:
 // opens, they were about a way not taken. Later ALSA messages go where ALSA puts them.
 class AlsaMessages {
 public:
-    AlsaMessages() {
-        library_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (library_ != nullptr)
-            setHandler_ = reinterpret_cast<SetHandler>(::dlsym(library_, "snd_lib_error_set_handler"));
-        if (setHandler_ != nullptr) setHandler_(&Take);
-    }
-    ~AlsaMessages() {
-        if (setHandler_ != nullptr) setHandler_(nullptr);  // ALSA's own handler again
-        if (library_ != nullptr) ::dlclose(library_);
-    }
+    AlsaMessages() : hook_(alsa::TakeMessages(&Take)) {}
+    ~AlsaMessages() { alsa::Restore(hook_); }
     AlsaMessages(const AlsaMessages&) = delete;
     AlsaMessages& operator=(const AlsaMessages&) = delete;
 
@@ -189,8 +181,6 @@ public:
     }
 
 private:
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
     static std::mutex& Mutex() {
         static std::mutex mutex;
         return mutex;
@@ -212,8 +202,7 @@ private:
         std::lock_guard lock(Mutex());
         if (Count()++ == 0) First() = line;
     }
-    void* library_ = nullptr;
-    SetHandler setHandler_ = nullptr;
+    void* hook_;
 };
 
 }  // namespace
