@@ -256,9 +256,9 @@ Routine GameManager::Listener() {
     // Shared with the probes: one may still be in flight when the listener ends.
     auto isC = std::make_shared<bool>(false);
     for (;;) {
-        if (filesTxtLoading) co_return;
+        if (filesTxtLoading_) co_return;
         if (*isC || PrefInt(*this, keys::kLaunchNet) != 0) {
-            filesTxtLoading = true;
+            filesTxtLoading_ = true;
             LoadFilesTxt();
             co_return;
         }

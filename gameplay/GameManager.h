@@ -167,8 +167,8 @@ protected:
 private:
     void PlayClick();
     void ApplyVolume(float volume);
-    void BotStep();                // one frame of a running bot: label, budget, the distance rule
-    bool filesTxtLoading = false;  // LoadFilesTxt has run in this scene (the listener or the launch probe)
+    void BotStep();                 // one frame of a running bot: label, budget, the distance rule
+    bool filesTxtLoading_ = false;  // LoadFilesTxt has run in this scene (the listener or the launch probe)
 };
 
 void RegisterGameplayTypes();

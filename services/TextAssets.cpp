@@ -53,8 +53,8 @@ Routine GameManager::LaunchProbeAnswer(std::shared_ptr<WebRequest> request) {
     co_await WaitUntilDone{request};
     const bool connected = !request->Failed();
     StoreLaunchNet(engine(), connected);
-    if (connected && !filesTxtLoading) {
-        filesTxtLoading = true;
+    if (connected && !filesTxtLoading_) {
+        filesTxtLoading_ = true;
         LoadFilesTxt();
     }
 }

@@ -70,30 +70,30 @@ void Report(benchmark::State& state, const PollTimes& t, std::size_t requests) {
 class TlsServer {
 public:
     TlsServer() {
-        folder = std::filesystem::temp_directory_path() / ("qb-net-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        port = 20000 + ::getpid() % 20000;
-        const std::string f = folder.string();
+        folder_ = std::filesystem::temp_directory_path() / ("qb-net-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        port_ = 20000 + ::getpid() % 20000;
+        const std::string f = folder_.string();
         const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + f +
                                  "/key.pem -out " + f + "/cert.pem >/dev/null 2>&1";
         ok = std::system(make.c_str()) == 0;
-        const std::string serve = "openssl s_server -quiet -www -accept " + std::to_string(port) + " -cert " + f +
+        const std::string serve = "openssl s_server -quiet -www -accept " + std::to_string(port_) + " -cert " + f +
                                   "/cert.pem -key " + f + "/key.pem >/dev/null 2>&1 & echo $! > " + f + "/pid";
         ok = ok && std::system(serve.c_str()) == 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     ~TlsServer() {
-        const std::string stop = "kill $(cat " + folder.string() + "/pid) 2>/dev/null";
+        const std::string stop = "kill $(cat " + folder_.string() + "/pid) 2>/dev/null";
         (void)std::system(stop.c_str());
         std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        std::filesystem::remove_all(folder_, ec);
     }
-    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
     bool ok = false;
 
 private:
-    std::filesystem::path folder;
-    int port = 0;
+    std::filesystem::path folder_;
+    int port_ = 0;
 };
 
 void PollDuringHttps(benchmark::State& state) {

@@ -20,21 +20,21 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : state(std::move(value)) {}
-    Result(Error error) : state(std::move(error)) {}
+    Result(T value) : state_(std::move(value)) {}
+    Result(Error error) : state_(std::move(error)) {}
 
-    bool HasValue() const { return state.index() == 0; }
+    bool HasValue() const { return state_.index() == 0; }
     explicit operator bool() const { return HasValue(); }
 
     // Calling these on the wrong alternative is a programmer error (std::get throws).
-    T& Value() & { return std::get<0>(state); }
-    const T& Value() const& { return std::get<0>(state); }
-    T&& Value() && { return std::get<0>(std::move(state)); }
-    const Error& GetError() const { return std::get<1>(state); }
+    T& Value() & { return std::get<0>(state_); }
+    const T& Value() const& { return std::get<0>(state_); }
+    T&& Value() && { return std::get<0>(std::move(state_)); }
+    const Error& GetError() const { return std::get<1>(state_); }
     const std::string& ErrorText() const { return GetError().message; }
 
 private:
-    std::variant<T, Error> state;
+    std::variant<T, Error> state_;
 };
 
 // For operations that only succeed or fail.
@@ -42,16 +42,16 @@ template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Error error) : failure(std::move(error)), failed(true) {}
+    Result(Error error) : failure_(std::move(error)), failed_(true) {}
 
-    bool HasValue() const { return !failed; }
+    bool HasValue() const { return !failed_; }
     explicit operator bool() const { return HasValue(); }
-    const Error& GetError() const { return failure; }
-    const std::string& ErrorText() const { return failure.message; }
+    const Error& GetError() const { return failure_; }
+    const std::string& ErrorText() const { return failure_.message; }
 
 private:
-    Error failure;
-    bool failed = false;
+    Error failure_;
+    bool failed_ = false;
 };
 
 using Status = Result<void>;

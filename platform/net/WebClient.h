@@ -40,15 +40,15 @@ public:
     // Hands finished answers to their requests; call once per frame, on the game-loop thread.
     void Poll();
 
-    std::size_t RunningCount() const { return running.size(); }
+    std::size_t RunningCount() const { return running_.size(); }
 
     struct Worker;  // the thread and its libcurl handles
 
 private:
-    WebClientDef def;
-    std::unique_ptr<Worker> worker;
-    std::uint64_t nextId = 1;
-    std::map<std::uint64_t, std::shared_ptr<WebRequest>> running;  // game-loop thread only
+    WebClientDef def_;
+    std::unique_ptr<Worker> worker_;
+    std::uint64_t nextId_ = 1;
+    std::map<std::uint64_t, std::shared_ptr<WebRequest>> running_;  // game-loop thread only
 };
 
 }  // namespace qb

@@ -10,25 +10,25 @@ namespace qb {
 
 class WebRequest {
 public:
-    explicit WebRequest(std::string url) : address(std::move(url)) {}
+    explicit WebRequest(std::string url) : address_(std::move(url)) {}
 
-    bool IsDone() const { return done; }
-    bool Failed() const { return done && (!error.empty() || status >= 400); }
+    bool IsDone() const { return done_; }
+    bool Failed() const { return done_ && (!error_.empty() || status_ >= 400); }
     // The HTTP status; 0 for transfers that never got an answer.
-    long Status() const { return status; }
+    long Status() const { return status_; }
     // The whole body once done; empty before, and empty when the request failed.
-    const std::string& Text() const { return body; }
+    const std::string& Text() const { return body_; }
     // Why the request failed: the transfer's error or "HTTP <status>"; empty on success.
     std::string Error() const;
-    const std::string& Url() const { return address; }
+    const std::string& Url() const { return address_; }
 
 private:
     friend class WebClient;
-    std::string address;
-    std::string body;
-    std::string error;
-    long status = 0;
-    bool done = false;
+    std::string address_;
+    std::string body_;
+    std::string error_;
+    long status_ = 0;
+    bool done_ = false;
 };
 
 }  // namespace qb

@@ -27,16 +27,16 @@ public:
 // xdg-open with the address as its one argument.
 class DesktopBrowser : public Browser {
 public:
-    explicit DesktopBrowser(ProcessLauncher& processLauncher) : launcher(processLauncher) {}
+    explicit DesktopBrowser(ProcessLauncher& processLauncher) : launcher_(processLauncher) {}
     bool OpenUrl(std::string_view address) override;
 
-    const std::vector<std::string>& Opened() const { return opened; }
+    const std::vector<std::string>& Opened() const { return opened_; }
     // The automation console's `url-log`: a JSON array of the addresses handed over, oldest first.
     std::string UrlLog() const;
 
 private:
-    ProcessLauncher& launcher;
-    std::vector<std::string> opened;
+    ProcessLauncher& launcher_;
+    std::vector<std::string> opened_;
 };
 
 }  // namespace qb

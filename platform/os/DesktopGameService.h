@@ -27,7 +27,7 @@ public:
 
     // Callbacks run before these return.
     void SignIn(std::function<void(bool success)> done) override;
-    bool IsSignedIn() const override { return signedIn; }
+    bool IsSignedIn() const override { return signedIn_; }
     // Refused (done(false)) before sign-in, as the real services do.
     void ReportScore(std::int64_t score, const std::string& leaderboardId,
                      std::function<void(bool success)> done = {}) override;
@@ -46,16 +46,16 @@ public:
     // `leaderboardId` once it is; one already on that board is not kept twice.
     void FileUnnamedUnder(const std::string& leaderboardId);
 
-    bool LeaderboardRequested() const { return leaderboardRequested; }
-    void ClearLeaderboardRequest() { leaderboardRequested = false; }
-    void SetLeaderboardListener(std::function<void()> listener) { onLeaderboard = std::move(listener); }
+    bool LeaderboardRequested() const { return leaderboardRequested_; }
+    void ClearLeaderboardRequest() { leaderboardRequested_ = false; }
+    void SetLeaderboardListener(std::function<void()> listener) { onLeaderboard_ = std::move(listener); }
 
 private:
     explicit DesktopGameService(std::unique_ptr<Database> database);
-    std::unique_ptr<Database> db;
-    bool signedIn = false;
-    bool leaderboardRequested = false;
-    std::function<void()> onLeaderboard;
+    std::unique_ptr<Database> db_;
+    bool signedIn_ = false;
+    bool leaderboardRequested_ = false;
+    std::function<void()> onLeaderboard_;
 };
 
 }  // namespace qb

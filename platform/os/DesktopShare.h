@@ -11,7 +11,7 @@ namespace qb {
 
 class DesktopShare : public ShareSheet, public IntentSender {
 public:
-    explicit DesktopShare(ProcessLauncher& processLauncher) : launcher(processLauncher) {}
+    explicit DesktopShare(ProcessLauncher& processLauncher) : launcher_(processLauncher) {}
 
     // Opens the file with xdg-open; done is called before this returns.
     void ShareMedia(const std::string& path, std::function<void(bool)> done = {}) override;
@@ -21,11 +21,11 @@ public:
     //   {"kind":"media","path":"...","opened":true}
     //   {"kind":"intent","action":"...","type":"...","extras":{"key":"value"},"chooser":"..."}
     std::string ShareLog() const;
-    std::size_t RequestCount() const { return requests.size(); }
+    std::size_t RequestCount() const { return requests_.size(); }
 
 private:
-    ProcessLauncher& launcher;
-    std::vector<std::string> requests;  // the JSON lines
+    ProcessLauncher& launcher_;
+    std::vector<std::string> requests_;  // the JSON lines
 };
 
 }  // namespace qb

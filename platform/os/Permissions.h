@@ -18,11 +18,11 @@ public:
 class DesktopPermissions : public Permissions {
 public:
     bool HasPermission(std::string_view) const override { return true; }
-    void RequestPermission(std::string_view permission) override { requested.emplace_back(permission); }
-    const std::vector<std::string>& Requested() const { return requested; }
+    void RequestPermission(std::string_view permission) override { requested_.emplace_back(permission); }
+    const std::vector<std::string>& Requested() const { return requested_; }
 
 private:
-    std::vector<std::string> requested;
+    std::vector<std::string> requested_;
 };
 
 }  // namespace qb

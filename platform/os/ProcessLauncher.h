@@ -26,10 +26,10 @@ public:
     bool Launch(const std::vector<std::string>& argv) override;
     // Collects the helpers that have ended; costs nothing while none runs.
     void ReapFinished() override;
-    std::size_t running() const { return children.size(); }
+    std::size_t running() const { return children_.size(); }
 
 private:
-    std::vector<pid_t> children;
+    std::vector<pid_t> children_;
 };
 
 // The system's own launcher: posix_spawnp on the desktop; in the browser "xdg-open ADDRESS" opens the

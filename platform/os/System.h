@@ -28,13 +28,13 @@ class DesktopSystem : public SystemInfo {
 public:
     DesktopSystem();
     Platform GetPlatform() const override { return Platform::Desktop; }
-    std::string OperatingSystem() const override { return description; }
-    ScreenSize Screen() const override { return screen; }
-    void SetScreenSize(ScreenSize size) override { screen = size; }
+    std::string OperatingSystem() const override { return description_; }
+    ScreenSize Screen() const override { return screen_; }
+    void SetScreenSize(ScreenSize size) override { screen_ = size; }
 
 private:
-    std::string description;
-    ScreenSize screen;
+    std::string description_;
+    ScreenSize screen_;
 };
 
 }  // namespace qb

@@ -34,18 +34,18 @@ public:
     // when the text does not compile, which is a programmer error in our own SQL.
     Statement* Prepare(std::string_view sql);
 
-    const std::string& Path() const { return path; }
-    bool IsInMemory() const { return inMemory; }
-    bool IsReadOnly() const { return readOnly; }
+    const std::string& Path() const { return path_; }
+    bool IsInMemory() const { return inMemory_; }
+    bool IsReadOnly() const { return readOnly_; }
 
 private:
     Database(sqlite3* handle, std::string path, bool inMemory, bool readOnly = false);
-    sqlite3* db;
-    std::string path;
-    bool inMemory;
-    bool readOnly;
+    sqlite3* db_;
+    std::string path_;
+    bool inMemory_;
+    bool readOnly_;
     struct Cache;
-    std::unique_ptr<Cache> cache;
+    std::unique_ptr<Cache> cache_;
     friend class Statement;
 };
 
@@ -67,7 +67,7 @@ public:
     bool Run();
     // The errno behind the last failed step (ENOSPC for a full database, EROFS for a read-only one when
     // the system gave none); kept until the next failure.
-    int LastSystemError() const { return lastSystemError; }
+    int LastSystemError() const { return lastSystemError_; }
     void Reset();
 
     bool IsNull(int column) const;
@@ -78,11 +78,11 @@ public:
 private:
     Statement(Database& owner, sqlite3_stmt* handle);
     void ResetIfStepped();
-    Database& owner;
-    sqlite3_stmt* stmt;
-    bool stepped = false;
-    bool failed = false;
-    int lastSystemError = 0;
+    Database& owner_;
+    sqlite3_stmt* stmt_;
+    bool stepped_ = false;
+    bool failed_ = false;
+    int lastSystemError_ = 0;
     friend class Database;
 };
 

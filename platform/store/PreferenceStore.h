@@ -52,24 +52,24 @@ public:
     // False when changes last only for this run: the file could not be used at all, or only read.
     bool IsPersistent() const;
     // Keys whose last write did not reach the file yet.
-    std::size_t UnsavedCount() const { return unsaved.size(); }
+    std::size_t UnsavedCount() const { return unsaved_.size(); }
     // Writes since the store was opened that did not reach the file, and why the latest one did not.
-    std::size_t FailedWrites() const { return failedWrites; }
-    const Error& LastFailure() const { return lastFailure; }
+    std::size_t FailedWrites() const { return failedWrites_; }
+    const Error& LastFailure() const { return lastFailure_; }
 
 private:
     explicit PreferenceStore(std::unique_ptr<Database> database);
     Status Write(std::string_view key, const PreferenceValue& value);
     Status Store(std::string_view key, const PreferenceValue& value);
     Status Failed(Error error);
-    std::unique_ptr<Database> db;
+    std::unique_ptr<Database> db_;
     // Every stored value, read once at open and kept in step with each write: the game reads keys
     // such as "winIndex" on every tap and point, and a read must not cost a query or an allocation.
-    std::map<std::string, PreferenceValue, std::less<>> cache;
+    std::map<std::string, PreferenceValue, std::less<>> cache_;
     // Values that failed to reach the file, by key, written again after the next write that succeeds.
-    std::map<std::string, PreferenceValue, std::less<>> unsaved;
-    std::size_t failedWrites = 0;
-    Error lastFailure;
+    std::map<std::string, PreferenceValue, std::less<>> unsaved_;
+    std::size_t failedWrites_ = 0;
+    Error lastFailure_;
 };
 
 }  // namespace qb

@@ -29,30 +29,30 @@ public:
         int delayMs = 0;
     };
 
-    explicit TestHttpServer(std::map<std::string, Page> served = {}) : pages(std::move(served)) {
-        pages.emplace("/hello", Page{"hello, quillabee", 0});
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    explicit TestHttpServer(std::map<std::string, Page> served = {}) : pages_(std::move(served)) {
+        pages_.emplace("/hello", Page{"hello, quillabee", 0});
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener, 8);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 8);
         socklen_t length = sizeof address;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-        worker = std::thread([this] { Serve(); });
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        worker_ = std::thread([this] { Serve(); });
     }
 
     ~TestHttpServer() {
-        stopping = true;
-        worker.join();
-        for (std::thread& t : answering) t.join();
-        for (int fd : held) ::close(fd);
-        ::close(listener);
+        stopping_ = true;
+        worker_.join();
+        for (std::thread& t : answering_) t.join();
+        for (int fd : held_) ::close(fd);
+        ::close(listener_);
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     // A port on which nothing listens: bound once, then closed.
     static int ClosedPort() {
@@ -69,18 +69,18 @@ public:
 
 private:
     void Serve() {
-        while (!stopping) {
-            pollfd waiting{listener, POLLIN, 0};
+        while (!stopping_) {
+            pollfd waiting{listener_, POLLIN, 0};
             if (::poll(&waiting, 1, 20) <= 0) continue;
-            const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
             const std::string path = RequestPath(ReadRequest(client));
             if (path == "/silent") {
-                held.push_back(client);
+                held_.push_back(client);
                 continue;
             }
-            const auto page = pages.find(path);
-            answering.emplace_back([client, page = page != pages.end() ? &page->second : nullptr] {
+            const auto page = pages_.find(path);
+            answering_.emplace_back([client, page = page != pages_.end() ? &page->second : nullptr] {
                 if (page != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(page->delayMs));
                 const std::string body = page != nullptr ? page->body : "no such page";
                 const std::string reply =
@@ -114,13 +114,13 @@ private:
         return request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
     }
 
-    std::map<std::string, Page> pages;  // read-only once the server runs
-    int listener = -1;
-    int port = 0;
-    std::atomic<bool> stopping{false};
-    std::vector<int> held;               // only the server thread touches it until join
-    std::vector<std::thread> answering;  // likewise
-    std::thread worker;
+    std::map<std::string, Page> pages_;  // read-only once the server runs
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::vector<int> held_;               // only the server thread touches it until join
+    std::vector<std::thread> answering_;  // likewise
+    std::thread worker_;
 };
 
 }  // namespace qb::test

@@ -215,13 +215,13 @@ struct WebClient::Worker {
     std::thread thread;  // last: it starts once everything above exists
 };
 
-WebClient::WebClient(WebClientDef definition) : def(definition), worker(std::make_unique<Worker>(def)) {}
+WebClient::WebClient(WebClientDef definition) : def_(definition), worker_(std::make_unique<Worker>(def_)) {}
 
 WebClient::~WebClient() {
-    worker.reset();
-    for (auto& [id, request] : running) {
-        request->error = "cancelled";
-        request->done = true;
+    worker_.reset();
+    for (auto& [id, request] : running_) {
+        request->error_ = "cancelled";
+        request->done_ = true;
     }
 }
 
@@ -243,28 +243,28 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
     // Only the web: a file:// address could name a FIFO or a device, whose open would hold the worker
     // (and the quit that waits for it) for good. Local files are read with ReadFile.
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
-        request->error = "only http and https addresses are fetched: " + url;
-        request->done = true;
+        request->error_ = "only http and https addresses are fetched: " + url;
+        request->done_ = true;
         return request;
     }
-    const std::uint64_t id = nextId++;
-    running.emplace(id, request);
-    worker->Add({id, url});
+    const std::uint64_t id = nextId_++;
+    running_.emplace(id, request);
+    worker_->Add({id, url});
     return request;
 }
 
 void WebClient::Poll() {
-    if (running.empty()) return;
-    if (const std::string problem = worker->TakeProblem(); !problem.empty()) Log("net: " + problem);
-    for (Answer& answer : worker->TakeAnswers()) {
-        const auto found = running.find(answer.id);
-        if (found == running.end()) continue;
+    if (running_.empty()) return;
+    if (const std::string problem = worker_->TakeProblem(); !problem.empty()) Log("net: " + problem);
+    for (Answer& answer : worker_->TakeAnswers()) {
+        const auto found = running_.find(answer.id);
+        if (found == running_.end()) continue;
         WebRequest& request = *found->second;
-        request.body = std::move(answer.body);
-        request.error = std::move(answer.error);
-        request.status = answer.status;
-        request.done = true;
-        running.erase(found);
+        request.body_ = std::move(answer.body);
+        request.error_ = std::move(answer.error);
+        request.status_ = answer.status;
+        request.done_ = true;
+        running_.erase(found);
     }
 }
 

@@ -3,8 +3,8 @@
 namespace qb {
 
 std::string WebRequest::Error() const {
-    if (!error.empty()) return error;
-    if (done && status >= 400) return "HTTP " + std::to_string(status);
+    if (!error_.empty()) return error_;
+    if (done_ && status_ >= 400) return "HTTP " + std::to_string(status_);
     return {};
 }
 

@@ -39,17 +39,17 @@ bool DesktopBrowser::OpenUrl(std::string_view address) {
         Log("browser: refused to open \"" + std::string(address) + "\" (only http and https addresses)");
         return false;
     }
-    if (!launcher.Launch({"xdg-open", *url})) {
+    if (!launcher_.Launch({"xdg-open", *url})) {
         Log("browser: could not start xdg-open for " + *url);
         return false;
     }
-    opened.push_back(*url);
+    opened_.push_back(*url);
     Log("browser: opened " + *url);
     return true;
 }
 
 std::string DesktopBrowser::UrlLog() const {
-    return nlohmann::json(opened).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json(opened_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace qb

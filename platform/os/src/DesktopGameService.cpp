@@ -40,12 +40,12 @@ std::unique_ptr<DesktopGameService> DesktopGameService::Open(const std::string& 
     return std::unique_ptr<DesktopGameService>(new DesktopGameService(Database::OpenOrReplace(path, kSchema)));
 }
 
-DesktopGameService::DesktopGameService(std::unique_ptr<Database> database) : db(std::move(database)) {}
+DesktopGameService::DesktopGameService(std::unique_ptr<Database> database) : db_(std::move(database)) {}
 
 DesktopGameService::~DesktopGameService() = default;
 
 void DesktopGameService::SignIn(std::function<void(bool)> done) {
-    signedIn = true;
+    signedIn_ = true;
     Log("game service: local player signed in (desktop)");
     if (done) done(true);
 }
@@ -58,13 +58,13 @@ void DesktopGameService::ReportScore(std::int64_t score, const std::string& lead
 void DesktopGameService::ReportScore(std::int64_t score, const std::string& leaderboardId, bool helped,
                                      std::function<void(bool)> done) {
     bool stored = false;
-    if (!signedIn) {
+    if (!signedIn_) {
         Log("game service: score " + std::to_string(score) + " refused, no player signed in");
-    } else if (Statement* insert = db->Prepare(kInsert)) {
+    } else if (Statement* insert = db_->Prepare(kInsert)) {
         insert->Bind(1, leaderboardId).Bind(2, score).Bind(3, NowMs());
         stored = insert->Run();
         if (stored && helped) {
-            Statement* note = db->Prepare(kInsertNote);
+            Statement* note = db_->Prepare(kInsertNote);
             stored = note != nullptr && note->Bind(1, std::int64_t{1}).Run();
         }
         Log("game service: score " + std::to_string(score) + (helped ? " (a prize helped)" : "") + " reported to \"" +
@@ -74,14 +74,14 @@ void DesktopGameService::ReportScore(std::int64_t score, const std::string& lead
 }
 
 void DesktopGameService::ShowLeaderboard() {
-    leaderboardRequested = true;
+    leaderboardRequested_ = true;
     Log("game service: leaderboard requested");
-    if (onLeaderboard) onLeaderboard();
+    if (onLeaderboard_) onLeaderboard_();
 }
 
 std::vector<ScoreEntry> DesktopGameService::Scores() const {
     std::vector<ScoreEntry> entries;
-    Statement* select = db->Prepare(kSelectAll);
+    Statement* select = db_->Prepare(kSelectAll);
     if (select == nullptr) return entries;
     while (select->Step())
         entries.push_back({select->Text(0), select->Integer(1), select->Integer(2), select->Integer(3) != 0});
@@ -90,7 +90,7 @@ std::vector<ScoreEntry> DesktopGameService::Scores() const {
 }
 
 std::int64_t DesktopGameService::BestScoreAnywhere() const {
-    Statement* select = db->Prepare(kSelectBestAnywhere);
+    Statement* select = db_->Prepare(kSelectBestAnywhere);
     if (select == nullptr) return 0;
     std::int64_t best = 0;
     if (select->Step() && !select->IsNull(0)) best = select->Integer(0);
@@ -100,9 +100,9 @@ std::int64_t DesktopGameService::BestScoreAnywhere() const {
 
 void DesktopGameService::FileUnnamedUnder(const std::string& leaderboardId) {
     if (leaderboardId.empty()) return;
-    Statement* file = db->Prepare(kFileUnnamed);
-    Statement* drop = db->Prepare(kDropUnnamed);
-    Statement* notes = db->Prepare(kDropLooseNotes);
+    Statement* file = db_->Prepare(kFileUnnamed);
+    Statement* drop = db_->Prepare(kDropUnnamed);
+    Statement* notes = db_->Prepare(kDropLooseNotes);
     if (file == nullptr || drop == nullptr || notes == nullptr) return;
     if (file->Bind(1, leaderboardId).Run()) {
         (void)drop->Run();
@@ -111,7 +111,7 @@ void DesktopGameService::FileUnnamedUnder(const std::string& leaderboardId) {
 }
 
 std::int64_t DesktopGameService::BestScore(const std::string& leaderboardId) const {
-    Statement* select = db->Prepare(kSelectBest);
+    Statement* select = db_->Prepare(kSelectBest);
     if (select == nullptr) return 0;
     select->Bind(1, leaderboardId);
     std::int64_t best = 0;

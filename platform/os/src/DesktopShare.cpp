@@ -17,9 +17,9 @@ std::string Line(const nlohmann::json& entry) {
 void DesktopShare::ShareMedia(const std::string& path, std::function<void(bool)> done) {
     // A path starting with a dash would read as an option to xdg-open; "./" keeps it a file name.
     const std::string target = !path.empty() && path[0] == '-' ? "./" + path : path;
-    const bool opened = launcher.Launch({"xdg-open", target});
+    const bool opened = launcher_.Launch({"xdg-open", target});
     Log("share: media " + path + (opened ? "" : " (could not open)"));
-    requests.push_back(Line({{"kind", "media"}, {"path", path}, {"opened", opened}}));
+    requests_.push_back(Line({{"kind", "media"}, {"path", path}, {"opened", opened}}));
     if (done) done(opened);
 }
 
@@ -32,12 +32,12 @@ void DesktopShare::StartChooser(const AndroidIntent& intent) {
                                   {"extras", extras},
                                   {"chooser", intent.chooserTitle}};
     Log("share: intent " + Line(entry));
-    requests.push_back(Line(entry));
+    requests_.push_back(Line(entry));
 }
 
 std::string DesktopShare::ShareLog() const {
     std::string log;
-    for (const std::string& line : requests) log += line + "\n";
+    for (const std::string& line : requests_) log += line + "\n";
     return log;
 }
 

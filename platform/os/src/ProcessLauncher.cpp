@@ -14,8 +14,8 @@ namespace qb {
 SpawnLauncher::~SpawnLauncher() { ReapFinished(); }
 
 void SpawnLauncher::ReapFinished() {
-    if (children.empty()) return;
-    std::erase_if(children, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
+    if (children_.empty()) return;
+    std::erase_if(children_, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
 }
 
 bool SpawnLauncher::Launch(const std::vector<std::string>& argv) {
@@ -31,7 +31,7 @@ bool SpawnLauncher::Launch(const std::vector<std::string>& argv) {
         Log("os: cannot start " + argv[0] + ": " + std::strerror(rc));
         return false;
     }
-    children.push_back(child);
+    children_.push_back(child);
     return true;
 }
 

@@ -7,9 +7,9 @@ namespace qb {
 DesktopSystem::DesktopSystem() {
     utsname name{};
     if (::uname(&name) == 0) {
-        description = std::string(name.sysname) + " " + name.release;
+        description_ = std::string(name.sysname) + " " + name.release;
     } else {
-        description = "Linux";
+        description_ = "Linux";
     }
 }
 

@@ -146,69 +146,73 @@ std::unique_ptr<Database> Database::OpenOrReplace(const std::string& path, std::
 }
 
 Database::Database(sqlite3* handle, std::string filePath, bool memory, bool readOnlyFile)
-    : db(handle), path(std::move(filePath)), inMemory(memory), readOnly(readOnlyFile), cache(std::make_unique<Cache>()) {}
+    : db_(handle),
+      path_(std::move(filePath)),
+      inMemory_(memory),
+      readOnly_(readOnlyFile),
+      cache_(std::make_unique<Cache>()) {}
 
 Database::~Database() {
-    cache.reset();  // statements first: sqlite3_close refuses while any is alive
-    sqlite3_close(db);
+    cache_.reset();  // statements first: sqlite3_close refuses while any is alive
+    sqlite3_close(db_);
 }
 
 Statement* Database::Prepare(std::string_view sql) {
-    if (auto found = cache->statements.find(sql); found != cache->statements.end()) return found->second.get();
+    if (auto found = cache_->statements.find(sql); found != cache_->statements.end()) return found->second.get();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
         SQLITE_OK) {
-        Log("store: cannot prepare \"" + std::string(sql) + "\": " + sqlite3_errmsg(db));
+        Log("store: cannot prepare \"" + std::string(sql) + "\": " + sqlite3_errmsg(db_));
         return nullptr;
     }
     auto statement = std::unique_ptr<Statement>(new Statement(*this, stmt));
     Statement* raw = statement.get();
-    cache->statements.emplace(std::string(sql), std::move(statement));
+    cache_->statements.emplace(std::string(sql), std::move(statement));
     return raw;
 }
 
-Statement::Statement(Database& database, sqlite3_stmt* handle) : owner(database), stmt(handle) {}
+Statement::Statement(Database& database, sqlite3_stmt* handle) : owner_(database), stmt_(handle) {}
 
-Statement::~Statement() { sqlite3_finalize(stmt); }
+Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::ResetIfStepped() {
-    if (stepped) Reset();
+    if (stepped_) Reset();
 }
 
 void Statement::Reset() {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    stepped = false;
-    failed = false;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    stepped_ = false;
+    failed_ = false;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
     ResetIfStepped();
-    sqlite3_bind_int64(stmt, index, value);
+    sqlite3_bind_int64(stmt_, index, value);
     return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
     ResetIfStepped();
     // SQLITE_TRANSIENT: SQLite copies the text, so the view may end before the step.
-    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     return *this;
 }
 
 bool Statement::Step() {
-    if (failed) return false;
-    stepped = true;
-    const int rc = sqlite3_step(stmt);
+    if (failed_) return false;
+    stepped_ = true;
+    const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
-        failed = true;
-        lastSystemError = sqlite3_system_errno(owner.db);
+        failed_ = true;
+        lastSystemError_ = sqlite3_system_errno(owner_.db_);
         // SQLite often keeps no errno. It reports ENOSPC as SQLITE_FULL, and a write refused for want of
         // room otherwise (a quota, the largest file allowed) as a failed write.
         const int primary = rc & 0xFF;
-        if (lastSystemError == 0 && (primary == SQLITE_FULL || rc == SQLITE_IOERR_WRITE)) lastSystemError = ENOSPC;
-        if (lastSystemError == 0 && primary == SQLITE_READONLY) lastSystemError = EROFS;
-        Log("store: " + owner.path + ": " + sqlite3_errmsg(owner.db));
+        if (lastSystemError_ == 0 && (primary == SQLITE_FULL || rc == SQLITE_IOERR_WRITE)) lastSystemError_ = ENOSPC;
+        if (lastSystemError_ == 0 && primary == SQLITE_READONLY) lastSystemError_ = EROFS;
+        Log("store: " + owner_.path_ + ": " + sqlite3_errmsg(owner_.db_));
     }
     return false;
 }
@@ -216,20 +220,20 @@ bool Statement::Step() {
 bool Statement::Run() {
     while (Step()) {
     }
-    const bool ok = !failed;
+    const bool ok = !failed_;
     Reset();
     return ok;
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-bool Statement::IsInteger(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_INTEGER; }
+bool Statement::IsInteger(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER; }
 
-std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(stmt, column); }
+std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 std::string Statement::Text(int column) const {
-    const auto* text = sqlite3_column_text(stmt, column);
-    const int size = sqlite3_column_bytes(stmt, column);
+    const auto* text = sqlite3_column_text(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
     if (text == nullptr) return {};
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }

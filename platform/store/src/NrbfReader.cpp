@@ -36,18 +36,18 @@ struct LibraryUse {
 
 class Reader {
 public:
-    Reader(std::span<const std::uint8_t> input, const ReadLimits& l) : bytes(input), limits(l) {}
+    Reader(std::span<const std::uint8_t> input, const ReadLimits& l) : bytes_(input), limits_(l) {}
 
     Graph Run() {
         if (U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
             throw Malformed{0, "not a serialization stream (no header record)"};
         }
-        graph.rootId = I32();
-        graph.headerId = I32();
-        graph.majorVersion = I32();
-        graph.minorVersion = I32();
+        graph_.rootId = I32();
+        graph_.headerId = I32();
+        graph_.majorVersion = I32();
+        graph_.minorVersion = I32();
         for (;;) {
-            const std::size_t at = pos;
+            const std::size_t at = pos_;
             const std::uint8_t type = U8();
             if (type == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
             if (type == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
@@ -59,11 +59,11 @@ public:
             }
         }
         CheckLinks();
-        return std::move(graph);
+        return std::move(graph_);
     }
 
     // The objects completed so far, after Run stopped at a fault.
-    Graph TakePartial() { return std::move(graph); }
+    Graph TakePartial() { return std::move(graph_); }
 
 private:
     static bool IsObjectRecord(std::uint8_t type) { return (type >= 1 && type <= 7) || (type >= 15 && type <= 17); }
@@ -74,20 +74,20 @@ private:
         return "unknown record type " + std::to_string(type);
     }
 
-    std::size_t Left() const { return bytes.size() - pos; }
+    std::size_t Left() const { return bytes_.size() - pos_; }
 
     void Need(std::size_t count, const char* what) const {
         if (count > Left()) {
-            throw Malformed{pos, std::string("truncated ") + what + ": needs " + std::to_string(count) + " bytes, " +
-                                     std::to_string(Left()) + " left"};
+            throw Malformed{pos_, std::string("truncated ") + what + ": needs " + std::to_string(count) + " bytes, " +
+                                      std::to_string(Left()) + " left"};
         }
     }
 
     std::uint64_t Raw(std::size_t size, const char* what) {
         Need(size, what);
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < size; ++i) value |= std::uint64_t{bytes[pos + i]} << (8 * i);
-        pos += size;
+        for (std::size_t i = 0; i < size; ++i) value |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
+        pos_ += size;
         return value;
     }
 
@@ -98,7 +98,7 @@ private:
 
     // A count that must be 0 or more and at most `bound`.
     std::size_t Count(const char* what, std::size_t bound) {
-        const std::size_t at = pos;
+        const std::size_t at = pos_;
         const std::int32_t value = I32(what);
         if (value < 0) throw Malformed{at, std::string("negative ") + what + " " + std::to_string(value)};
         const auto count = static_cast<std::size_t>(value);
@@ -110,7 +110,7 @@ private:
     }
 
     std::string String(const char* what) {
-        const std::size_t at = pos;
+        const std::size_t at = pos_;
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             const std::uint8_t part = U8(what);
@@ -118,14 +118,14 @@ private:
             length |= std::uint32_t{part & 0x7Fu} << shift;
             if ((part & 0x80u) == 0) break;
         }
-        if (length > limits.maxStringBytes) {
+        if (length > limits_.maxStringBytes) {
             throw Malformed{at, std::string(what) + ": length " + std::to_string(length) + " over the limit"};
         }
         if (length > Left()) {
             throw Malformed{at, std::string(what) + ": length " + std::to_string(length) + " runs past the end"};
         }
-        std::string text(reinterpret_cast<const char*>(bytes.data() + pos), length);
-        pos += length;
+        std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+        pos_ += length;
         return text;
     }
 
@@ -139,7 +139,7 @@ private:
     }
 
     PrimitiveType PrimitiveCode(const char* what) {
-        const std::size_t at = pos;
+        const std::size_t at = pos_;
         const std::uint8_t code = U8(what);
         if (!IsPrimitiveType(code)) throw Malformed{at, "invalid primitive type " + std::to_string(code)};
         return static_cast<PrimitiveType>(code);
@@ -151,7 +151,7 @@ private:
         if (type == PrimitiveType::Decimal) {
             value.text = String("Decimal");
         } else if (type == PrimitiveType::Char) {
-            const std::size_t at = pos;
+            const std::size_t at = pos_;
             const std::uint8_t lead = U8("Char");
             const std::size_t size = Utf8Length(lead);
             if (size == 0) throw Malformed{at, "invalid UTF-8 in a Char"};
@@ -168,15 +168,15 @@ private:
     }
 
     void ClaimId(std::int32_t id, std::size_t at) {
-        if (!ids.insert(id).second) throw Malformed{at, "id " + std::to_string(id) + " is defined twice"};
+        if (!ids_.insert(id).second) throw Malformed{at, "id " + std::to_string(id) + " is defined twice"};
     }
 
     void ReadLibrary() {
-        const std::size_t idAt = pos;
+        const std::size_t idAt = pos_;
         const std::int32_t id = I32("library id");
         if (id == 0) throw Malformed{idAt, "library id 0"};
         ClaimId(id, idAt);
-        graph.libraries[id] = String("library name");
+        graph_.libraries[id] = String("library name");
     }
 
     TypeInfo ReadAdditionalInfo(BinaryType binaryType) {
@@ -188,9 +188,9 @@ private:
             case BinaryType::SystemClass: type.className = String("class name"); break;
             case BinaryType::Class:
                 type.className = String("class name");
-                libraryUses.push_back({0, pos});
+                libraryUses_.push_back({0, pos_});
                 type.libraryId = I32("library id");
-                libraryUses.back().id = type.libraryId;
+                libraryUses_.back().id = type.libraryId;
                 break;
             default: break;
         }
@@ -198,26 +198,26 @@ private:
     }
 
     BinaryType BinaryTypeCode() {
-        const std::size_t at = pos;
+        const std::size_t at = pos_;
         const std::uint8_t code = U8("binary type");
         if (!IsBinaryType(code)) throw Malformed{at, "invalid binary type " + std::to_string(code)};
         return static_cast<BinaryType>(code);
     }
 
     void Spend(std::size_t count, std::size_t at) {
-        spent += count;
-        if (spent > limits.maxTotalValues) throw Malformed{at, "more values than the limit allows"};
+        spent_ += count;
+        if (spent_ > limits_.maxTotalValues) throw Malformed{at, "more values than the limit allows"};
     }
 
     // Reads one object record whose type byte (at `at`) was already consumed; returns its id.
     std::int32_t ReadObject(std::uint8_t type, std::size_t at, std::size_t depth) {
-        if (depth > limits.maxDepth) throw Malformed{at, "objects nested too deeply"};
-        if (graph.objects.size() >= limits.maxObjects) throw Malformed{at, "more objects than the limit allows"};
+        if (depth > limits_.maxDepth) throw Malformed{at, "objects nested too deeply"};
+        if (graph_.objects.size() >= limits_.maxObjects) throw Malformed{at, "more objects than the limit allows"};
         const auto record = static_cast<RecordType>(type);
         if (record == RecordType::BinaryObjectString) {
             const std::int32_t id = I32("object id");
             ClaimId(id, at);
-            graph.objects.emplace(id, StringObject{String("string")});
+            graph_.objects.emplace(id, StringObject{String("string")});
             return id;
         }
         if (record == RecordType::BinaryArray || record == RecordType::ArraySinglePrimitive ||
@@ -232,10 +232,10 @@ private:
         ClaimId(id, at);
         ClassShape shape;
         if (record == RecordType::ClassWithId) {
-            const std::size_t metaAt = pos;
+            const std::size_t metaAt = pos_;
             const std::int32_t metadataId = I32("metadata id");
-            const auto found = shapes.find(metadataId);
-            if (found == shapes.end()) {
+            const auto found = shapes_.find(metadataId);
+            if (found == shapes_.end()) {
                 throw Malformed{metaAt, "ClassWithId names class metadata " + std::to_string(metadataId) +
                                             " that no earlier record defined"};
             }
@@ -244,11 +244,11 @@ private:
             std::size_t footprint = shape.name.size();
             for (const Member& member : shape.members)
                 footprint += member.name.size() + member.type.className.size() + 1;
-            copied += footprint;
-            if (copied > limits.maxCopiedBytes) throw Malformed{at, "repeated class metadata over the limit"};
+            copied_ += footprint;
+            if (copied_ > limits_.maxCopiedBytes) throw Malformed{at, "repeated class metadata over the limit"};
         } else {
             shape.name = String("class name");
-            const std::size_t count = Count("member count", limits.maxMembers);
+            const std::size_t count = Count("member count", limits_.maxMembers);
             Need(count, "member names");  // every name takes at least its length byte
             shape.members.resize(count);
             for (Member& member : shape.members) member.name = String("member name");
@@ -260,17 +260,17 @@ private:
             }
             shape.libraryId = 0;
             if (record == RecordType::ClassWithMembers || record == RecordType::ClassWithMembersAndTypes) {
-                libraryUses.push_back({0, pos});
+                libraryUses_.push_back({0, pos_});
                 shape.libraryId = I32("library id");
-                libraryUses.back().id = shape.libraryId;
+                libraryUses_.back().id = shape.libraryId;
             }
-            shapes.emplace(id, shape);
+            shapes_.emplace(id, shape);
         }
         Spend(shape.members.size(), at);
         ClassObject object{shape.name, shape.libraryId, shape.members, {}};
         object.values.reserve(shape.members.size());
         for (const Member& member : shape.members) object.values.push_back(ReadMemberValue(member.type, id, depth));
-        graph.objects.emplace(id, std::move(object));
+        graph_.objects.emplace(id, std::move(object));
         return id;
     }
 
@@ -280,18 +280,18 @@ private:
         std::size_t length = 0;
         ArrayObject array;
         if (record == RecordType::BinaryArray) {
-            const std::size_t shapeAt = pos;
+            const std::size_t shapeAt = pos_;
             const std::uint8_t shape = U8("array shape");
-            const std::size_t rankAt = pos;
+            const std::size_t rankAt = pos_;
             const std::int32_t rank = I32("rank");
             if (shape != kArraySingle && shape != kArrayJagged) {
                 throw Malformed{shapeAt, "array shape " + std::to_string(shape) + " is not a single dimension"};
             }
             if (rank != 1) throw Malformed{rankAt, "array rank " + std::to_string(rank) + " is not 1"};
-            length = Count("array length", limits.maxArrayLength);
+            length = Count("array length", limits_.maxArrayLength);
             array.elementType = ReadAdditionalInfo(BinaryTypeCode());
         } else {
-            length = Count("array length", limits.maxArrayLength);
+            length = Count("array length", limits_.maxArrayLength);
             if (record == RecordType::ArraySinglePrimitive) {
                 array.elementType = TypeInfo::OfPrimitive(PrimitiveCode("primitive type"));
             } else if (record == RecordType::ArraySingleString) {
@@ -309,13 +309,13 @@ private:
         } else {
             array.elements.reserve(std::min(length, Left()));
             while (array.elements.size() < length) {
-                const std::size_t elementAt = pos;
+                const std::size_t elementAt = pos_;
                 const std::uint8_t type = U8("array element");
                 std::size_t nulls = 0;
                 if (type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)) {
                     nulls = U8("null count");
                 } else if (type == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple)) {
-                    nulls = Count("null count", limits.maxArrayLength);
+                    nulls = Count("null count", limits_.maxArrayLength);
                 } else {
                     array.elements.push_back(ReadValueRecord(type, elementAt, id, depth));
                     continue;
@@ -326,13 +326,13 @@ private:
                 array.elements.resize(array.elements.size() + nulls, Null{});
             }
         }
-        graph.objects.emplace(id, std::move(array));
+        graph_.objects.emplace(id, std::move(array));
         return id;
     }
 
     Value ReadMemberValue(const TypeInfo& type, std::int32_t owner, std::size_t depth) {
         if (type.binaryType == BinaryType::Primitive) return ReadPrimitive(type.primitiveType);
-        const std::size_t at = pos;
+        const std::size_t at = pos_;
         return ReadValueRecord(U8("member value"), at, owner, depth);
     }
 
@@ -342,20 +342,20 @@ private:
             const auto record = static_cast<RecordType>(type);
             if (record == RecordType::BinaryLibrary) {
                 ReadLibrary();  // a library may precede the inline object that first names it
-                at = pos;
+                at = pos_;
                 type = U8("member value");
                 continue;
             }
             if (record == RecordType::ObjectNull) return Null{};
             if (record == RecordType::MemberReference) {
                 const std::int32_t id = I32("reference");
-                edges.push_back({owner, id, at});
+                edges_.push_back({owner, id, at});
                 return Reference{id};
             }
             if (record == RecordType::MemberPrimitiveTyped) return ReadPrimitive(PrimitiveCode("primitive type"));
             if (IsObjectRecord(type)) {
                 const std::int32_t id = ReadObject(type, at, depth + 1);
-                edges.push_back({owner, id, at});
+                edges_.push_back({owner, id, at});
                 return Reference{id};
             }
             throw Malformed{at, Describe(type) + " where a value belongs"};
@@ -363,17 +363,17 @@ private:
     }
 
     void CheckLinks() {
-        if (!graph.objects.contains(graph.rootId)) {
-            throw Malformed{1, "root object " + std::to_string(graph.rootId) + " is not in the stream"};
+        if (!graph_.objects.contains(graph_.rootId)) {
+            throw Malformed{1, "root object " + std::to_string(graph_.rootId) + " is not in the stream"};
         }
-        for (const LibraryUse& use : libraryUses) {
-            if (!graph.libraries.contains(use.id)) {
+        for (const LibraryUse& use : libraryUses_) {
+            if (!graph_.libraries.contains(use.id)) {
                 throw Malformed{use.offset, "library " + std::to_string(use.id) + " is never defined"};
             }
         }
         std::map<std::int32_t, std::vector<const Edge*>> outgoing;
-        for (const Edge& edge : edges) {
-            if (!graph.objects.contains(edge.to)) {
+        for (const Edge& edge : edges_) {
+            if (!graph_.objects.contains(edge.to)) {
                 throw Malformed{edge.offset,
                                 "reference to object " + std::to_string(edge.to) + ", which the stream never defines"};
             }
@@ -415,16 +415,16 @@ private:
         }
     }
 
-    std::span<const std::uint8_t> bytes;
-    const ReadLimits& limits;
-    std::size_t pos = 0;
-    std::size_t spent = 0;
-    std::size_t copied = 0;
-    Graph graph;
-    std::set<std::int32_t> ids;
-    std::map<std::int32_t, ClassShape> shapes;
-    std::vector<Edge> edges;
-    std::vector<LibraryUse> libraryUses;
+    std::span<const std::uint8_t> bytes_;
+    const ReadLimits& limits_;
+    std::size_t pos_ = 0;
+    std::size_t spent_ = 0;
+    std::size_t copied_ = 0;
+    Graph graph_;
+    std::set<std::int32_t> ids_;
+    std::map<std::int32_t, ClassShape> shapes_;
+    std::vector<Edge> edges_;
+    std::vector<LibraryUse> libraryUses_;
 };
 
 Error Describe(const Malformed& problem) {

@@ -13,37 +13,37 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(const Graph& g) : graph(g) {}
+    explicit Writer(const Graph& g) : graph_(g) {}
 
     Result<std::vector<std::uint8_t>> Run() {
         Byte(RecordType::SerializedStreamHeader);
-        Int32(graph.rootId);
-        Int32(graph.headerId);
-        Int32(graph.majorVersion);
-        Int32(graph.minorVersion);
-        pending.push_back(graph.rootId);
-        while (ok && !pending.empty()) {
-            const std::int32_t id = pending.front();
-            pending.pop_front();
-            if (!written.contains(id)) WriteObject(id);
+        Int32(graph_.rootId);
+        Int32(graph_.headerId);
+        Int32(graph_.majorVersion);
+        Int32(graph_.minorVersion);
+        pending_.push_back(graph_.rootId);
+        while (ok_ && !pending_.empty()) {
+            const std::int32_t id = pending_.front();
+            pending_.pop_front();
+            if (!written_.contains(id)) WriteObject(id);
         }
-        if (!ok) return Error{problem};
+        if (!ok_) return Error{problem_};
         Byte(RecordType::MessageEnd);
-        return std::move(out);
+        return std::move(out_);
     }
 
 private:
     using ClassKey = std::tuple<std::string, std::int32_t, std::vector<Member>>;
 
     void Fail(std::string message) {
-        if (ok) problem = std::move(message);
-        ok = false;
+        if (ok_) problem_ = std::move(message);
+        ok_ = false;
     }
 
-    void Byte(RecordType type) { out.push_back(static_cast<std::uint8_t>(type)); }
-    void Byte(std::uint8_t value) { out.push_back(value); }
+    void Byte(RecordType type) { out_.push_back(static_cast<std::uint8_t>(type)); }
+    void Byte(std::uint8_t value) { out_.push_back(value); }
     void Raw(std::uint64_t bits, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+        for (std::size_t i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
     }
     void Int32(std::int32_t value) { Raw(static_cast<std::uint32_t>(value), 4); }
 
@@ -54,9 +54,9 @@ private:
             std::uint8_t part = length & 0x7Fu;
             length >>= 7;
             if (length != 0) part |= 0x80u;
-            out.push_back(part);
+            out_.push_back(part);
         } while (length != 0);
-        out.insert(out.end(), text.begin(), text.end());
+        out_.insert(out_.end(), text.begin(), text.end());
     }
 
     void PrimitiveBytes(const Primitive& value) {
@@ -64,20 +64,20 @@ private:
             String(value.text);
         } else if (value.type == PrimitiveType::Char) {
             if (value.text.empty() || value.text.size() > 4) return Fail("a Char value needs one UTF-8 character");
-            out.insert(out.end(), value.text.begin(), value.text.end());
+            out_.insert(out_.end(), value.text.begin(), value.text.end());
         } else {
             Raw(value.bits, FixedSize(value.type));
         }
     }
 
     void Library(std::int32_t id) {
-        if (id == 0 || librariesWritten.contains(id)) return;
-        const auto found = graph.libraries.find(id);
-        if (found == graph.libraries.end()) return Fail("library " + std::to_string(id) + " is not in the graph");
+        if (id == 0 || librariesWritten_.contains(id)) return;
+        const auto found = graph_.libraries.find(id);
+        if (found == graph_.libraries.end()) return Fail("library " + std::to_string(id) + " is not in the graph");
         Byte(RecordType::BinaryLibrary);
         Int32(id);
         String(found->second);
-        librariesWritten.insert(id);
+        librariesWritten_.insert(id);
     }
 
     void AdditionalInfo(const TypeInfo& type) {
@@ -94,9 +94,9 @@ private:
     }
 
     void WriteObject(std::int32_t id) {
-        const auto found = graph.objects.find(id);
-        if (found == graph.objects.end()) return Fail("object " + std::to_string(id) + " is referenced but missing");
-        written.insert(id);
+        const auto found = graph_.objects.find(id);
+        if (found == graph_.objects.end()) return Fail("object " + std::to_string(id) + " is referenced but missing");
+        written_.insert(id);
         if (const auto* object = std::get_if<ClassObject>(&found->second)) return WriteClass(id, *object);
         if (const auto* array = std::get_if<ArrayObject>(&found->second)) return WriteArray(id, *array);
         Byte(RecordType::BinaryObjectString);
@@ -114,12 +114,12 @@ private:
             if (member.type.binaryType == BinaryType::Class) Library(member.type.libraryId);
         }
         ClassKey key{object.name, object.libraryId, object.members};
-        if (const auto seen = metadata.find(key); seen != metadata.end()) {
+        if (const auto seen = metadata_.find(key); seen != metadata_.end()) {
             Byte(RecordType::ClassWithId);
             Int32(id);
             Int32(seen->second);
         } else {
-            metadata.emplace(std::move(key), id);
+            metadata_.emplace(std::move(key), id);
             Byte(object.libraryId == 0 ? RecordType::SystemClassWithMembersAndTypes
                                        : RecordType::ClassWithMembersAndTypes);
             Int32(id);
@@ -130,7 +130,7 @@ private:
             for (const Member& member : object.members) AdditionalInfo(member.type);
             if (object.libraryId != 0) Int32(object.libraryId);
         }
-        for (std::size_t i = 0; i < object.members.size() && ok; ++i) {
+        for (std::size_t i = 0; i < object.members.size() && ok_; ++i) {
             WriteValue(object.members[i].type, object.values[i], object.members[i].name);
         }
     }
@@ -149,7 +149,7 @@ private:
             return;
         }
         std::size_t i = 0;
-        while (i < array.elements.size() && ok) {
+        while (i < array.elements.size() && ok_) {
             std::size_t nulls = 0;
             while (i + nulls < array.elements.size() && std::holds_alternative<Null>(array.elements[i + nulls])) {
                 ++nulls;
@@ -187,25 +187,25 @@ private:
             return PrimitiveBytes(*primitive);
         }
         const std::int32_t id = std::get<Reference>(value).id;
-        const auto found = graph.objects.find(id);
-        if (found == graph.objects.end())
+        const auto found = graph_.objects.find(id);
+        if (found == graph_.objects.end())
             return Fail(std::string(what) + ": reference to missing object " + std::to_string(id));
-        if (std::holds_alternative<StringObject>(found->second) && !written.contains(id)) {
+        if (std::holds_alternative<StringObject>(found->second) && !written_.contains(id)) {
             return WriteObject(id);
         }
         Byte(RecordType::MemberReference);
         Int32(id);
-        if (!written.contains(id)) pending.push_back(id);
+        if (!written_.contains(id)) pending_.push_back(id);
     }
 
-    const Graph& graph;
-    std::vector<std::uint8_t> out;
-    std::deque<std::int32_t> pending;
-    std::set<std::int32_t> written;
-    std::set<std::int32_t> librariesWritten;
-    std::map<ClassKey, std::int32_t> metadata;
-    bool ok = true;
-    std::string problem;
+    const Graph& graph_;
+    std::vector<std::uint8_t> out_;
+    std::deque<std::int32_t> pending_;
+    std::set<std::int32_t> written_;
+    std::set<std::int32_t> librariesWritten_;
+    std::map<ClassKey, std::int32_t> metadata_;
+    bool ok_ = true;
+    std::string problem_;
 };
 
 }  // namespace

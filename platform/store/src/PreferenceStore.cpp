@@ -36,35 +36,35 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(Database::OpenOrReplace(path, kSchema)));
 }
 
-PreferenceStore::PreferenceStore(std::unique_ptr<Database> database) : db(std::move(database)) {
-    Statement* select = db->Prepare(kSelectAll);
+PreferenceStore::PreferenceStore(std::unique_ptr<Database> database) : db_(std::move(database)) {
+    Statement* select = db_->Prepare(kSelectAll);
     if (select == nullptr) return;
     while (select->Step()) {
-        if (auto value = ColumnValue(*select, 1)) cache.emplace(select->Text(0), std::move(*value));
+        if (auto value = ColumnValue(*select, 1)) cache_.emplace(select->Text(0), std::move(*value));
     }
     select->Reset();
 }
 
 PreferenceStore::~PreferenceStore() = default;
 
-bool PreferenceStore::IsPersistent() const { return !db->IsInMemory() && !db->IsReadOnly(); }
+bool PreferenceStore::IsPersistent() const { return !db_->IsInMemory() && !db_->IsReadOnly(); }
 
 std::optional<PreferenceValue> PreferenceStore::Find(std::string_view key) const {
-    const auto it = cache.find(key);
-    if (it == cache.end()) return std::nullopt;
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
     return it->second;
 }
 
 int PreferenceStore::GetInt(std::string_view key) const {
-    const auto it = cache.find(key);
-    if (it != cache.end() && std::holds_alternative<std::int32_t>(it->second))
+    const auto it = cache_.find(key);
+    if (it != cache_.end() && std::holds_alternative<std::int32_t>(it->second))
         return std::get<std::int32_t>(it->second);
     return 0;
 }
 
 std::string PreferenceStore::GetString(std::string_view key) const {
-    const auto it = cache.find(key);
-    if (it != cache.end() && std::holds_alternative<std::string>(it->second)) return std::get<std::string>(it->second);
+    const auto it = cache_.find(key);
+    if (it != cache_.end() && std::holds_alternative<std::string>(it->second)) return std::get<std::string>(it->second);
     return {};
 }
 
@@ -81,39 +81,39 @@ Status PreferenceStore::Save(std::string_view key, std::string_view value) {
 }
 
 Status PreferenceStore::Failed(Error error) {
-    ++failedWrites;
-    lastFailure = error;
+    ++failedWrites_;
+    lastFailure_ = error;
     return error;
 }
 
 // The game goes on with the new value whatever the disk says: a best score stays the best score.
 Status PreferenceStore::Write(std::string_view key, const PreferenceValue& value) {
-    if (auto it = cache.find(key); it != cache.end()) {
+    if (auto it = cache_.find(key); it != cache_.end()) {
         it->second = value;
     } else {
-        cache.emplace(std::string(key), value);
+        cache_.emplace(std::string(key), value);
     }
     // Said in the log once, at open. The open does not know why the file could not be written (a full
     // disk and a read-only folder look alike to it), so neither does the error.
-    if (db->IsReadOnly()) return Failed(Error{"the preference store can only be read"});
-    if (db->IsInMemory()) return Failed(Error{"the preference store lasts for this run only"});
+    if (db_->IsReadOnly()) return Failed(Error{"the preference store can only be read"});
+    if (db_->IsInMemory()) return Failed(Error{"the preference store lasts for this run only"});
     if (Status stored = Store(key, value); !stored) {
-        unsaved.insert_or_assign(std::string(key), value);
+        unsaved_.insert_or_assign(std::string(key), value);
         Log("store: preference \"" + std::string(key) + "\" was not saved; the game keeps it and tries again " +
             "with the next write");
         return Failed(stored.GetError());
     }
-    unsaved.erase(std::string(key));
-    for (auto it = unsaved.begin(); it != unsaved.end();) {
+    unsaved_.erase(std::string(key));
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         if (!Store(it->first, it->second)) break;
         Log("store: preference \"" + it->first + "\" saved after all");
-        it = unsaved.erase(it);
+        it = unsaved_.erase(it);
     }
     return {};
 }
 
 Status PreferenceStore::Store(std::string_view key, const PreferenceValue& value) {
-    Statement* upsert = db->Prepare(kUpsert);
+    Statement* upsert = db_->Prepare(kUpsert);
     if (upsert == nullptr) return Error{"the preference store cannot write"};
     upsert->Bind(1, key);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
@@ -121,14 +121,14 @@ Status PreferenceStore::Store(std::string_view key, const PreferenceValue& value
     } else {
         upsert->Bind(2, std::get<std::string>(value));
     }
-    if (!upsert->Run()) return Error{"cannot write " + db->Path(), Error::kNoOffset, upsert->LastSystemError()};
+    if (!upsert->Run()) return Error{"cannot write " + db_->Path(), Error::kNoOffset, upsert->LastSystemError()};
     return {};
 }
 
 // What the game reads, unsaved values included.
 nlohmann::json PreferenceStore::All() const {
     nlohmann::json all = nlohmann::json::object();
-    for (const auto& entry : cache) std::visit([&](const auto& v) { all[entry.first] = v; }, entry.second);
+    for (const auto& entry : cache_) std::visit([&](const auto& v) { all[entry.first] = v; }, entry.second);
     return all;
 }
 

@@ -100,30 +100,30 @@ EM_JS(void, qb_fetch_start, (double id, const char* url, int timeoutMs, double m
 
 struct WebClient::Worker {};
 
-WebClient::WebClient(WebClientDef definition) : def(definition) {}
+WebClient::WebClient(WebClientDef definition) : def_(definition) {}
 
 WebClient::~WebClient() {
-    for (auto& [id, request] : running) {
-        request->error = "cancelled";
-        request->done = true;
+    for (auto& [id, request] : running_) {
+        request->error_ = "cancelled";
+        request->done_ = true;
     }
 }
 
 std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
     auto request = std::make_shared<WebRequest>(url);
     // Ids are unique across clients: the page's answers all arrive in one list.
-    const std::uint64_t id = nextId = NextId();
-    running.emplace(id, request);
+    const std::uint64_t id = nextId_ = NextId();
+    running_.emplace(id, request);
     if (StartsWith(url, "http://") || StartsWith(url, "https://")) {
-        qb_fetch_start(static_cast<double>(id), url.c_str(), static_cast<int>(def.timeout.count()),
-                       static_cast<double>(def.maxBodyBytes));
+        qb_fetch_start(static_cast<double>(id), url.c_str(), static_cast<int>(def_.timeout.count()),
+                       static_cast<double>(def_.maxBodyBytes));
     } else if (StartsWith(url, "file://")) {
         // The page's own files (the packed assets): read now, handed over at the next Poll as any answer.
         auto text = ReadText(url.substr(7));
         Answer answer{id, {}, {}, 0};
         if (!text) answer.error = text.ErrorText();
-        else if (text.Value().size() > def.maxBodyBytes)
-            answer.error = "response body over " + std::to_string(def.maxBodyBytes) + " bytes";
+        else if (text.Value().size() > def_.maxBodyBytes)
+            answer.error = "response body over " + std::to_string(def_.maxBodyBytes) + " bytes";
         else answer.body = std::move(text.Value());
         Arrived().push_back(std::move(answer));
     } else {
@@ -133,20 +133,20 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url) {
 }
 
 void WebClient::Poll() {
-    if (running.empty()) return;
+    if (running_.empty()) return;
     std::vector<Answer>& arrived = Arrived();
     for (auto it = arrived.begin(); it != arrived.end();) {
-        const auto found = running.find(it->id);
-        if (found == running.end()) {
+        const auto found = running_.find(it->id);
+        if (found == running_.end()) {
             ++it;
             continue;
         }
         WebRequest& request = *found->second;
-        request.body = std::move(it->body);
-        request.error = std::move(it->error);
-        request.status = it->status;
-        request.done = true;
-        running.erase(found);
+        request.body_ = std::move(it->body);
+        request.error_ = std::move(it->error);
+        request.status_ = it->status;
+        request.done_ = true;
+        running_.erase(found);
         it = arrived.erase(it);
     }
 }
