@@ -40,6 +40,8 @@ public:
 
     // Reads one file; null when it is not a readable image.
     [[nodiscard]] static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, std::string_view path);
+    // Pixels rasterised by Load since start to learn sizes and that files parse (loads run on any thread).
+    [[nodiscard]] static std::int64_t ProbePixels();
 
 private:
     SpriteKind kind_ = SpriteKind::Pixels;
@@ -53,6 +55,11 @@ private:
 // The width and height of an SVG's root element when both are whole pixels written as digits (as
 // tools/make-art writes them): the size a raster at scale 1 has, without rasterising.
 [[nodiscard]] std::optional<Vec2> DeclaredSize(std::string_view svg);
+
+// The size SDL_image gives a raster of `svg` at scale 1, read from the root element's width, height
+// (any unit) and viewBox without rasterising; none when the root gives no size and the drawing's own
+// extent would decide it.
+[[nodiscard]] std::optional<Vec2> NaturalSize(std::string_view svg);
 
 // Teaches `resources` to load sprites (".svg", then ".png"); harmless when done twice.
 void InstallSpriteLoader(Resources& resources);

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -34,29 +36,80 @@ std::optional<float> PlainPixels(std::string_view tag, std::string_view name) {
     return static_cast<float>(value);
 }
 
-// A length with a unit SDL_image's nanosvg knows, at its 96 pixels an inch, roughly: used only to
-// tell whether a raster at the natural size would be too large to make just to learn that size.
-std::optional<double> RoughPixels(std::string_view tag, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
-    const std::size_t at = tag.find(key);
-    if (at == std::string_view::npos) return std::nullopt;
-    const std::size_t from = at + key.size(), end = tag.find('"', from);
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::string text(tag.substr(from, end - from));
-    char* rest = nullptr;
-    const double number = std::strtod(text.c_str(), &rest);
-    if (rest == text.c_str() || !std::isfinite(number)) return std::nullopt;
-    const std::string_view unit(rest);
-    static constexpr std::pair<std::string_view, double> kUnits[] = {{"", 1},    {"px", 1},         {"pt", 96.0 / 72},
-                                                                     {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54},
-                                                                     {"in", 96}};
-    for (const auto& [name_, factor] : kUnits)
-        if (unit == name_) return number * factor;
+// The value of attribute `name` in a root element's text, when it has one.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t');
+        const std::size_t eq = at + name.size();
+        if (!starts || eq + 1 >= tag.size() || tag[eq] != '=' || (tag[eq + 1] != '"' && tag[eq + 1] != '\'')) continue;
+        const std::size_t end = tag.find(tag[eq + 1], eq + 2);
+        if (end == std::string_view::npos) return std::nullopt;
+        return tag.substr(eq + 2, end - eq - 2);
+    }
     return std::nullopt;
 }
 
+// A number as nanosvg reads one (sign, digits, fraction, exponent) at the start of `text`; the rest is
+// left in `text`.
+std::optional<double> LeadingNumber(std::string_view& text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) != 0 || text[i] == '.')) ++i;
+    if (i == digits) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) != 0) {
+            i = j;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) ++i;
+        }
+    }
+    const std::string number(text.substr(0, i));
+    char* rest = nullptr;
+    const double value = std::strtod(number.c_str(), &rest);
+    if (rest == number.c_str() || !std::isfinite(value)) return std::nullopt;
+    text.remove_prefix(i);
+    return value;
+}
+
+// A root width or height in pixels as SDL_image's nanosvg takes it, at 96 pixels an inch: 0 when it
+// gives none (missing, unreadable, or relative: em, ex and % of nothing come out as 0 there too).
+double RootLength(std::string_view tag, std::string_view name) {
+    std::optional<std::string_view> text = Attribute(tag, name);
+    if (!text) return 0;
+    const std::optional<double> number = LeadingNumber(*text);
+    if (!number || !(*number > 0)) return 0;
+    static constexpr std::pair<std::string_view, double> kUnits[] = {{"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
+                                                                     {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96},
+                                                                     {"em", 0},         {"ex", 0},         {"%", 0}};
+    for (const auto& [unit, factor] : kUnits)
+        if (text->starts_with(unit)) return *number * factor;
+    return *number;  // user units, which are pixels (nanosvg knows units in lower case only)
+}
+
+// The viewBox's width and height, each 0 when not given as a positive number.
+std::pair<double, double> ViewBoxSize(std::string_view tag) {
+    std::optional<std::string_view> text = Attribute(tag, "viewBox");
+    if (!text) return {0, 0};
+    double values[4] = {0, 0, 0, 0};
+    for (double& v : values) {
+        while (!text->empty() && (text->front() == ' ' || text->front() == ',' || text->front() == '%'))
+            text->remove_prefix(1);
+        const std::optional<double> number = LeadingNumber(*text);
+        if (!number) break;
+        v = *number;
+    }
+    return {std::max(values[2], 0.0), std::max(values[3], 0.0)};
+}
+
+std::atomic<std::int64_t> probePixels{0};
+
 // Beyond this many pixels a side, a size is not learnt by rasterising at it on the loop.
 constexpr double kLargestProbe = 1024;
+// A root that gives no size (nanosvg then takes the drawing's own extent, which only a raster tells)
+// is rasterised once fitted into a square this many pixels a side, and takes that fitted size.
+constexpr int kSizelessProbe = 512;
 
 }  // namespace
 
@@ -71,6 +124,22 @@ std::optional<Vec2> DeclaredSize(std::string_view svg) {
     return Vec2{*width, *height};
 }
 
+std::optional<Vec2> NaturalSize(std::string_view svg) {
+    const std::size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t close = svg.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = svg.substr(open, close - open);
+    const auto [boxWidth, boxHeight] = ViewBoxSize(tag);
+    double width = RootLength(tag, "width"), height = RootLength(tag, "height");
+    if (width <= 0) width = boxWidth;
+    if (height <= 0) height = boxHeight;
+    if (!(width > 0) || !(height > 0)) return std::nullopt;
+    // SDL_image rounds a fractional size up to whole pixels.
+    return Vec2{static_cast<float>(std::ceil(std::min(width, 1e12))),
+                static_cast<float>(std::ceil(std::min(height, 1e12)))};
+}
+
 std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::string_view path) {
     EnsureImageCodecs();
     auto sprite = std::make_shared<Sprite>();
@@ -81,30 +150,30 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         sprite->svg_ = std::move(text.Value());
         sprite->kind_ = SpriteKind::Vector;
         sprite->contentHash_ = ContentHash(sprite->svg_);
-        // The declared size from the root element when it is given in plain pixels; otherwise one raster
-        // at the declared size tells us that size (and that the file parses).
+        // The declared size from the root element when it is given in plain pixels.
         if (const auto declared = DeclaredSize(sprite->svg_)) {
             sprite->size_ = *declared;
             return sprite;
         }
-        // A root that asks for more than a probe's size (a width of "12000px", say) is taken at its word,
-        // bounded as every raster is when it is drawn; rasterising it here would cost seconds and gigabytes.
-        const std::size_t open = sprite->svg_.find("<svg");
-        const std::size_t close = open == std::string::npos ? open : sprite->svg_.find('>', open);
-        if (close != std::string::npos) {
-            const std::string_view tag = std::string_view(sprite->svg_).substr(open, close - open);
-            const auto w = RoughPixels(tag, "width"), h = RoughPixels(tag, "height");
-            if (w && h && *w > 0 && *h > 0 && std::max(*w, *h) > kLargestProbe) {
-                sprite->size_ = {static_cast<float>(std::min(*w, 1e12)), static_cast<float>(std::min(*h, 1e12))};
-                return sprite;
-            }
+        // Otherwise the size comes from the root's width, height and viewBox in whatever units. One that
+        // asks for more than a probe's size (a width of "12000px", a viewBox of 10^8) is taken at its
+        // word, bounded as every raster is when it is drawn: rasterising it here would cost seconds and
+        // gigabytes. A smaller one is rasterised once at it, which also tells that the file parses; that
+        // raster is asked for at the size read, so a root that reads otherwise to SDL_image costs no more.
+        const std::optional<Vec2> natural = NaturalSize(sprite->svg_);
+        if (natural && std::max(natural->x, natural->y) > kLargestProbe) {
+            sprite->size_ = *natural;
+            return sprite;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(sprite->svg_.data(), static_cast<int>(sprite->svg_.size()));
-        SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+        const int probeWidth = natural ? static_cast<int>(natural->x) : kSizelessProbe;
+        const int probeHeight = natural ? static_cast<int>(natural->y) : kSizelessProbe;
+        SDL_Surface* probe = IMG_LoadSizedSVG_RW(rw, probeWidth, probeHeight);
         SDL_RWclose(rw);
-        if (natural == nullptr) return nullptr;
-        sprite->size_ = {static_cast<float>(natural->w), static_cast<float>(natural->h)};
-        SDL_FreeSurface(natural);
+        if (probe == nullptr) return nullptr;
+        probePixels += std::int64_t{probe->w} * probe->h;
+        sprite->size_ = natural ? *natural : Vec2{static_cast<float>(probe->w), static_cast<float>(probe->h)};
+        SDL_FreeSurface(probe);
         return sprite;
     }
     sprite->pixels_ = LoadBitmap(file.string());
@@ -113,6 +182,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
     sprite->size_ = {static_cast<float>(sprite->pixels_.width), static_cast<float>(sprite->pixels_.height)};
     return sprite;
 }
+
+std::int64_t Sprite::ProbePixels() { return probePixels; }
 
 Bitmap Sprite::Rasterise(float scale) const {
     if (kind_ == SpriteKind::Pixels) return pixels_;

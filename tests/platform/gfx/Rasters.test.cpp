@@ -144,17 +144,99 @@ TEST_P(HugeSprite, IsLoadedWithItsSizeWithoutARasterAtIt) {
     TempFolder folder;
     std::ofstream(folder.File("big.svg")) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << GetParam().root
                                           << "><rect width=\"10\" height=\"10\" fill=\"#f00\"/></svg>";
+    const std::int64_t probed = Sprite::ProbePixels();
     const std::shared_ptr<Sprite> sprite = Sprite::Load(folder.File("big.svg"), "Images/Big");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->size(), GetParam().size);
+    EXPECT_EQ(Sprite::ProbePixels(), probed) << "no raster made to learn the size";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, HugeSprite,
-    ::testing::Values(HugeSvg{"pixels", R"(width="12000px" height="12000px")", {12000, 12000}},
-                      HugeSvg{"digitsBeyondFive", R"(width="100000000" height="100000000")", {1e8f, 1e8f}},
-                      HugeSvg{"pixelsBeyondSdl", R"(width="100000000px" height="50px")", {1e8f, 50}},
-                      HugeSvg{"inches", R"(width="200in" height="100in")", {19200, 9600}}),
+    ::testing::Values(
+        HugeSvg{"pixels", R"(width="12000px" height="12000px")", {12000, 12000}},
+        HugeSvg{"digitsBeyondFive", R"(width="100000000" height="100000000")", {1e8f, 1e8f}},
+        HugeSvg{"pixelsBeyondSdl", R"(width="100000000px" height="50px")", {1e8f, 50}},
+        HugeSvg{"inches", R"(width="200in" height="100in")", {19200, 9600}},
+        HugeSvg{"viewBoxOnly", R"(viewBox="0 0 100000000 100000000")", {1e8f, 1e8f}},
+        HugeSvg{"percentOfAHugeViewBox", R"(width="100%" height="100%" viewBox="0 0 50000 20000")", {50000, 20000}},
+        HugeSvg{"emOfAHugeViewBox", R"(width="10em" height="10em" viewBox="0,0,12000,9000")", {12000, 9000}},
+        HugeSvg{"widthOverAHugeViewBox", R"(width="4000" viewBox="0 0 300 20000")", {4000, 20000}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Roots that give their size in other ways than plain pixels: the size read from the text is the size
+// SDL_image rasterises at scale 1.
+struct RootSize {
+    const char* name;
+    const char* root;
+};
+
+class NaturalSvgSize : public ::testing::TestWithParam<RootSize> {};
+
+TEST_P(NaturalSvgSize, IsTheSizeOfARasterAtScaleOne) {
+    TempFolder folder;
+    const std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + GetParam().root +
+                            "><rect x=\"5\" y=\"5\" width=\"70\" height=\"30\" fill=\"#f00\"/></svg>";
+    std::ofstream(folder.File("root.svg")) << svg;
+    const Bitmap natural = LoadBitmap(folder.File("root.svg"));
+    ASSERT_FALSE(natural.empty());
+    const std::optional<Vec2> read = NaturalSize(svg);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(static_cast<int>(read->x), natural.width);
+    EXPECT_EQ(static_cast<int>(read->y), natural.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roots, NaturalSvgSize,
+    ::testing::Values(RootSize{"units", R"(width="10mm" height="4.5")"},
+                      RootSize{"inchesAndPoints", R"(width="2.2in" height="3pt")"},
+                      RootSize{"viewBoxOnly", R"(viewBox="0 0 33.3 20.5")"},
+                      RootSize{"viewBoxWithCommas", R"(viewBox="10,20,300,200")"},
+                      RootSize{"percentOfTheViewBox", R"(width="50%" height="100%" viewBox="0 0 300 200")"},
+                      RootSize{"emOfTheViewBox", R"(width="10em" height="5ex" viewBox="0 0 120 80")"},
+                      RootSize{"heightAndViewBox", R"(height="40" viewBox="0 0 300 200")"},
+                      RootSize{"signsAndExponents", R"(width="+20" height=".5e2")"},
+                      RootSize{"upperCaseUnits", R"(width="20PX" height="30Px")"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(NaturalSvgSize, IsUnknownWhereTheDrawingDecides) {
+    for (const char* root : {"", R"(width="50%" height="50%")", R"(width="10em" height="20")", R"(viewBox="0 0 300")"})
+        EXPECT_FALSE(NaturalSize(std::string("<svg ") + root + "><rect width=\"9\" height=\"9\"/></svg>").has_value())
+            << root;
+}
+
+struct SizelessSvg {
+    const char* name;
+    const char* svg;
+    Vec2 size;
+};
+
+class SizelessSprite : public ::testing::TestWithParam<SizelessSvg> {};
+
+// No size on the root: the drawing's extent decides, and learning it costs one raster fitted into a
+// bounded square, however far the drawing reaches.
+TEST_P(SizelessSprite, IsProbedWithinABoundedSquare) {
+    TempFolder folder;
+    std::ofstream(folder.File("sizeless.svg")) << GetParam().svg;
+    const std::int64_t probed = Sprite::ProbePixels();
+    const std::shared_ptr<Sprite> sprite = Sprite::Load(folder.File("sizeless.svg"), "Images/Sizeless");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->size(), GetParam().size);
+    EXPECT_LE(Sprite::ProbePixels() - probed, 512 * 512);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, SizelessSprite,
+    ::testing::Values(
+        SizelessSvg{"hugeDrawing",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="100000000" height="50000000" fill="#f00"/></svg>)",
+                    {512, 256}},
+        SizelessSvg{"percentOfNothing",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="100%"><rect width="60000" height="60000"/></svg>)",
+                    {512, 512}},
+        SizelessSvg{"emOfNothing",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="900em" height="900em"><rect width="30000" height="10000"/></svg>)",
+                    {512, 171}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 SpriteRenderer& AddSprite(OffscreenScene& scene, const char* path, Vec2 size) {
