@@ -19,6 +19,8 @@ void TextSizeFitter::Awake() {
             Exstensions::SetAnchors(*r, Exstensions::Anchors::StretchTop);
     }
     for (GameObject* t : texts) {
+        // A long document is set out a slice a frame while it shows; this says how far it has got.
+        if (auto* text = t != nullptr ? t->GetComponent<Text>() : nullptr) text->unfinishedNote = kStillLayingOut;
         RectTransform* r = t != nullptr ? t->transform().AsRect() : nullptr;
         if (r == nullptr) continue;
         Exstensions::SetAnchors(*r, Exstensions::Anchors::StretchTop);

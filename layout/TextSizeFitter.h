@@ -25,6 +25,8 @@ public:
     std::vector<std::string> textName;
 
     static constexpr float kSettleSeconds = 1;
+    // Under a long document while the rest of it is still being set out.
+    static constexpr const char* kStillLayingOut = "\n(Setting out the rest of the text... {percent}%)";
     // Bytes of a document whose links are made in one frame (see bench/layout).
     static constexpr std::size_t kLinkSliceBytes = std::size_t{1} << 20;
 

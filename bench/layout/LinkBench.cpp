@@ -9,10 +9,14 @@
 // time per byte stays flat from a kilobyte to 16 MiB. LinksOfADotlessRun/N: "http://a" N times, one run
 // of host characters without a dot, read once however many starts it holds. RegexMatchesOf...: the
 // regex engine finding the same addresses, as a yardstick for the scan.
-// HugeDocumentFrames/KiB/kind: a game starts with a policy of that many KiB (0: the game's own) of one
+// HugeDocumentFrames/KiB/kind/warm: a game starts with a policy of that many KiB (0: the game's own) of one
 // address repeated (kind 0) or of plain words (kind 1); maxLinkFrameMs is the slowest frame while its
-// links are made (after the start's first ten frames), linkFrames how many frames that took, and
-// maxOpenFrameMs the slowest of the 30 frames after the panel opens on it.
+// links are made (after the start's first ten frames), linkFrames how many frames that took;
+// firstOpenFrameMs the frame the panel opens on it, maxOpenFrameMs the slowest of the first 30 frames
+// after, layoutFrames and maxLayoutFrameMs the frames after those until the whole text is set out (a
+// long text is set out a slice a frame while it shows), and maxScrollFrameMs the slowest of 120 frames
+// that each scroll the document down by 1000 layout units. With warm 1 the panel has been opened once
+// before on the other document (its own pictures made; with 0 the first opening rasterises them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "platform/text/Regex.h"
 #include "platform/ui/Text.h"
@@ -81,7 +86,7 @@ BENCHMARK(RegexMatchesOfARepeatedAddress)->Unit(benchmark::kMillisecond)->RangeM
 void HugeDocumentFrames(benchmark::State& state) {
     SetLogToStderr(false);
     const std::string piece = "https://quillabee.example/contact ";
-    double linking = 0, opening = 0, linkFrames = 0;
+    double linking = 0, opening = 0, firstOpen = 0, laying = 0, scrolling = 0, linkFrames = 0, layoutFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         test::TempFolder texts;
@@ -103,27 +108,55 @@ void HugeDocumentFrames(benchmark::State& state) {
         }
         state.ResumeTiming();
         Text* policy = nullptr;
+        GameObject* content = game.engine().scene().FindPath("Canvas/Documents/Panel/Card/Frame/Viewport/Content");
         if (GameObject* doc = game.engine().scene().FindPath("Canvas/Documents/Panel/Card/Frame/Viewport/Content/Doc0"))
             policy = doc->GetComponent<Text>();
         double* slowest = &linking;
+        double last = 0;
         auto frame = [&] {
             const auto start = SteadyClock::now();
             game.Frame();
-            *slowest = std::max(*slowest, std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+            last = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+            *slowest = std::max(*slowest, last);
+            if (last > 30) fprintf(stderr, "FRAME %.1f\n", last);
         };
         // The start's own first frames (the scene's rasters from a cold cache) are not the document's.
         for (int i = 0; i < 10; ++i) game.Frame();
         for (int i = 0; i < 2000 && policy != nullptr && policy->text == "Loading..."; ++i, ++linkFrames) frame();
         for (int i = 0; i < 60; ++i) game.Frame();
-        slowest = &opening;
-        if (GameObject* panel = game.engine().scene().FindPath("Canvas/Documents")) {
-            if (auto* fitter = panel->GetComponent<TextSizeFitter>()) fitter->Select2(0);
+        TextSizeFitter* fitter = nullptr;
+        if (GameObject* panel = game.engine().scene().FindPath("Canvas/Documents"))
+            fitter = panel->GetComponent<TextSizeFitter>();
+        // Warm: the panel has been open once before, on the other document, so that its own pictures
+        // are made and only the document's cost shows.
+        if (state.range(2) == 1 && fitter != nullptr) {
+            fitter->Select2(1);
+            for (int i = 0; i < 60; ++i) game.Frame();
+            fitter->Close();
+            for (int i = 0; i < 10; ++i) game.Frame();
         }
-        for (int i = 0; i < 30; ++i) frame();
+        slowest = &opening;
+        if (fitter != nullptr) fitter->Select2(0);
+        frame();
+        firstOpen = last;
+        for (int i = 0; i < 29; ++i) frame();
+        // The rest of the layout, then a fling down the document a screen a frame.
+        slowest = &laying;
+        for (int i = 0; i < 5000 && policy != nullptr && !policy->LaidOut(); ++i, ++layoutFrames) frame();
+        slowest = &scrolling;
+        for (int i = 0; i < 120 && content != nullptr; ++i) {
+            RectTransform* r = content->transform().AsRect();
+            r->SetLocalPosition(r->localPosition() + Vec3{0, 1000, 0});
+            frame();
+        }
     }
     state.counters["linkFrames"] = linkFrames;
     state.counters["maxLinkFrameMs"] = linking;
+    state.counters["firstOpenFrameMs"] = firstOpen;
     state.counters["maxOpenFrameMs"] = opening;
+    state.counters["layoutFrames"] = layoutFrames;
+    state.counters["maxLayoutFrameMs"] = laying;
+    state.counters["maxScrollFrameMs"] = scrolling;
     SetLogToStderr(true);
 }
 // HugeCaptionFrames/kind: the home screen's frames after the captions are read, with the game's own
@@ -150,7 +183,10 @@ void HugeCaptionFrames(benchmark::State& state) {
 }
 BENCHMARK(HugeCaptionFrames)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(300);
 
-BENCHMARK(HugeDocumentFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgsProduct({{0, 1024, 16 << 10}, {0, 1}});
+BENCHMARK(HugeDocumentFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ArgsProduct({{0, 64, 1024, 16 << 10}, {0, 1}, {0, 1}});
 
 }  // namespace
 }  // namespace qb

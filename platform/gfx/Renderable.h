@@ -3,6 +3,7 @@
 // hierarchy order and calls Render on every shown, enabled Renderable; a Renderable hands it quads.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -39,6 +40,9 @@ public:
         (void)make;
         return nullptr;
     }
+    // The part of the world that drawing can reach now (the frame, within any clip area around what is
+    // being drawn), so that a long text makes pictures only of what shows; none when unknown.
+    virtual std::optional<Rect> VisibleWorldRect() const { return std::nullopt; }
 };
 
 // A fresh id for GetGeneratedTexture, unique for the life of the process.

@@ -70,6 +70,7 @@ public:
     float PixelsPerUnit() const override { return 1.0f / unitsPerPixel_; }
     const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
                                        const std::function<Bitmap()>& make) override;
+    std::optional<Rect> VisibleWorldRect() const override;
 
     // Asks for the textures of `object`'s own renderables at the size they would be drawn now, whether
     // the object is shown or not, and draws nothing: a hidden panel's pictures can be rasterised ahead of

@@ -6,6 +6,7 @@
 //   <link="VALUE">…</link>, <link=VALUE>       a link whose value the element reports under a point
 // Tag names are matched in any letter case. A tag that is unknown or malformed stays in the text as
 // typed; a closing tag with nothing open is dropped. No input makes the parser fail.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,26 @@ struct RichText {
 };
 
 RichText ParseRichText(std::string_view source);
+
+// ParseRichText a slice at a time, for a text too long to parse in one frame. `source` must outlive it.
+class RichTextParse {
+public:
+    explicit RichTextParse(std::string_view source);
+    ~RichTextParse();
+    RichTextParse(const RichTextParse&) = delete;
+    RichTextParse& operator=(const RichTextParse&) = delete;
+
+    // Parses about `sliceBytes` more of the source (a tag is never cut); true once all is parsed.
+    bool Step(std::size_t sliceBytes);
+    double Progress() const;  // the share of the source parsed, 0 to 1
+    RichText Take();          // once Step has said true
+
+    class Parser;
+
+private:
+    std::string_view source_;
+    std::unique_ptr<Parser> parser_;
+};
 
 // The whole text as one run (rich text switched off).
 RichText PlainText(std::string_view source);

@@ -5,6 +5,11 @@
 // Drawing is cached: the layout and the raster are redone only when something that shapes them
 // changes (text, font, size, colour, alignment, wrapping, spacing, style, rectangle or screen scale);
 // an unchanged text costs one comparison per frame.
+//
+// A long wrapped text (more than kLongTextBytes: a document of megabytes) costs no long frame: it is parsed
+// and laid out a slice a frame from the top while it is shown, its height (PreferredHeight) growing as
+// lines are placed, and it is drawn in bands of rows made only as they come into view. Until it is all
+// laid out, `unfinishedNote` shows under the lines placed so far. Such a text draws no halo.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +23,9 @@
 namespace qb {
 
 class Camera;
+class FontLibrary;
+class RichTextParse;
+class TextLayouter;
 struct TextLayout;
 struct TextLayoutInput;
 
@@ -44,6 +52,20 @@ public:
     // in layout units (0: none) and its colour.
     float outlineWidth = 0;
     Color outlineColor{1, 0.973f, 0.925f, 1};
+
+    // Shown under a long text while the rest of it is being laid out; "{percent}" becomes the share
+    // laid out so far. Empty: nothing shows.
+    std::string unfinishedNote;
+
+    static constexpr std::size_t kLongTextBytes = std::size_t{32} << 10;
+    // Bytes of a long text parsed, and laid out, in one frame (see bench/layout).
+    static constexpr std::size_t kParseSliceBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kLayoutSliceBytes = std::size_t{24} << 10;
+    static constexpr int kBandRows = 512;  // pixels a band of a long text is high
+
+    // False while a long text is still being parsed or laid out; its share done, 0 to 1.
+    bool LaidOut();
+    double LayoutProgress() const;
 
     void Render(RenderContext& context) override;
 
@@ -79,12 +101,45 @@ private:
     Key CurrentKey(float scale) const;
     // Whether the last layout still fits, compared field by field so that a frame copies no strings.
     bool KeyMatches(float scale) const;
+    bool TextMatches() const;
     // The same but for the scale, which may differ a little while it animates (see EnsureLayout).
     bool KeyMatchesWhileScaling(float scale);
     TextLayoutInput LayoutInput() const;
     // Lays out again when the key changed; false when no font is available.
     bool EnsureLayout();
     Rect LocalRectOf(const Rect& pixels) const;
+
+    // Long texts
+    struct Band {
+        std::int64_t index = -1;  // rows [index * kBandRows, +kBandRows) of the layout, before alignment
+        std::uint64_t id = 0, version = 0;
+        float left = 0;
+        int width = 0;
+        float madeAtHeight = 0;  // the laid-out height when it was made
+        bool whole = false;      // every line that reaches it was placed when it was made
+        std::int64_t usedFrame = -1;
+    };
+    void StartLongLayout(bool textChanged);
+    void ContinueLayout();
+    void UpdateNote(FontLibrary& fonts);
+    float LongShift() const;  // the vertical alignment of a long text's lines in its rectangle (pixels)
+    void RenderLong(RenderContext& context);
+    void DrawBand(RenderContext& context, std::int64_t index, float shift, const Affine& m);
+
+    bool long_ = false;
+    std::unique_ptr<RichTextParse> parse_;
+    std::unique_ptr<TextLayoutInput> longInput_;
+    std::unique_ptr<TextLayouter> layouter_;
+    bool laidOut_ = true;
+    std::int64_t steppedFrame_ = -1;
+    std::vector<Band> bands_;
+    std::uint64_t bandVersions_ = 0;
+    std::string noteShown_;
+    Bitmap noteRaster_;
+    float noteLeft_ = 0, noteTop_ = 0, noteHeight_ = 0;  // pixels, the note's own layout
+    std::uint64_t noteId_ = 0, noteVersion_ = 0;
+    mutable std::int64_t textSeenFrame_ = -1;  // see TextMatches
+    mutable const char* textSeenData_ = nullptr;
 
     std::unique_ptr<TextLayout> layout_;
     Key key_{};

@@ -386,6 +386,18 @@ void Renderer::VerifyDamage(const FramePixels& frame, std::uint32_t clear) {
     }
 }
 
+std::optional<Rect> Renderer::VisibleWorldRect() const {
+    const PixelBox clip = CurrentClip();
+    if (clip.empty()) return Rect{};
+    // ToPixel the other way round.
+    const auto world = [this](int px, int py) {
+        return Vec2{(static_cast<float>(px) - halfScreen_.x) * unitsPerPixel_ + cameraPos_.x,
+                    (screenHeight_ - static_cast<float>(py) - halfScreen_.y) * unitsPerPixel_ + cameraPos_.y};
+    };
+    const Vec2 low = world(clip.x0, clip.y1), high = world(clip.x1, clip.y0);
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 PixelBox Renderer::CurrentClip() const {
     if (clips_.empty()) return {0, 0, target_->width(), target_->height()};
     const SDL_Rect r = ClipPixels(clips_.back());

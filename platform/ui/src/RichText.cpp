@@ -78,11 +78,19 @@ std::optional<float> ParseNumber(std::string_view v) {
     return out;
 }
 
-class Parser {
+}  // namespace
+
+class RichTextParse::Parser {
 public:
     RichText Run(std::string_view src) {
-        std::size_t i = 0;
-        while (i < src.size()) {
+        Step(src, src.size());
+        return Finish();
+    }
+
+    // Parses on from where the last step stopped until `until` bytes of `src` are passed.
+    bool Step(std::string_view src, std::size_t until) {
+        std::size_t& i = at_;
+        while (i < src.size() && i < until) {
             if (src[i] == '<') {
                 const std::size_t limit = std::min(src.size(), i + kLongestTag);
                 std::size_t close = std::string_view::npos;
@@ -101,9 +109,15 @@ public:
             pending_ += src[i];
             ++i;
         }
+        return i >= src.size();
+    }
+
+    RichText Finish() {
         FlushText();
         return std::move(out_);
     }
+
+    std::size_t at() const { return at_; }
 
 private:
     RichStyle Current() const {
@@ -199,6 +213,7 @@ private:
     }
 
     RichText out_;
+    std::size_t at_ = 0;
     std::string pending_;
     std::vector<Color> colors_;
     std::vector<std::pair<float, float>> sizes_;
@@ -206,9 +221,21 @@ private:
     int bold_ = 0, italic_ = 0, underline_ = 0;
 };
 
-}  // namespace
+RichText ParseRichText(std::string_view source) { return RichTextParse::Parser().Run(source); }
 
-RichText ParseRichText(std::string_view source) { return Parser().Run(source); }
+RichTextParse::RichTextParse(std::string_view source) : source_(source), parser_(std::make_unique<Parser>()) {}
+RichTextParse::~RichTextParse() = default;
+
+bool RichTextParse::Step(std::size_t sliceBytes) {
+    const std::size_t until = parser_->at() + std::min(sliceBytes, source_.size());
+    return parser_->Step(source_, until);
+}
+
+double RichTextParse::Progress() const {
+    return source_.empty() ? 1 : static_cast<double>(parser_->at()) / static_cast<double>(source_.size());
+}
+
+RichText RichTextParse::Take() { return parser_->Finish(); }
 
 RichText PlainText(std::string_view source) {
     RichText out;

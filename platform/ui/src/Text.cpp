@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -49,10 +50,23 @@ bool Text::KeyMatches(float scale) const {
     if (!hasKey_) return false;
     const RectTransform* rt = rectTransform();
     const Vec2 size = rt != nullptr ? rt->size() : Vec2{};
-    return key_.text == text && key_.font == font && key_.fontSize == fontSize && key_.alignment == alignment &&
+    return TextMatches() && key_.font == font && key_.fontSize == fontSize && key_.alignment == alignment &&
            key_.wordWrap == wordWrap && key_.lineSpacing == lineSpacing && key_.bold == bold &&
            key_.richText == richText && key_.color == color && key_.outlineWidth == outlineWidth &&
            key_.outlineColor == outlineColor && key_.size == size && key_.scale == scale;
+}
+
+bool Text::TextMatches() const {
+    if (text.size() != key_.text.size()) return false;
+    if (text.size() <= kLongTextBytes) return text == key_.text;
+    // A long text is compared whole once a frame: asked again in the same frame with the same buffer,
+    // it is taken as unchanged (a change made in place shows in the next frame).
+    const std::int64_t frame = engine().time().frameCount;
+    if (frame == textSeenFrame_ && text.data() == textSeenData_) return true;
+    if (text != key_.text) return false;
+    textSeenFrame_ = frame;
+    textSeenData_ = text.data();
+    return true;
 }
 
 bool Text::KeyMatchesWhileScaling(float scale) {
@@ -76,7 +90,15 @@ const RichText& Text::parsed() {
 
 bool Text::EnsureLayout() {
     const float scale = PixelsPerLayoutUnit();
-    if (KeyMatches(scale) || KeyMatchesWhileScaling(scale)) return layout_->ok;
+    if (long_ && hasKey_) {
+        // A long text's lines do not depend on its rectangle's height, which follows them as they grow.
+        const RectTransform* rt = rectTransform();
+        if (rt != nullptr && rt->size().x == key_.size.x) key_.size.y = rt->size().y;
+    }
+    if (KeyMatches(scale) || KeyMatchesWhileScaling(scale)) {
+        if (long_) ContinueLayout();
+        return layout_->ok;
+    }
     Key key = CurrentKey(scale);
     FontLibrary* fonts = engine().Service<FontLibrary>();
     if (fonts == nullptr) {
@@ -85,14 +107,202 @@ bool Text::EnsureLayout() {
         return false;
     }
     const bool textChanged = !hasKey_ || key.text != key_.text || key.richText != key_.richText;
+    // An unchanged text keeps its buffer, which a long text's parse may still be reading.
+    if (!textChanged) key.text.swap(key_.text);
     key_ = std::move(key);
     hasKey_ = true;
-    if (textChanged) parsed_ = key_.richText ? ParseRichText(key_.text) : PlainText(key_.text);
-    *layout_ = LayOutText(*fonts, LayoutInput());
     ++layoutCount_;
     rasterDirty_ = true;
     ++version_;
+    if (key_.text.size() > kLongTextBytes && key_.wordWrap) {
+        StartLongLayout(textChanged);
+        return layout_->ok;
+    }
+    long_ = false;
+    parse_.reset();
+    layouter_.reset();
+    bands_.clear();
+    laidOut_ = true;
+    if (textChanged) parsed_ = key_.richText ? ParseRichText(key_.text) : PlainText(key_.text);
+    *layout_ = LayOutText(*fonts, LayoutInput());
     return layout_->ok;
+}
+
+void Text::StartLongLayout(bool textChanged) {
+    if (!long_ || textChanged) parse_.reset();
+    long_ = true;
+    laidOut_ = false;
+    raster_ = {};
+    layouter_.reset();
+    if (textChanged) {
+        parsed_ = {};
+        if (key_.richText) parse_ = std::make_unique<RichTextParse>(key_.text);
+        else parsed_ = PlainText(key_.text);
+    }
+    *layout_ = TextLayout{};
+    layout_->ok = true;
+    layout_->align = AnchorFraction(key_.alignment);
+    for (Band& band : bands_) band.index = -1;
+    noteShown_.clear();
+    noteHeight_ = 0;
+    steppedFrame_ = -1;
+    ContinueLayout();
+}
+
+// One slice of a long text's parse or layout a frame, however often the frame asks.
+void Text::ContinueLayout() {
+    const std::int64_t frame = engine().time().frameCount;
+    if (laidOut_ || frame == steppedFrame_) return;
+    steppedFrame_ = frame;
+    FontLibrary* fonts = engine().Service<FontLibrary>();
+    if (fonts == nullptr) return;
+    if (parse_ != nullptr) {
+        if (parse_->Step(kParseSliceBytes)) {
+            parsed_ = parse_->Take();
+            parse_.reset();
+        }
+    } else {
+        if (layouter_ == nullptr) {
+            longInput_ = std::make_unique<TextLayoutInput>(LayoutInput());
+            layouter_ = std::make_unique<TextLayouter>(*fonts, *longInput_, *layout_);
+        }
+        laidOut_ = layouter_->Step(kLayoutSliceBytes);
+        if (laidOut_) layouter_.reset();
+    }
+    UpdateNote(*fonts);
+}
+
+bool Text::LaidOut() {
+    EnsureLayout();
+    return laidOut_;
+}
+
+double Text::LayoutProgress() const {
+    if (laidOut_) return 1;
+    return layouter_ != nullptr ? layouter_->Progress() : 0;
+}
+
+void Text::UpdateNote(FontLibrary& fonts) {
+    std::string note;
+    if (!laidOut_ && !unfinishedNote.empty()) {
+        note = unfinishedNote;
+        const std::string percent = std::to_string(static_cast<int>(LayoutProgress() * 100));
+        if (const std::size_t at = note.find("{percent}"); at != std::string::npos) note.replace(at, 9, percent);
+    }
+    if (note == noteShown_) return;
+    noteShown_ = note;
+    ++noteVersion_;
+    if (noteId_ == 0) noteId_ = NextGeneratedTextureId();
+    noteRaster_ = {};
+    noteHeight_ = 0;
+    if (note.empty()) return;
+    const RichText plain = PlainText(note);
+    TextLayoutInput in = LayoutInput();
+    in.text = &plain;
+    in.boxHeight = 0;
+    const TextLayout layout = LayOutText(fonts, in);
+    RasterWindow window;
+    noteRaster_ = RasteriseText(layout, &window);
+    noteLeft_ = window.left;
+    noteTop_ = window.top - layout.top;  // from the note's own first line, whatever the alignment
+    noteHeight_ = layout.contentHeight;
+}
+
+float Text::LongShift() const {
+    const float boxHeight = key_.size.y * key_.scale;
+    return (boxHeight - (layout_->contentHeight + noteHeight_)) * layout_->align.y;
+}
+
+void Text::RenderLong(RenderContext& context) {
+    const TextLayout& layout = *layout_;
+    const float shift = LongShift();
+    const Affine m = transform().WorldMatrix();
+    // The rows of the rectangle (pixels from its top) that can be seen: the bands that cover them are
+    // made, the others not. With no view to go by, as many rows from the top as a screen has.
+    float first = 0, last = 2048;
+    if (const std::optional<Rect> visible = context.VisibleWorldRect()) {
+        const Rect r = rectTransform()->rect();
+        const float topY = m.Apply({r.x, r.y + r.height, 0}).y, bottomY = m.Apply({r.x, r.y, 0}).y;
+        const float rows = r.height * key_.scale;
+        if (!(topY > bottomY) || !(rows > 0)) return;
+        const float perRow = (topY - bottomY) / rows;  // world units a row
+        first = (topY - (visible->y + visible->height)) / perRow;
+        last = (topY - visible->y) / perRow;
+    }
+    first -= shift;
+    last -= shift;
+    const float bottom = std::max(layout.bottom, layout.contentHeight);
+    const std::int64_t bands = static_cast<std::int64_t>(std::ceil(bottom / kBandRows));
+    const auto firstBand = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(first / kBandRows)));
+    const auto lastBand = std::min<std::int64_t>(bands - 1, static_cast<std::int64_t>(std::floor(last / kBandRows)));
+    for (std::int64_t band = firstBand; band <= lastBand; ++band) DrawBand(context, band, shift, m);
+    if (noteRaster_.empty()) return;
+    const float noteTop = layout.contentHeight + shift + noteTop_;
+    if (noteTop > last + shift || noteTop + static_cast<float>(noteRaster_.height) < first + shift) return;
+    const Texture* texture = context.GetGeneratedTexture(noteId_, noteVersion_, [this] { return noteRaster_; });
+    if (texture == nullptr) return;
+    const Rect local =
+        LocalRectOf({noteLeft_, noteTop, static_cast<float>(noteRaster_.width), static_cast<float>(noteRaster_.height)});
+    Quad quad;
+    quad.texture = texture;
+    quad.color = {tint.r, tint.g, tint.b, tint.a};
+    quad.corners[0] = m.Apply({local.x, local.y, 0});
+    quad.corners[1] = m.Apply({local.x, local.y + local.height, 0});
+    quad.corners[2] = m.Apply({local.x + local.width, local.y + local.height, 0});
+    quad.corners[3] = m.Apply({local.x + local.width, local.y, 0});
+    context.DrawQuad(quad);
+}
+
+void Text::DrawBand(RenderContext& context, std::int64_t index, float shift, const Affine& m) {
+    const TextLayout& layout = *layout_;
+    const std::int64_t frame = engine().time().frameCount;
+    const float top = static_cast<float>(index * kBandRows);
+    // The band's slot: its own, else a free one, else the one drawn longest ago (never one drawn in
+    // this frame: a screen holds only a few bands).
+    constexpr std::size_t kSlots = 8;
+    Band* band = nullptr;
+    for (Band& b : bands_)
+        if (b.index == index) band = &b;
+    if (band == nullptr) {
+        if (bands_.size() < kSlots) {
+            bands_.push_back({});
+            bands_.back().id = NextGeneratedTextureId();
+            band = &bands_.back();
+        } else {
+            band = &*std::min_element(bands_.begin(), bands_.end(),
+                                      [](const Band& a, const Band& b) { return a.usedFrame < b.usedFrame; });
+            if (band->usedFrame == frame) return;
+        }
+        band->index = -1;
+    }
+    // Made again only when lines reaching it were placed since.
+    if (band->index != index || (!band->whole && layout.contentHeight > band->madeAtHeight)) {
+        band->index = index;
+        band->version = ++bandVersions_;
+        band->madeAtHeight = layout.contentHeight;
+        band->whole = laidOut_ || layout.contentHeight >= top + static_cast<float>(kBandRows);
+        const bool empty = layout.runs.empty();
+        band->left = empty ? 0 : layout.left;
+        band->width = empty ? 0
+                            : static_cast<int>(std::min(std::ceil(static_cast<double>(layout.right) - layout.left),
+                                                        static_cast<double>(kMaxTextRasterWidth)));
+    }
+    band->usedFrame = frame;
+    if (band->width < 1) return;
+    const Texture* texture = context.GetGeneratedTexture(band->id, band->version, [this, band, top] {
+        return RasteriseRows(*layout_, band->left, top, band->width, kBandRows);
+    });
+    if (texture == nullptr) return;
+    const Rect local =
+        LocalRectOf({band->left, top + shift, static_cast<float>(band->width), static_cast<float>(kBandRows)});
+    Quad quad;
+    quad.texture = texture;
+    quad.color = {tint.r, tint.g, tint.b, tint.a};
+    quad.corners[0] = m.Apply({local.x, local.y, 0});
+    quad.corners[1] = m.Apply({local.x, local.y + local.height, 0});
+    quad.corners[2] = m.Apply({local.x + local.width, local.y + local.height, 0});
+    quad.corners[3] = m.Apply({local.x + local.width, local.y, 0});
+    context.DrawQuad(quad);
 }
 
 Rect Text::LocalRectOf(const Rect& pixels) const {
@@ -107,6 +317,10 @@ void Text::Render(RenderContext& context) {
     // Scaled shut (a closed panel): nothing shows, and the layout made for its open size is kept.
     const Vec2 axis = transform().WorldMatrix().AxisScale();
     if (axis.x == 0 || axis.y == 0 || !EnsureLayout()) return;
+    if (long_) {
+        RenderLong(context);
+        return;
+    }
     if (rasterDirty_) {
         RasterWindow window;
         raster_ = RasteriseText(*layout_, &window);
@@ -154,12 +368,13 @@ void Text::Render(RenderContext& context) {
 
 float Text::PreferredHeight() {
     if (!EnsureLayout()) return 0;
-    return layout_->contentHeight / key_.scale;
+    return (layout_->contentHeight + (long_ ? noteHeight_ : 0)) / key_.scale;
 }
 
 float Text::PreferredWidth() {
     if (!EnsureLayout()) return 0;
-    if (!key_.wordWrap) return layout_->widestLine / key_.scale;
+    // A long text is not laid out a second time: its widest line so far.
+    if (!key_.wordWrap || long_) return layout_->widestLine / key_.scale;
     // The unwrapped width needs a layout of its own; it is asked rarely (layout groups).
     FontLibrary* fonts = engine().Service<FontLibrary>();
     TextLayoutInput in = LayoutInput();
@@ -174,8 +389,10 @@ LinkHit Text::FindIntersectingLink(Vec2 screenPoint, const Camera* camera) {
     if (rectTransform() == nullptr || !EnsureLayout()) return {};
     const Vec3 world = ScreenToWorld(gameObject().scene(), screenPoint, camera);
     const Vec3 local = transform().InverseTransformPoint(world);
+    const float shift = long_ ? LongShift() : 0;
     for (const LinkBox& box : layout_->links) {
-        if (LocalRectOf(box.rect).Contains(local.xy())) {
+        const Rect rect{box.rect.x, box.rect.y + shift, box.rect.width, box.rect.height};
+        if (LocalRectOf(rect).Contains(local.xy())) {
             const std::size_t i = static_cast<std::size_t>(box.link);
             return {box.link, i < parsed_.links.size() ? parsed_.links[i] : std::string{}};
         }

@@ -4,47 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qb {
 namespace {
 
-struct Token {
-    std::size_t run;
-    std::string text;
-    enum class Kind { Word, Space, Break } kind;
-};
-
-std::vector<Token> Tokenise(const RichText& text) {
-    std::vector<Token> out;
-    for (std::size_t r = 0; r < text.runs.size(); ++r) {
-        const std::string& s = text.runs[r].text;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            if (s[i] == '\n') {
-                out.push_back({r, {}, Token::Kind::Break});
-                ++i;
-                continue;
-            }
-            if (s[i] == '\r') {
-                ++i;
-                continue;
-            }
-            const bool space = s[i] == ' ' || s[i] == '\t';
-            std::size_t j = i;
-            while (j < s.size() && s[j] != '\n' && s[j] != '\r' && ((s[j] == ' ' || s[j] == '\t') == space)) ++j;
-            out.push_back({r, s.substr(i, j - i), space ? Token::Kind::Space : Token::Kind::Word});
-            i = j;
-        }
-    }
-    return out;
-}
-
-struct RunFont {
-    TTF_Font* font = nullptr;
-    int style = 0;  // measuring style (no underline)
-    bool underline = false;
-    Color color{};
-};
+using RunFont = TextRunFont;
 
 float Measure(const RunFont& f, const std::string& s) {
     if (s.empty()) return 0;
@@ -70,7 +35,9 @@ std::string CutToWidth(const std::string& text, float width, float runWidth) {
     return text.substr(0, keep);
 }
 
-struct Line {
+}  // namespace
+
+struct TextLayouter::Line {
     std::vector<PlacedRun> items;
     float width = 0;
     int ascent = 0;
@@ -78,70 +45,152 @@ struct Line {
     bool hasWord = false;
 };
 
-}  // namespace
+TextLayouter::TextLayouter(FontLibrary& fonts, const TextLayoutInput& in, TextLayout& out)
+    : fonts_(fonts), in_(in), out_(out), line_(std::make_unique<Line>()) {
+    out_ = TextLayout{};
+    out_.boxWidth = in.boxWidth;
+    out_.boxHeight = in.boxHeight;
+    out_.align = AnchorFraction(in.alignment);
+    out_.left = 1e30f;
+    out_.right = -1e30f;
+    out_.ok = true;
+    baseFont_ = fonts.Get(in.family, in.bold, PixelSize(in.fontSize * in.scale));
+    if (baseFont_ == nullptr) Fail();
+    runFonts_.resize(in.text->runs.size());
+    for (const RichRun& run : in.text->runs) total_ += run.text.size();
+}
 
-TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
-    TextLayout out;
-    const RichText& text = *in.text;
-    std::vector<RunFont> runFonts(text.runs.size());
-    for (std::size_t r = 0; r < text.runs.size(); ++r) {
-        const RichStyle& st = text.runs[r].style;
-        float size = in.fontSize;
-        if (st.size > 0) size = st.size;
-        else if (st.sizePercent > 0) size = in.fontSize * st.sizePercent / 100;
-        const int px = PixelSize(size * in.scale);
-        bool synthetic = false;
-        RunFont& f = runFonts[r];
-        f.font = fonts.Get(in.family, in.bold || st.bold, px, &synthetic);
-        if (f.font == nullptr) return out;
-        f.style = (st.italic ? TTF_STYLE_ITALIC : 0) | (synthetic ? TTF_STYLE_BOLD : 0);
-        f.underline = st.underline;
-        f.color = st.hasColor ? st.color : in.color;
-        f.color.a *= st.hasColor ? in.color.a : 1;
+TextLayouter::~TextLayouter() = default;
+
+void TextLayouter::Fail() {
+    out_ = TextLayout{};
+    failed_ = true;
+}
+
+// A run's font, found when the layout first reaches the run (a long text has many runs in few styles).
+const TextRunFont* TextLayouter::FontOf(std::size_t r) {
+    TextRunFont& f = runFonts_[r];
+    if (f.font != nullptr) return &f;
+    const RichStyle& st = in_.text->runs[r].style;
+    float size = in_.fontSize;
+    if (st.size > 0) size = st.size;
+    else if (st.sizePercent > 0) size = in_.fontSize * st.sizePercent / 100;
+    const int px = PixelSize(size * in_.scale);
+    bool synthetic = false;
+    f.font = fonts_.Get(in_.family, in_.bold || st.bold, px, &synthetic);
+    if (f.font == nullptr) return nullptr;
+    f.style = (st.italic ? TTF_STYLE_ITALIC : 0) | (synthetic ? TTF_STYLE_BOLD : 0);
+    f.underline = st.underline;
+    f.color = st.hasColor ? st.color : in_.color;
+    f.color.a *= st.hasColor ? in_.color.a : 1;
+    return &f;
+}
+
+void TextLayouter::Add(std::size_t run, const std::string& piece, float width) {
+    Line& line = *line_;
+    const TextRunFont& f = runFonts_[run];
+    const int link = in_.text->runs[run].style.link;
+    const int style = f.style | (f.underline ? TTF_STYLE_UNDERLINE : 0);
+    if (!line.items.empty() && line.items.back().font == f.font && line.items.back().link == link &&
+        line.items.back().style == style && line.items.back().color == f.color) {
+        line.items.back().text += piece;
+        line.items.back().width += width;
+    } else {
+        PlacedRun p;
+        p.text = piece;
+        p.font = f.font;
+        p.style = style;
+        p.color = f.color;
+        p.x = line.width;
+        p.width = width;
+        p.link = link;
+        line.items.push_back(std::move(p));
     }
-    const int basePx = PixelSize(in.fontSize * in.scale);
-    TTF_Font* baseFont = fonts.Get(in.family, in.bold, basePx);
-    if (baseFont == nullptr) return out;
+    line.width += width;
+    line.ascent = std::max(line.ascent, TTF_FontAscent(f.font));
+    line.skip = std::max(line.skip, TTF_FontLineSkip(f.font));
+}
 
-    std::vector<Line> lines(1);
-    const auto add = [&](const Token& t, float width) {
-        Line& line = lines.back();
-        const RunFont& f = runFonts[t.run];
-        if (!line.items.empty() && line.items.back().font == f.font &&
-            line.items.back().link == text.runs[t.run].style.link &&
-            line.items.back().style == (f.style | (f.underline ? TTF_STYLE_UNDERLINE : 0)) &&
-            line.items.back().color == f.color) {
-            line.items.back().text += t.text;
-            line.items.back().width += width;
-        } else {
-            PlacedRun p;
-            p.text = t.text;
-            p.font = f.font;
-            p.style = f.style | (f.underline ? TTF_STYLE_UNDERLINE : 0);
-            p.color = f.color;
-            p.x = line.width;
-            p.width = width;
-            p.link = text.runs[t.run].style.link;
-            line.items.push_back(std::move(p));
-        }
-        line.width += width;
-        line.ascent = std::max(line.ascent, TTF_FontAscent(f.font));
-        line.skip = std::max(line.skip, TTF_FontLineSkip(f.font));
-    };
-    bool wrapped = false;  // the current line began at a wrap: its leading spaces go
-    for (const Token& t : Tokenise(text)) {
-        if (t.kind == Token::Kind::Break) {
-            if (lines.back().skip == 0) lines.back().skip = TTF_FontLineSkip(runFonts[t.run].font);
-            lines.emplace_back();
-            wrapped = false;
+// Places the open line under the lines before it (y from the top of the text, before any vertical
+// alignment) and opens the next.
+void TextLayouter::PlaceLine() {
+    Line& line = *line_;
+    if (line.skip == 0) {
+        line.skip = TTF_FontLineSkip(baseFont_);
+        line.ascent = TTF_FontAscent(baseFont_);
+    }
+    const float height = static_cast<float>(line.skip) * in_.lineSpacing;
+    // A run is drawn as one string: its width is that string's, not the sum of its words' (at small
+    // sizes each word's width rounds on its own, and the sum fell short by the last mark or two).
+    float x = 0;
+    for (PlacedRun& p : line.items) {
+        p.x = x;
+        p.width = Measure({p.font, p.style & ~TTF_STYLE_UNDERLINE, false, {}}, p.text);
+        x += p.width;
+    }
+    line.width = x;
+    const float x0 = (in_.boxWidth - line.width) * out_.align.x;
+    out_.lines.push_back({y_, height, out_.runs.size()});
+    for (PlacedRun& p : line.items) {
+        p.x += x0;
+        p.y = y_ + static_cast<float>(line.ascent - TTF_FontAscent(p.font));
+        p.height = static_cast<float>(TTF_FontHeight(p.font));
+        out_.left = std::min(out_.left, p.x);
+        out_.right = std::max(out_.right, p.x + p.width + ((p.style & TTF_STYLE_ITALIC) != 0 ? p.height * 0.25f : 0));
+        out_.bottom = std::max(out_.bottom, p.y + p.height);
+        if (p.link >= 0) out_.links.push_back({p.link, {p.x, y_, p.width, height}});
+        out_.runs.push_back(std::move(p));
+    }
+    out_.widestLine = std::max(out_.widestLine, line.width);
+    y_ += height;
+    out_.contentHeight = y_;
+    out_.bottom = std::max(out_.bottom, y_);
+    *line_ = Line{};
+}
+
+bool TextLayouter::Step(std::size_t sliceBytes) {
+    if (done_) return true;
+    if (failed_) return done_ = true;
+    const RichText& text = *in_.text;
+    std::size_t taken = 0;
+    while (run_ < text.runs.size()) {
+        if (taken >= sliceBytes) return false;
+        const std::string& s = text.runs[run_].text;
+        if (at_ >= s.size()) {
+            ++run_;
+            at_ = 0;
             continue;
         }
-        if (t.kind == Token::Kind::Space && wrapped && lines.back().items.empty()) continue;
-        const float w = Measure(runFonts[t.run], t.text);
-        if (t.kind == Token::Kind::Word && in.wrap && lines.back().hasWord &&
-            lines.back().width + w > in.boxWidth + 0.5f) {
+        const TextRunFont* f = FontOf(run_);
+        if (f == nullptr) {
+            Fail();
+            return done_ = true;
+        }
+        if (s[at_] == '\n') {
+            if (line_->skip == 0) line_->skip = TTF_FontLineSkip(f->font);
+            PlaceLine();
+            wrapped_ = false;
+            ++at_;
+            ++taken;
+            continue;
+        }
+        if (s[at_] == '\r') {
+            ++at_;
+            ++taken;
+            continue;
+        }
+        const bool space = s[at_] == ' ' || s[at_] == '\t';
+        std::size_t j = at_;
+        while (j < s.size() && s[j] != '\n' && s[j] != '\r' && ((s[j] == ' ' || s[j] == '\t') == space)) ++j;
+        const std::string piece = s.substr(at_, j - at_);
+        taken += j - at_;
+        doneBytes_ += j - at_;
+        at_ = j;
+        if (space && wrapped_ && line_->items.empty()) continue;
+        const float w = Measure(*f, piece);
+        if (!space && in_.wrap && line_->hasWord && line_->width + w > in_.boxWidth + 0.5f) {
             // Trailing spaces of the finished line take no room.
-            Line& done = lines.back();
+            Line& done = *line_;
             while (!done.items.empty()) {
                 PlacedRun& last = done.items.back();
                 const std::size_t keep = last.text.find_last_not_of(" \t");
@@ -158,84 +207,52 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
                 }
                 break;
             }
-            lines.emplace_back();
-            wrapped = true;
+            PlaceLine();
+            wrapped_ = true;
         }
-        add(t, w);
-        if (t.kind == Token::Kind::Word) lines.back().hasWord = true;
+        Add(run_, piece, w);
+        if (!space) line_->hasWord = true;
     }
+    PlaceLine();
+    doneBytes_ = total_;
+    return done_ = true;
+}
 
-    const Vec2 align = AnchorFraction(in.alignment);
-    float y = 0;
-    out.left = 1e30f;
-    out.right = -1e30f;
-    for (Line& line : lines) {
-        if (line.skip == 0) {
-            line.skip = TTF_FontLineSkip(baseFont);
-            line.ascent = TTF_FontAscent(baseFont);
-        }
-        const float height = static_cast<float>(line.skip) * in.lineSpacing;
-        // A run is drawn as one string: its width is that string's, not the sum of its words' (at small
-        // sizes each word's width rounds on its own, and the sum fell short by the last mark or two).
-        float x = 0;
-        for (PlacedRun& p : line.items) {
-            p.x = x;
-            p.width = Measure({p.font, p.style & ~TTF_STYLE_UNDERLINE, false, {}}, p.text);
-            x += p.width;
-        }
-        line.width = x;
-        const float x0 = (in.boxWidth - line.width) * align.x;
-        for (PlacedRun& p : line.items) {
-            p.x += x0;
-            p.y = y + static_cast<float>(line.ascent - TTF_FontAscent(p.font));
-            p.height = static_cast<float>(TTF_FontHeight(p.font));
-            out.left = std::min(out.left, p.x);
-            out.right = std::max(out.right, p.x + p.width + ((p.style & TTF_STYLE_ITALIC) != 0 ? p.height * 0.25f : 0));
-            if (p.link >= 0) out.links.push_back({p.link, {p.x, y, p.width, height}});
-            out.runs.push_back(std::move(p));
-        }
-        out.widestLine = std::max(out.widestLine, line.width);
-        y += height;
-    }
-    out.contentHeight = y;
-    out.boxWidth = in.boxWidth;
-    out.boxHeight = in.boxHeight;
-    out.align = align;
-    const float shift = (in.boxHeight - y) * align.y;
-    for (PlacedRun& p : out.runs) p.y += shift;
-    for (LinkBox& l : out.links) l.rect.y += shift;
-    if (out.runs.empty()) out.left = out.right = 0;
-    out.top = shift;
-    out.bottom = shift + y;
-    for (const PlacedRun& p : out.runs) out.bottom = std::max(out.bottom, p.y + p.height);
-    out.ok = true;
+double TextLayouter::Progress() const {
+    if (done_) return 1;
+    return total_ == 0 ? 0 : static_cast<double>(doneBytes_) / static_cast<double>(total_);
+}
+
+void TextLayouter::Align() {
+    if (failed_) return;
+    const float shift = (in_.boxHeight - out_.contentHeight) * out_.align.y;
+    for (PlacedRun& p : out_.runs) p.y += shift;
+    for (LinkBox& l : out_.links) l.rect.y += shift;
+    for (TextLine& l : out_.lines) l.top += shift;
+    if (out_.runs.empty()) out_.left = out_.right = 0;
+    out_.top = shift;
+    out_.bottom += shift;
+}
+
+TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
+    TextLayout out;
+    TextLayouter layouter(fonts, in, out);
+    layouter.Step(std::numeric_limits<std::size_t>::max());
+    layouter.Align();
     return out;
 }
 
-Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
-    RasterWindow unused;
-    RasterWindow& view = window != nullptr ? *window : unused;
-    view = {layout.left, layout.top, false};
-    // Measured in double: the bounds of a huge text are past the range of int.
-    const double fullW = std::ceil(static_cast<double>(layout.right) - layout.left);
-    const double fullH = std::ceil(static_cast<double>(layout.bottom) - layout.top);
-    if (!layout.ok || !(fullW >= 1) || !(fullH >= 1) || layout.runs.empty()) return {};
-    const int w = static_cast<int>(std::min(fullW, static_cast<double>(kMaxTextRasterWidth)));
-    const int h = static_cast<int>(std::min(fullH, static_cast<double>(kMaxTextRasterPixels / w)));
-    // A window of w x h at the text's anchor in its rectangle, kept inside the drawn bounds.
-    const auto place = [](float anchor, float box, float first, float last, int size) {
-        const float want = anchor * box - anchor * static_cast<float>(size);
-        return std::clamp(want, first, std::max(first, last - static_cast<float>(size)));
-    };
-    if (w < fullW) view.left = place(layout.align.x, layout.boxWidth, layout.left, layout.right, w);
-    if (h < fullH) view.top = place(layout.align.y, layout.boxHeight, layout.top, layout.bottom, h);
-    view.clipped = w < fullW || h < fullH;
-    Bitmap out(w, h);
-    for (const PlacedRun& p : layout.runs) {
+namespace {
+
+// Draws runs [begin, end) of `layout` into `out`, whose top-left pixel lies at `view` in the layout.
+void DrawRuns(const TextLayout& layout, const RasterWindow& view, std::size_t begin, std::size_t end, Bitmap& out) {
+    const int w = out.width, h = out.height;
+    for (std::size_t i = begin; i < end; ++i) {
+        const PlacedRun& p = layout.runs[i];
         if (p.text.find_first_not_of(" \t") == std::string::npos && (p.style & TTF_STYLE_UNDERLINE) == 0) continue;
         // Runs outside the window are not drawn, and a run that crosses it only as far as it needs.
-        const float room = static_cast<float>(w) - (p.x - view.left);
-        if (room <= 0 || p.x + p.width <= view.left || p.y - view.top >= static_cast<float>(h) ||
+        const float room = static_cast<float>(out.width) - (p.x - view.left);
+        if (room <= 0 || p.x + p.width <= view.left || p.y - view.top >= static_cast<float>(out.height) ||
             p.y + p.height <= view.top)
             continue;
         // A run that begins left of the window starts a little before it, between two characters.
@@ -292,6 +309,46 @@ Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
         }
         SDL_FreeSurface(glyphs);
     }
+}
+
+}  // namespace
+
+Bitmap RasteriseText(const TextLayout& layout, RasterWindow* window) {
+    RasterWindow unused;
+    RasterWindow& view = window != nullptr ? *window : unused;
+    view = {layout.left, layout.top, false};
+    // Measured in double: the bounds of a huge text are past the range of int.
+    const double fullW = std::ceil(static_cast<double>(layout.right) - layout.left);
+    const double fullH = std::ceil(static_cast<double>(layout.bottom) - layout.top);
+    if (!layout.ok || !(fullW >= 1) || !(fullH >= 1) || layout.runs.empty()) return {};
+    const int w = static_cast<int>(std::min(fullW, static_cast<double>(kMaxTextRasterWidth)));
+    const int h = static_cast<int>(std::min(fullH, static_cast<double>(kMaxTextRasterPixels / w)));
+    // A window of w x h at the text's anchor in its rectangle, kept inside the drawn bounds.
+    const auto place = [](float anchor, float box, float first, float last, int size) {
+        const float want = anchor * box - anchor * static_cast<float>(size);
+        return std::clamp(want, first, std::max(first, last - static_cast<float>(size)));
+    };
+    if (w < fullW) view.left = place(layout.align.x, layout.boxWidth, layout.left, layout.right, w);
+    if (h < fullH) view.top = place(layout.align.y, layout.boxHeight, layout.top, layout.bottom, h);
+    view.clipped = w < fullW || h < fullH;
+    Bitmap out(w, h);
+    DrawRuns(layout, view, 0, layout.runs.size(), out);
+    return out;
+}
+
+Bitmap RasteriseRows(const TextLayout& layout, float left, float top, int width, int height) {
+    if (!layout.ok || width < 1 || height < 1) return {};
+    Bitmap out(width, height);
+    // The lines that reach the rows, with a line to spare either side for glyphs that reach past their own.
+    const auto byTop = [](const TextLine& line, float y) { return line.top + line.height < y; };
+    auto first = std::lower_bound(layout.lines.begin(), layout.lines.end(), top, byTop);
+    if (first != layout.lines.begin()) --first;
+    auto last = std::lower_bound(first, layout.lines.end(), top + static_cast<float>(height),
+                                 [](const TextLine& line, float y) { return line.top < y; });
+    if (last != layout.lines.end()) ++last;
+    const std::size_t begin = first != layout.lines.end() ? first->firstRun : layout.runs.size();
+    const std::size_t end = last != layout.lines.end() ? last->firstRun : layout.runs.size();
+    DrawRuns(layout, {left, top, false}, begin, end, out);
     return out;
 }
 

@@ -48,7 +48,6 @@ TEST_F(TextBoundsTest, AHugeTextIsDrawnClippedAndLoggedOnce) {
     } cases[] = {
         {"a caption line of 60,000 characters", std::string(60000, 'W'), 20, false},
         {"a font size of 100000", "Wide words here", 100000, true},
-        {"100,000 lines", std::string(100000, '\n') + "end", 20, true},
     };
     int logged = 0;
     for (const auto& c : cases) {
@@ -62,6 +61,66 @@ TEST_F(TextBoundsTest, AHugeTextIsDrawnClippedAndLoggedOnce) {
         EXPECT_EQ(LogLinesContaining(c.name), 1) << c.name;
         t.gameObject().SetActive(false);
     }
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// A long text (a document of many thousand lines) is set out a slice a frame and drawn to its end in
+// bands, not clipped to a raster's size at its top; its links are found anywhere along it.
+TEST_F(TextBoundsTest, ALongTextIsSetOutOverFramesAndDrawnToItsEnd) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool rich;
+        const char* lastLink;  // the link on its last line, if any
+    } cases[] = {
+        {"100,000 lines", std::string(100000, '\n') + "end", false, nullptr},
+        {"words and links", Repeated("Words and <link=\"a\">a link</link> here. ", 5000) + "\n<link=\"end\">end</link>",
+         true, "end"},
+    };
+    for (const auto& c : cases) {
+        Text& t = scene.Element(c.name, {0, 0}, {200, 200}).AddComponent<Text>();
+        t.text = c.text;
+        t.richText = c.rich;
+        t.fontSize = 20;
+        t.color = {1, 1, 1, 1};
+        scene.Frame();
+        EXPECT_FALSE(t.LaidOut()) << c.name << ": not all in one frame";
+        for (int i = 0; i < 5000 && !t.LaidOut(); ++i) scene.Frame();
+        ASSERT_TRUE(t.LaidOut()) << c.name;
+        // The rectangle as tall as the text, its bottom 20 pixels above the screen's.
+        const float height = t.PreferredHeight();
+        EXPECT_GT(height * 200, 16 << 20) << c.name << ": taller than one raster may be";
+        t.rectTransform()->SetSizeDelta({200, height});
+        t.rectTransform()->SetAnchoredPosition({0, height / 2 - 80});
+        scene.Frame();
+        EXPECT_TRUE(AnyInk({0, 20, 60, 30})) << c.name << ": its last line is drawn";
+        if (c.lastLink != nullptr) {
+            EXPECT_EQ(t.FindIntersectingLink({10, 32}).value, c.lastLink) << c.name;
+        }
+        EXPECT_EQ(LogLinesContaining(c.name), 0) << c.name << ": nothing clipped";
+        t.gameObject().SetActive(false);
+    }
+}
+
+// Until a long text is all set out, its note stands under what is, and counts in its height.
+TEST_F(TextBoundsTest, ALongTextShowsItsNoteUntilItIsAllSetOut) {
+    Text& plain = scene.Element("Plain", {0, 0}, {200, 200}).AddComponent<Text>();
+    Text& noted = scene.Element("Noted", {0, 0}, {200, 200}).AddComponent<Text>();
+    for (Text* t : {&plain, &noted}) {
+        t->text = Repeated("Words of a long text. ", 4000);
+        t->fontSize = 20;
+    }
+    noted.unfinishedNote = "More to come: {percent}%";
+    scene.Frame();
+    ASSERT_FALSE(noted.LaidOut());
+    EXPECT_GT(noted.PreferredHeight(), plain.PreferredHeight() + 10);
+    for (int i = 0; i < 5000 && !(noted.LaidOut() && plain.LaidOut()); ++i) scene.Frame();
+    EXPECT_EQ(noted.PreferredHeight(), plain.PreferredHeight()) << "the note goes once all is set out";
 }
 
 TEST_F(TextBoundsTest, TheStartOfAnOverlongLineIsStillThere) {
