@@ -17,7 +17,20 @@
 namespace qb {
 namespace {
 constexpr int kStripRows = 2048;  // tall texts are uploaded in strips, within any texture size limit
+
+// A raster of the text over `local` (the element's own space), placed by the element's matrix. The
+// raster carries the text's own colours; `tint` only scales them.
+void DrawPicture(RenderContext& context, const Texture* texture, const Rect& local, const Affine& m, Color tint) {
+    Quad quad;
+    quad.texture = texture;
+    quad.color = {tint.r, tint.g, tint.b, tint.a};
+    quad.corners[0] = m.Apply({local.x, local.y, 0});
+    quad.corners[1] = m.Apply({local.x, local.y + local.height, 0});
+    quad.corners[2] = m.Apply({local.x + local.width, local.y + local.height, 0});
+    quad.corners[3] = m.Apply({local.x + local.width, local.y, 0});
+    context.DrawQuad(quad);
 }
+}  // namespace
 
 Text::Text() : layout_(std::make_unique<TextLayout>()) {}
 Text::~Text() = default;
@@ -243,14 +256,7 @@ void Text::RenderLong(RenderContext& context) {
     if (texture == nullptr) return;
     const Rect local =
         LocalRectOf({noteLeft_, noteTop, static_cast<float>(noteRaster_.width), static_cast<float>(noteRaster_.height)});
-    Quad quad;
-    quad.texture = texture;
-    quad.color = {tint.r, tint.g, tint.b, tint.a};
-    quad.corners[0] = m.Apply({local.x, local.y, 0});
-    quad.corners[1] = m.Apply({local.x, local.y + local.height, 0});
-    quad.corners[2] = m.Apply({local.x + local.width, local.y + local.height, 0});
-    quad.corners[3] = m.Apply({local.x + local.width, local.y, 0});
-    context.DrawQuad(quad);
+    DrawPicture(context, texture, local, m, tint);
 }
 
 void Text::DrawBand(RenderContext& context, std::int64_t index, float shift, const Affine& m) {
@@ -295,14 +301,7 @@ void Text::DrawBand(RenderContext& context, std::int64_t index, float shift, con
     if (texture == nullptr) return;
     const Rect local =
         LocalRectOf({band->left, top + shift, static_cast<float>(band->width), static_cast<float>(kBandRows)});
-    Quad quad;
-    quad.texture = texture;
-    quad.color = {tint.r, tint.g, tint.b, tint.a};
-    quad.corners[0] = m.Apply({local.x, local.y, 0});
-    quad.corners[1] = m.Apply({local.x, local.y + local.height, 0});
-    quad.corners[2] = m.Apply({local.x + local.width, local.y + local.height, 0});
-    quad.corners[3] = m.Apply({local.x + local.width, local.y, 0});
-    context.DrawQuad(quad);
+    DrawPicture(context, texture, local, m, tint);
 }
 
 Rect Text::LocalRectOf(const Rect& pixels) const {
@@ -355,14 +354,7 @@ void Text::Render(RenderContext& context) {
         const float top = rasterTop_ + static_cast<float>(row0);
         const float height = static_cast<float>(rows);
         const Rect local = LocalRectOf({rasterLeft_, top, static_cast<float>(raster_.width), height});
-        Quad quad;
-        quad.texture = texture;
-        quad.color = {tint.r, tint.g, tint.b, tint.a};  // the raster carries the text's own colours
-        quad.corners[0] = m.Apply({local.x, local.y, 0});
-        quad.corners[1] = m.Apply({local.x, local.y + local.height, 0});
-        quad.corners[2] = m.Apply({local.x + local.width, local.y + local.height, 0});
-        quad.corners[3] = m.Apply({local.x + local.width, local.y, 0});
-        context.DrawQuad(quad);
+        DrawPicture(context, texture, local, m, tint);
     }
 }
 
