@@ -44,6 +44,9 @@ public:
     // The frame changed inside `boxes` (frame pixels) since the last present; the next Present sends
     // those (through an SDL renderer: the whole frame). No call, or no boxes, and Present sends nothing.
     virtual void AddDamage(const std::vector<PixelBox>& boxes) { (void)boxes; }
+    // An offscreen target shows its frames to nobody while they are drawn (headless runs, tests): each
+    // frame waits for the rasters it draws, so that what it holds never depends on the workers' timing.
+    virtual bool offscreen() const { return false; }
 };
 
 // A surface in memory, ARGB8888. Needs no display.
@@ -60,6 +63,7 @@ public:
     int height() const override { return height_; }
     void Present() override {}  // the surface is the frame
     SDL_Surface* surface() const override { return surface_; }
+    bool offscreen() const override { return true; }
 
 private:
     OffscreenTarget() = default;

@@ -10,6 +10,7 @@
 //   Renderer renderer(*target, resources);
 //   engine.AddSystem(renderer);
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct SDL_Vertex;
 
 namespace qb {
 
+class Damage;
+struct DrawnQuad;
 class GameObject;
 struct FramePixels;
 class Scene;
@@ -110,17 +113,6 @@ public:
     TextureCache& textureCacheForTests() { return *cache_; }
 
 private:
-    // A quad as drawn this frame, in frame pixels: what the next frame is compared with.
-    struct DrawnQuad {
-        const Texture* texture;
-        std::uint64_t serial;
-        Vec2 corners[4];
-        Rect uv;
-        Color32 tint;
-        PixelBox clip;
-        PixelBox bounds;  // every pixel it may cover, inside clip
-        bool operator==(const DrawnQuad& o) const;
-    };
     struct Item {
         std::int32_t order;
         std::size_t sequence;
@@ -157,15 +149,8 @@ private:
     bool gpuDrawn_ = false;           // the last frame was sent to the SDL renderer (it changed something)
     bool verify_ = false;
 
-    // The frame being drawn and the last one, for the damage between them.
-    std::vector<DrawnQuad> drawn_, lastDrawn_;
-    Color32 lastBackground_{};
-    int lastWidth_ = 0, lastHeight_ = 0;
-    SDL_Surface* lastSurface_ = nullptr;
-    std::uint64_t lastSurfaceVersion_ = 0;
-    bool haveLast_ = false;
-    std::vector<PixelBox> damage_;
-    bool wholeFrame_ = false;  // this frame is drawn whole, the bands around it included
+    // What the frame draws, and what changed since the last one.
+    std::unique_ptr<Damage> damage_;
 
     // Mapping of the frame being drawn.
     float unitsPerPixel_ = 1;
@@ -183,7 +168,7 @@ private:
     // Raster preparation
     void PrepareItems(const Scene& scene);
     const Scene* lastScene_ = nullptr;
-    bool targetWaits_ = false;  // a target in memory: every frame waits for its rasters
+    bool targetWaits_ = false;  // an offscreen target: every frame waits for its rasters
     bool waitOnce_ = false;     // WaitForRastersThisFrame
 };
 

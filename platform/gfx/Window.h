@@ -8,9 +8,9 @@
 //
 // Pumping turns SDL events into engine calls: quit → RequestQuit; focus lost/gained, hidden or
 // minimised → SetFocused (and SetPaused a few frames after the loss); keys and gamepad buttons → the
-// input's keys; F11 and Alt+Enter → fullscreen; resize → SetScreenSize (the frame's pixels: the game
-// keeps its portrait shape, see Letterbox.h); mouse and first-finger touch → the pointer queue (frame
-// pixels, lower-left origin).
+// input's keys (KeyBackend.h); F11 and Alt+Enter → fullscreen; resize → SetScreenSize (the frame's
+// pixels: the game keeps its portrait shape, see Letterbox.h); mouse and first-finger touch → the
+// pointer queue (frame pixels, lower-left origin; PointerBackend.h).
 #include <chrono>
 #include <cstdint>
 #include <memory>

@@ -27,11 +27,6 @@ namespace {
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 Color32 Channels(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
-// More boxes than this are joined: each one is a pass over the frame's quads.
-constexpr std::size_t kMostDamageBoxes = 32;
-// How far ahead the damage looks for a quad that moved along the list (others came or went before it).
-constexpr std::size_t kLookAhead = 8;
-
 // A clip in SDL pixels as whole pixels; partly covered pixels are kept.
 SDL_Rect ClipPixels(const Rect& r) {
     const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
@@ -85,20 +80,14 @@ bool Trim(Vec2 (&p)[4], Rect& uv, const Rect& keep) {
 }
 }  // namespace
 
-bool Renderer::DrawnQuad::operator==(const DrawnQuad& o) const {
-    for (int i = 0; i < 4; ++i)
-        if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y) return false;
-    return texture == o.texture && serial == o.serial && uv.x == o.uv.x && uv.y == o.uv.y && uv.width == o.uv.width &&
-           uv.height == o.uv.height && tint == o.tint && clip == o.clip;
-}
-
 Renderer::Renderer(RenderTarget& target, Resources& resources)
     : target_(&target),
       resources_(&resources),
       cache_(std::make_unique<TextureCache>(target.renderer(), resources, target.renderer() == nullptr,
-                                            dynamic_cast<OffscreenTarget*>(&target) != nullptr)),
+                                            target.offscreen())),
       inMemory_(target.renderer() == nullptr),
-      targetWaits_(dynamic_cast<OffscreenTarget*>(&target) != nullptr) {
+      damage_(std::make_unique<Damage>()),
+      targetWaits_(target.offscreen()) {
     releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
     if (!inMemory_) SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
 }
@@ -127,7 +116,7 @@ void Renderer::DrawFrame(Engine& engine) {
     const Color bg = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
     clips_.clear();
     runOpen_ = false;
-    drawn_.clear();
+    damage_->BeginFrame();
     surface_ = inMemory_ && WordSurface(target_->surface()) ? target_->surface() : nullptr;
 
     items_.clear();
@@ -146,8 +135,7 @@ void Renderer::DrawFrame(Engine& engine) {
     if (surface_ != nullptr) DrawDamage(Channels(bg));
     // The GPU draws a frame only when it differs from the one on screen; a still frame sends nothing.
     gpuDrawn_ = !inMemory_ && stats_.changed;
-    if (gpuDrawn_) DrawOnGpu(drawn_, Channels(bg));
-    std::swap(drawn_, lastDrawn_);
+    if (gpuDrawn_) DrawOnGpu(damage_->quads(), Channels(bg));
     cache_->EndFrame(frame_);
     ++stats_.frames;
     stats_.spriteRasters = cache_->stats().rasterised;
@@ -155,98 +143,41 @@ void Renderer::DrawFrame(Engine& engine) {
     stats_.spriteReadBacks = cache_->stats().readBack;
 }
 
-// Compares this frame's quads with the last frame's: a common prefix and suffix are the same on
-// screen; what differs between them (in either frame) is damaged. A pixel outside every damaged box
-// is covered by the same quads in the same order in both frames, so it is what it was.
 void Renderer::EndFrameChanges(Color32 background) {
-    damage_.clear();
-    const int w = target_->width(), h = target_->height();
-    const std::uint64_t version = target_->surfaceVersion();
-    const bool whole = !haveLast_ || background != lastBackground_ || w != lastWidth_ || h != lastHeight_ ||
-                       surface_ != lastSurface_ || version != lastSurfaceVersion_;
-    wholeFrame_ = whole;
-    bool differs = whole;
-    if (whole) {
-        damage_.push_back({0, 0, w, h});
-    } else {
-        const std::size_t n = drawn_.size(), m = lastDrawn_.size();
-        std::size_t prefix = 0;
-        while (prefix < n && prefix < m && drawn_[prefix] == lastDrawn_[prefix]) ++prefix;
-        std::size_t suffix = 0;
-        while (suffix < n - prefix && suffix < m - prefix && drawn_[n - 1 - suffix] == lastDrawn_[m - 1 - suffix])
-            ++suffix;
-        differs = prefix + suffix < n || prefix + suffix < m;
-        std::vector<PixelBox> boxes;
-        if (n == m) {
-            // The same number of quads between: each one against its counterpart, so a quad that moved
-            // damages only its old and new places, not everything drawn after it.
-            for (std::size_t i = prefix; i < n - suffix; ++i) {
-                if (drawn_[i] == lastDrawn_[i]) continue;
-                boxes.push_back(drawn_[i].bounds);
-                boxes.push_back(lastDrawn_[i].bounds);
-            }
-        } else {
-            // Quads came or went (a particle born or gone): pair the rest up in order, looking a few
-            // quads ahead for the next match; what pairs with nothing is damaged. Paired quads are
-            // equal and keep their order, so a pixel covered only by paired quads is unchanged.
-            std::size_t i = prefix, j = prefix;
-            const std::size_t endNew = n - suffix, endOld = m - suffix;
-            while (i < endNew && j < endOld) {
-                if (drawn_[i] == lastDrawn_[j]) {
-                    ++i;
-                    ++j;
-                    continue;
-                }
-                std::size_t skipNew = 0, skipOld = 0;
-                for (std::size_t k = 1; k <= kLookAhead && skipNew + skipOld == 0; ++k) {
-                    if (i + k < endNew && drawn_[i + k] == lastDrawn_[j]) skipNew = k;
-                    else if (j + k < endOld && drawn_[i] == lastDrawn_[j + k]) skipOld = k;
-                }
-                if (skipNew + skipOld == 0) skipNew = skipOld = 1;  // both changed in place
-                for (; skipNew > 0; --skipNew) boxes.push_back(drawn_[i++].bounds);
-                for (; skipOld > 0; --skipOld) boxes.push_back(lastDrawn_[j++].bounds);
-            }
-            for (; i < endNew; ++i) boxes.push_back(drawn_[i].bounds);
-            for (; j < endOld; ++j) boxes.push_back(lastDrawn_[j].bounds);
-        }
-        damage_ = MergeDamage(boxes, kMostDamageBoxes);
-    }
-    haveLast_ = true;
-    lastBackground_ = background;
-    lastWidth_ = w;
-    lastHeight_ = h;
-    lastSurface_ = surface_;
-    lastSurfaceVersion_ = version;
+    damage_->EndFrame({background, target_->width(), target_->height(), surface_, target_->surfaceVersion()});
     // On the GPU any difference draws the frame whole; in memory only what shows counts.
-    stats_.changed = inMemory_ ? !damage_.empty() : differs;
+    stats_.changed = inMemory_ ? !damage_->boxes().empty() : damage_->differs();
     stats_.unchangedFrames = stats_.changed ? 0 : stats_.unchangedFrames + 1;
     if (stats_.changed) ++stats_.changedFrames;
-    stats_.damageBoxes = static_cast<int>(damage_.size());
+    stats_.damageBoxes = static_cast<int>(damage_->boxes().size());
     stats_.damagedPixels = 0;
-    for (const PixelBox& b : damage_) stats_.damagedPixels += std::int64_t{b.x1 - b.x0} * std::int64_t{b.y1 - b.y0};
+    for (const PixelBox& b : damage_->boxes())
+        stats_.damagedPixels += std::int64_t{b.x1 - b.x0} * std::int64_t{b.y1 - b.y0};
 }
 
 // Clears each damaged box to the background and fills every quad that reaches into it, clipped to it:
 // inside the boxes the frame is then what a full redraw gives, outside them it is what it was.
 void Renderer::DrawDamage(Color32 background) {
-    if (damage_.empty()) return;
+    const std::vector<PixelBox>& boxes = damage_->boxes();
+    if (boxes.empty()) return;
     const FramePixels frame = FrameOf(surface_, *target_);
     const std::uint32_t clear = StraightArgb(background);
-    if (wholeFrame_) {
+    const bool whole = damage_->whole();
+    if (whole) {
         // The bands around the frame show the background too (as the GPU path's clear leaves them).
         SDL_Surface* s = surface_;
         FillBox({static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}, {0, 0, s->w, s->h}, clear);
     }
-    for (const PixelBox& box : damage_) {
-        if (!wholeFrame_) FillBox(frame, box, clear);
+    for (const PixelBox& box : boxes) {
+        if (!whole) FillBox(frame, box, clear);
         FillQuads(frame, box);
     }
     if (verify_) VerifyDamage(frame, clear);
-    if (wholeFrame_) {
+    if (whole) {
         const int left = target_->frameLeft(), top = target_->frameTop();
         target_->AddDamage({{-left, -top, surface_->w - left, surface_->h - top}});
     } else {
-        target_->AddDamage(damage_);
+        target_->AddDamage(boxes);
     }
 }
 
@@ -347,7 +278,7 @@ Vec2 Renderer::ToPixel(Vec3 world) const {
 }
 
 void Renderer::FillQuads(const FramePixels& frame, const PixelBox& box) const {
-    for (const DrawnQuad& q : drawn_) {
+    for (const DrawnQuad& q : damage_->quads()) {
         if (Intersection(q.bounds, box).empty()) continue;
         RasterQuad raster;
         for (int i = 0; i < 4; ++i) raster.corners[i] = q.corners[i];
@@ -404,7 +335,7 @@ PixelBox Renderer::CurrentClip() const {
     return Intersection({r.x, r.y, r.x + r.w, r.y + r.h}, {0, 0, target_->width(), target_->height()});
 }
 
-Renderer::DrawnQuad Renderer::Drawn(const Quad& quad, const Vec2 (&p)[4]) const {
+DrawnQuad Renderer::Drawn(const Quad& quad, const Vec2 (&p)[4]) const {
     return {quad.texture,
             quad.texture != nullptr ? quad.texture->serial() : 0,
             {p[0], p[1], p[2], p[3]},
@@ -429,7 +360,7 @@ void Renderer::Record(const Quad& quad, const Vec2 (&p)[4]) {
     runOpen_ = true;
     batchTexture_ = quad.texture;
     ++stats_.quads;
-    drawn_.push_back(q);
+    damage_->Record(q);
 }
 
 void Renderer::DrawQuad(const Quad& quad) {
@@ -549,8 +480,8 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) {
         return out;
     }
     // A still frame was not sent to the GPU: what is to be read is drawn now (and presented with it).
-    if (!gpuDrawn_ && haveLast_) {
-        DrawOnGpu(lastDrawn_, lastBackground_);
+    if (!gpuDrawn_ && damage_->ended()) {
+        DrawOnGpu(damage_->quads(), damage_->ground().background);
         gpuDrawn_ = true;
     }
     // SDL reads in the whole output's pixels: a letterboxed window draws the frame into a viewport

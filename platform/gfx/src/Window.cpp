@@ -8,12 +8,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/StartClock.h"
+#include "platform/gfx/KeyBackend.h"
 #include "platform/gfx/PointerBackend.h"
 
 namespace qb {
@@ -50,28 +50,6 @@ bool HasRenderNode() {
         if (name.rfind("renderD", 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
     }
     return false;
-}
-
-std::optional<Key> KeyOf(const SDL_KeyboardEvent& k) {
-    switch (k.keysym.sym) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_UP: return Key::Up;
-        case SDLK_w: return Key::W;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_p: return Key::P;
-        default: return std::nullopt;
-    }
-}
-
-std::optional<Key> PadKeyOf(std::uint8_t button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
-        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
-        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
-        default: return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -313,11 +291,10 @@ bool Window::PumpEvents(Engine& engine) {
             }
         } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
             Redraw();  // what the GPU held of the frame is gone
-        } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
-            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-            const SDL_Keycode sym = e.key.keysym.sym;
-            if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) ToggleFullscreen();
-            else if (auto key = KeyOf(e.key)) engine.input().QueueKey(*key);
+        } else if (IsFullscreenToggle(e)) {
+            ToggleFullscreen();
+        } else if (auto key = TranslateKeyEvent(e)) {
+            engine.input().QueueKey(*key);
         } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(pad);
         } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -328,8 +305,6 @@ bool Window::PumpEvents(Engine& engine) {
                     break;
                 }
             }
-        } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-            if (auto key = PadKeyOf(e.cbutton.button)) engine.input().QueueKey(*key);
         } else if (auto pointer = TranslatePointerEvent(e, space, finger_)) {
             engine.input().Queue(*pointer);
         }

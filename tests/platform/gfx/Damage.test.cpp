@@ -1,7 +1,12 @@
-// The damaged boxes of a frame merged into a few rectangles, and what an upload learns of a picture.
+// What changed between two frames, the damaged boxes merged into a few rectangles, and what an upload
+// learns of a picture.
 #include "platform/gfx/src/Damage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "platform/gfx/src/TextureShape.h"
 
@@ -56,6 +61,131 @@ TEST(Damage, TheLimitJoinsThePairThatWastesTheFewestPixels) {
         MergeDamage({{0, 0, 100, 100}, {0, 200, 100, 300}, {800, 0, 900, 100}, {800, 200, 900, 300}}, 2);
     ASSERT_EQ(merged.size(), 2u);
     for (const PixelBox& b : merged) EXPECT_EQ(b.x1 - b.x0, 100) << "no box spans the gap between the pairs";
+}
+
+// A white square of `size` pixels with its upper-left corner at (x, y), rows from the top.
+DrawnQuad Square(int x, int y, int size = 10) {
+    DrawnQuad q;
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y), fs = static_cast<float>(size);
+    q.corners[0] = {fx, fy + fs};
+    q.corners[1] = {fx, fy};
+    q.corners[2] = {fx + fs, fy};
+    q.corners[3] = {fx + fs, fy + fs};
+    q.uv = {0, 0, 1, 1};
+    q.tint = {255, 255, 255, 255};
+    q.clip = {0, 0, 100, 200};
+    q.bounds = {x, y, x + size + 1, y + size + 1};
+    return q;
+}
+
+DrawnQuad Tinted(DrawnQuad q) {
+    q.tint = {255, 0, 0, 255};
+    return q;
+}
+
+const FrameGround kGround{{0, 0, 0, 255}, 100, 200, nullptr, 1};
+
+FrameGround With(Color32 background, int width, std::uint64_t version) {
+    return {background, width, kGround.height, nullptr, version};
+}
+
+std::vector<PixelBox> Sorted(std::vector<PixelBox> boxes) {
+    std::sort(boxes.begin(), boxes.end(), [](const PixelBox& a, const PixelBox& b) {
+        return std::tie(a.x0, a.y0, a.x1, a.y1) < std::tie(b.x0, b.y0, b.x1, b.y1);
+    });
+    return boxes;
+}
+
+struct FrameCase {
+    const char* name;
+    std::vector<DrawnQuad> before, after;
+    FrameGround ground;  // of the second frame
+    std::vector<PixelBox> changed;
+    bool whole;
+    bool differs;
+};
+
+class FrameChanges : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameChanges, AreTheBoxesWhereTheSecondFrameDiffersFromTheFirst) {
+    const FrameCase& c = GetParam();
+    Damage damage;
+    damage.BeginFrame();
+    for (const DrawnQuad& q : c.before) damage.Record(q);
+    damage.EndFrame(kGround);
+    damage.BeginFrame();
+    for (const DrawnQuad& q : c.after) damage.Record(q);
+    damage.EndFrame(c.ground);
+    EXPECT_EQ(Sorted(damage.boxes()), Sorted(c.changed));
+    EXPECT_EQ(damage.whole(), c.whole);
+    EXPECT_EQ(damage.differs(), c.differs);
+    EXPECT_EQ(damage.quads().size(), c.after.size()) << "between frames the record is the last frame's";
+    EXPECT_EQ(damage.ground(), c.ground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, FrameChanges,
+    ::testing::Values(FrameCase{"AStillFrameChangesNothing", {Square(10, 10)}, {Square(10, 10)}, kGround, {}, false, false},
+                      FrameCase{"AMovedQuadChangesItsOldAndNewPlaces",
+                                {Square(10, 10), Square(40, 40)},
+                                {Square(60, 150), Square(40, 40)},
+                                kGround,
+                                {Square(10, 10).bounds, Square(60, 150).bounds},
+                                false,
+                                true},
+                      FrameCase{"ANewTintChangesItsPlace",
+                                {Square(10, 10)},
+                                {Tinted(Square(10, 10))},
+                                kGround,
+                                {Square(10, 10).bounds},
+                                false,
+                                true},
+                      FrameCase{"AQuadGoneChangesItsPlace",
+                                {Square(10, 10), Square(60, 150), Square(80, 10)},
+                                {Square(10, 10), Square(80, 10)},
+                                kGround,
+                                {Square(60, 150).bounds},
+                                false,
+                                true},
+                      FrameCase{"AQuadAddedUnderOthersChangesOnlyItsPlace",
+                                {Square(10, 10), Square(80, 10)},
+                                {Square(40, 150), Square(10, 10), Square(80, 10)},
+                                kGround,
+                                {Square(40, 150).bounds},
+                                false,
+                                true},
+                      FrameCase{"ANewBackgroundChangesTheWholeFrame",
+                                {Square(10, 10)},
+                                {Square(10, 10)},
+                                With({255, 255, 255, 255}, 100, 1),
+                                {{0, 0, 100, 200}},
+                                true,
+                                true},
+                      FrameCase{"ANewSizeChangesTheWholeFrame",
+                                {Square(10, 10)},
+                                {Square(10, 10)},
+                                With(kGround.background, 90, 1),
+                                {{0, 0, 90, 200}},
+                                true,
+                                true},
+                      FrameCase{"ALostSurfaceChangesTheWholeFrame",
+                                {Square(10, 10)},
+                                {Square(10, 10)},
+                                With(kGround.background, 100, 2),
+                                {{0, 0, 100, 200}},
+                                true,
+                                true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Damage, TheFirstFrameIsDrawnWhole) {
+    Damage damage;
+    EXPECT_FALSE(damage.ended());
+    damage.BeginFrame();
+    damage.Record(Square(10, 10));
+    damage.EndFrame(kGround);
+    EXPECT_TRUE(damage.ended());
+    EXPECT_TRUE(damage.whole());
+    EXPECT_EQ(damage.boxes(), (std::vector<PixelBox>{{0, 0, 100, 200}}));
 }
 
 Bitmap Filled(int w, int h, std::uint8_t alpha) {
