@@ -21,13 +21,13 @@
 #include "platform/gfx/Renderable.h"
 
 struct SDL_Surface;
-struct SDL_Vertex;
 
 namespace qb {
 
 class Damage;
 struct DrawnQuad;
 class GameObject;
+class GpuBatcher;
 struct FramePixels;
 class Scene;
 class TextureCache;
@@ -123,7 +123,7 @@ private:
     void DrawTree(GameObject& object);
     void PushClip(const ClipArea& area);
     void PopClip();
-    void Flush();
+    void EndRun() { runOpen_ = false; }  // a clip or the frame's end: the next quad starts a new run
     // `quad` as recorded for the damage (its bounds left for Record to fill).
     DrawnQuad Drawn(const Quad& quad, const Vec2 (&pixels)[4]) const;
     void Record(const Quad& quad, const Vec2 (&pixels)[4]);
@@ -133,7 +133,6 @@ private:
     void VerifyDamage(const FramePixels& frame, std::uint32_t clear);
     // The whole frame from its record, through the SDL renderer; reports it to the target as damage.
     void DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background);
-    void DrawOnGpu(const DrawnQuad& quad);
     PixelBox CurrentClip() const;
     Vec2 ToPixel(Vec3 world) const;
 
@@ -151,6 +150,7 @@ private:
 
     // What the frame draws, and what changed since the last one.
     std::unique_ptr<Damage> damage_;
+    std::unique_ptr<GpuBatcher> gpu_;  // sends the frames that changed through the SDL renderer
 
     // Mapping of the frame being drawn.
     float unitsPerPixel_ = 1;
@@ -159,11 +159,8 @@ private:
     float screenHeight_ = 0;
 
     std::vector<Item> items_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    const Texture* batchTexture_ = nullptr;
-    bool batchOpaque_ = false;  // the batch is drawn without blending
-    std::vector<Rect> clips_;   // in SDL pixels (top-left origin)
+    const Texture* runTexture_ = nullptr;  // of the run being filled
+    std::vector<Rect> clips_;              // in SDL pixels (top-left origin)
 
     // Raster preparation
     void PrepareItems(const Scene& scene);

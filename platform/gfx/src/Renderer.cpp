@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/src/Damage.h"
+#include "platform/gfx/src/GpuBatcher.h"
 #include "platform/gfx/src/SurfaceRaster.h"
 #include "platform/gfx/src/TextureCache.h"
 
@@ -60,24 +61,6 @@ bool WordSurface(const SDL_Surface* surface) {
 int PixelFloor(float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))); }
 int PixelCeil(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f))); }
 
-// `uv` of a parallelogram quad narrowed to `keep` (both normalised), with its corners moved to match;
-// false when nothing of it is left.
-bool Trim(Vec2 (&p)[4], Rect& uv, const Rect& keep) {
-    const float u0 = std::max(uv.x, keep.x), u1 = std::min(uv.x + uv.width, keep.x + keep.width);
-    const float v0 = std::max(uv.y, keep.y), v1 = std::min(uv.y + uv.height, keep.y + keep.height);
-    if (u1 <= u0 || v1 <= v0) return false;
-    // Corner 1 is the top-left texel, 1 -> 2 runs along u, 1 -> 0 along v.
-    const Vec2 origin = p[1], alongU = p[2] - p[1], alongV = p[0] - p[1];
-    const auto at = [&](float u, float v) {
-        return origin + alongU * ((u - uv.x) / uv.width) + alongV * ((v - uv.y) / uv.height);
-    };
-    p[0] = at(u0, v1);
-    p[1] = at(u0, v0);
-    p[2] = at(u1, v0);
-    p[3] = at(u1, v1);
-    uv = {u0, v0, u1 - u0, v1 - v0};
-    return true;
-}
 }  // namespace
 
 Renderer::Renderer(RenderTarget& target, Resources& resources)
@@ -87,9 +70,9 @@ Renderer::Renderer(RenderTarget& target, Resources& resources)
                                             target.offscreen())),
       inMemory_(target.renderer() == nullptr),
       damage_(std::make_unique<Damage>()),
+      gpu_(std::make_unique<GpuBatcher>(target.renderer())),
       targetWaits_(target.offscreen()) {
     releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
-    if (!inMemory_) SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
@@ -130,7 +113,7 @@ void Renderer::DrawFrame(Engine& engine) {
         if (item.renderable != nullptr) item.renderable->Render(*this);
         else DrawTree(*item.canvas);
     }
-    Flush();
+    EndRun();
     EndFrameChanges(Channels(bg));
     if (surface_ != nullptr) DrawDamage(Channels(bg));
     // The GPU draws a frame only when it differs from the one on screen; a still frame sends nothing.
@@ -262,12 +245,12 @@ void Renderer::PushClip(const ClipArea& area) {
         x1 = std::min(x1, outer.x + outer.width);
         y1 = std::min(y1, outer.y + outer.height);
     }
-    Flush();
+    EndRun();
     clips_.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});  // read by each quad
 }
 
 void Renderer::PopClip() {
-    Flush();
+    EndRun();
     clips_.pop_back();
 }
 
@@ -355,10 +338,10 @@ void Renderer::Record(const Quad& quad, const Vec2 (&p)[4]) {
         y1 = std::max(y1, c.y);
     }
     q.bounds = Intersection({PixelFloor(x0), PixelFloor(y0), PixelCeil(x1) + 1, PixelCeil(y1) + 1}, q.clip);
-    if (q.bounds.empty() || q.tint.a == 0) return;                                    // nothing of it shows
-    if (inMemory_ && (!runOpen_ || quad.texture != batchTexture_)) ++stats_.batches;  // the GPU's are its own
+    if (q.bounds.empty() || q.tint.a == 0) return;                                  // nothing of it shows
+    if (inMemory_ && (!runOpen_ || quad.texture != runTexture_)) ++stats_.batches;  // the GPU's are its own
     runOpen_ = true;
-    batchTexture_ = quad.texture;
+    runTexture_ = quad.texture;
     ++stats_.quads;
     damage_->Record(q);
 }
@@ -374,68 +357,9 @@ void Renderer::DrawQuad(const Quad& quad) {
 }
 
 void Renderer::DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background) {
-    SDL_Renderer* sdl = target_->renderer();
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(sdl);  // the bands around the frame too
     const PixelBox whole{0, 0, target_->width(), target_->height()};
-    PixelBox clip = whole;
-    batchTexture_ = nullptr;
-    for (const DrawnQuad& q : quads) {
-        if (!(q.clip == clip)) {
-            Flush();
-            clip = q.clip;
-            const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
-            SDL_RenderSetClipRect(sdl, clip == whole ? nullptr : &rect);
-        }
-        DrawOnGpu(q);
-    }
-    Flush();
-    SDL_RenderSetClipRect(sdl, nullptr);
+    stats_.batches += gpu_->Draw(quads, background, whole);
     target_->AddDamage({whole});
-}
-
-void Renderer::DrawOnGpu(const DrawnQuad& quad) {
-    Vec2 p[4] = {quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]};
-    Rect uv = quad.uv;
-    const Texture* texture = quad.texture;
-    if (texture != nullptr) {
-        // Trimmed to the texels that show: fewer pixels go through the blender.
-        const Rect keep = texture->visible();
-        const Vec2 gap = p[0] + p[2] - p[1] - p[3];
-        const bool parallelogram = std::abs(gap.x) < 0.01f && std::abs(gap.y) < 0.01f;
-        const bool trimmed = keep.x > 0 || keep.y > 0 || keep.width < 1 || keep.height < 1;
-        if (trimmed && parallelogram && uv.width > 0 && uv.height > 0 && !Trim(p, uv, keep)) return;
-    }
-    // An opaque picture (or colour) under an opaque tint replaces what is below: no blending.
-    const bool opaque = quad.tint.a == 255 && (texture == nullptr || texture->opaque());
-    if (!vertices_.empty() && (texture != batchTexture_ || opaque != batchOpaque_)) Flush();
-    batchTexture_ = texture;
-    batchOpaque_ = opaque;
-    const SDL_Color color{quad.tint.r, quad.tint.g, quad.tint.b, quad.tint.a};
-    // Corners: lower-left, upper-left, upper-right, lower-right; v runs down from the top row.
-    const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.height},
-                               {uv.x, uv.y},
-                               {uv.x + uv.width, uv.y},
-                               {uv.x + uv.width, uv.y + uv.height}};
-    const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, color, tex[i]});
-    for (const int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
-}
-
-void Renderer::Flush() {
-    runOpen_ = false;
-    if (vertices_.empty()) return;
-    SDL_Renderer* sdl = target_->renderer();
-    const SDL_BlendMode blend = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    SDL_Texture* handle = batchTexture_ != nullptr ? batchTexture_->handle() : nullptr;
-    if (handle != nullptr) SDL_SetTextureBlendMode(handle, blend);
-    else SDL_SetRenderDrawBlendMode(sdl, blend);
-    SDL_RenderGeometry(sdl, handle, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    vertices_.clear();
-    indices_.clear();
-    ++stats_.batches;
 }
 
 const Texture* Renderer::GetTexture(std::string_view resourcePath, Vec2 pixelSize) {
