@@ -162,6 +162,7 @@ Console::Console(Engine& engine, FrameRunner runFrame, std::ostream& out)
     commands_["frames"] = [this](W w, R) { return Frames(w); };
     commands_["seconds"] = [this](W w, R) { return Seconds(w); };
     for (const char* c : {"tap", "down", "move", "up"}) commands_[c] = [this](W w, R) { return Pointer(w); };
+    commands_["scroll"] = [this](W w, R) { return Scroll(w); };
     commands_["call"] = [this](W w, R r) { return Call(w, r); };
     commands_["get"] = [this](W w, R) { return Get(w); };
     commands_["set"] = [this](W w, R r) { return Set(w, r); };
@@ -274,6 +275,17 @@ std::string Console::Pointer(const std::vector<std::string>& w) {
     } else {
         input.Queue({PointerEventKind::Up, p});
     }
+    return {};
+}
+
+std::string Console::Scroll(const std::vector<std::string>& w) {
+    double x = 0, y = 0, up = 0, right = 0;
+    if ((w.size() != 4 && w.size() != 5) || !ParseNumber(w[1], x) || !ParseNumber(w[2], y) || !ParseNumber(w[3], up) ||
+        (w.size() == 5 && !ParseNumber(w[4], right)))
+        return "usage: scroll X Y NOTCHES [SIDEWAYS]";
+    Input& input = engine_->input();
+    input.Queue({PointerEventKind::Move, {static_cast<float>(x), static_cast<float>(y)}});
+    input.QueueScroll({static_cast<float>(right), static_cast<float>(up)});
     return {};
 }
 

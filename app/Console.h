@@ -57,6 +57,7 @@ private:
     std::string Frames(const std::vector<std::string>& w);
     std::string Seconds(const std::vector<std::string>& w);
     std::string Pointer(const std::vector<std::string>& w);
+    std::string Scroll(const std::vector<std::string>& w);
     std::string Call(const std::vector<std::string>& w, const std::string& rest);
     std::string Get(const std::vector<std::string>& w);
     std::string Set(const std::vector<std::string>& w, const std::string& rest);

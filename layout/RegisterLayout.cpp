@@ -8,6 +8,7 @@
 #include "layout/TextHyperlinks.h"
 #include "layout/TextSizeFitter.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -71,6 +72,8 @@ void RegisterLayoutTypes() {
         .Field("content", &TextSizeFitter::content)
         .Field("texts", &TextSizeFitter::texts)
         .Field("textName", &TextSizeFitter::textName)
+        .Field("tabs", &TextSizeFitter::tabs)
+        .Field("tabSprites", &TextSizeFitter::tabSprites)
         .Op("Select", &TextSizeFitter::Select)
         .Op("Select2", &TextSizeFitter::Select2)
         .Op("Close", &TextSizeFitter::Close);
@@ -82,6 +85,7 @@ void RegisterLayoutTypes() {
         .Field("container", &TextHyperlinks::container)
         .Field("contentSizeFitter", &TextHyperlinks::contentSizeFitter)
         .Field("text", &TextHyperlinks::text)
+        .Field("alignment", &TextHyperlinks::alignment)
         .Op("SetAlignment", &TextHyperlinks::SetAlignment)
         .Op("GetLink", &TextHyperlinks::GetLink);
 }

@@ -117,7 +117,7 @@ void TextHyperlinks::OnEnable() {
 }
 
 void TextHyperlinks::SetAlignment() {
-    if (text != nullptr) text->alignment = TextAnchor::MiddleCenter;
+    if (text != nullptr) text->alignment = alignment;
 }
 
 void TextHyperlinks::GetLink() {

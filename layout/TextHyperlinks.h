@@ -1,8 +1,8 @@
 #pragma once
 // Turns the web addresses in a document element's rich text into coloured links and opens the one
 // under a tap in the browser. Sits on each document element of the TextSizeFitter panel (`container`),
-// beside the element's text and size fitter; whenever the element is shown it centres the text and
-// has the panel size its scroll content.
+// beside the element's text and size fitter; whenever the element is shown it aligns the text
+// (centred unless the scene says otherwise) and has the panel size its scroll content.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +10,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 
 namespace qb {
 
 class ContentSizeFitter;
-class Text;
 
 class TextHyperlinks : public Component, public PointerClickHandler {
 public:
@@ -30,9 +30,10 @@ public:
     bool isCursive = false;
     bool isBold = false;
     bool isUnderline = true;
-    GameObject* container = nullptr;                 // the object with the panel's TextSizeFitter
-    ContentSizeFitter* contentSizeFitter = nullptr;  // the element's own; set at start
-    Text* text = nullptr;                            // the element's own; set at start
+    GameObject* container = nullptr;                  // the object with the panel's TextSizeFitter
+    ContentSizeFitter* contentSizeFitter = nullptr;   // the element's own; set at start
+    Text* text = nullptr;                             // the element's own; set at start
+    TextAnchor alignment = TextAnchor::MiddleCenter;  // what SetAlignment gives the text
 
     void SetAlignment();
     // Rewrites every address of the current text into link markup, each match once, in place: an

@@ -6,6 +6,7 @@
 #include "layout/SizeFitter.h"
 #include "layout/TextHyperlinks.h"
 #include "platform/core/RectTransform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -74,7 +75,17 @@ Routine TextSizeFitter::RectUpdate() {
     }
 }
 
-void TextSizeFitter::Select(std::int32_t id) { ShowDocument(scroll, content, texts, id); }
+void TextSizeFitter::Select(std::int32_t id) {
+    ShowDocument(scroll, content, texts, id);
+    MarkTab(id);
+}
+
+void TextSizeFitter::MarkTab(std::int32_t id) {
+    if (tabSprites.size() < 2) return;
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (tabs[i] != nullptr) tabs[i]->sprite = tabSprites[static_cast<std::int32_t>(i) == id ? 0 : 1];
+    }
+}
 
 void TextSizeFitter::Select2(std::int32_t id) {
     Show(activator);

@@ -12,6 +12,7 @@
 
 namespace qb {
 
+class Image;
 class ScrollRect;
 
 class TextSizeFitter : public Component {
@@ -23,6 +24,9 @@ public:
     GameObject* content = nullptr;   // the scroll view's content
     std::vector<GameObject*> texts;  // document i's element (rich text and TextHyperlinks)
     std::vector<std::string> textName;
+    // The document tabs, by document index, and their two sprites: 0 the shown document's, 1 the others.
+    std::vector<Image*> tabs;
+    std::vector<std::string> tabSprites;
 
     static constexpr float kSettleSeconds = 1;
     // Under a long document while the rest of it is still being set out.
@@ -39,6 +43,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    void MarkTab(std::int32_t id);
 };
 
 }  // namespace qb

@@ -20,6 +20,7 @@ RESULT_BAR_HEIGHT = 200   # layout units of the bar above the result view
 SHARE_SIZE = 1320
 DOCUMENTS = "Canvas/Documents"
 RIBBON = [0.23, 0.16, 0.12, 1]  # the result ribbon's ink colour, opaque
+TAB_SPRITES = ["Images/Skin/Tab", "Images/Skin/TabOff"]  # the shown document's tab, the other one
 
 
 def use(builders):
@@ -92,7 +93,8 @@ def _document(index):
     return _o("Doc%d" % index, _r((0, 0), (0, 200), (0, 1), (1, 1), pivot=(0, 1)), [
         t,
         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
-        {"type": "TextHyperlinks", "container": DOCUMENTS},
+        # Legal text reads best ranged left, as printed.
+        {"type": "TextHyperlinks", "container": DOCUMENTS, "alignment": "UpperLeft"},
     ], active=index == 0), path
 
 
@@ -114,19 +116,22 @@ def documents():
                          "anchoredPosition": [0, -135], "sizeDelta": [-90, -370]}, [B["image"]("", [1, 1, 1, 0.65])])
     frame = _o("Frame", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
                          "anchoredPosition": [0, -135], "sizeDelta": [-150, -430]}, children=[viewport])
+    # The tabs look like the character picker's: the shown document's tab is the yellow one.
     tabs = []
-    for i, (name, caption, x) in enumerate((("PrivacyTab", "Privacy policy", -200),
-                                           ("TermsTab", "Terms of use", 200))):
-        tabs.append(_o(name, _r((x, -215), (380, 100), (0.5, 1)), [
-            B["image"]("Images/Button", raycast=True),
+    for i, (name, caption, x) in enumerate((("PrivacyTab", "Privacy policy", -205),
+                                           ("TermsTab", "Terms of use", 205))):
+        tabs.append(_o(name, _r((x, -215), (400, 120), (0.5, 1)), [
+            B["image"](TAB_SPRITES[0 if i == 0 else 1], raycast=True),
             B["button"]("Select", i, target=DOCUMENTS, type_="TextSizeFitter")], [
-            _o("Caption", _r((0, 0), (360, 80)), [B["text"](caption, 38, bold=True)])]))
+            _o("Caption", _r((0, 0), (370, 90)), [B["text"](caption, 40, bold=True)])]))
     card = _o("Card", _r((0, 0), (900, 1400)), [
-        B["image"]("Images/Panel"),
+        B["image"]("Images/PanelPlain"),
         {"type": "ConstraintFitter", "top": "%s/Panel/TopEdge" % DOCUMENTS,
          "bottom": "%s/Panel/BottomEdge" % DOCUMENTS, "resizeY": True},
     ], [
-        _o("Title", _r((0, -90), (760, 100), (0.5, 1)), [B["text"]("Documents", 72, bold=True)]),
+        # The gloss keeps to the corner, above and beside the title at every card height.
+        _o("Gloss", _r((50, -100), (160, 20), (0, 1), pivot=(0, 0.5)), [B["image"]("Images/Ui/Gloss")]),
+        _o("Title", _r((0, -108), (760, 100), (0.5, 1)), [B["text"]("Documents", 72, bold=True)]),
         *tabs,
         paper,
         frame,
@@ -144,7 +149,9 @@ def documents():
     return _o("Documents", B["stretch"](), [
         {"type": "TextSizeFitter", "activator": "%s/Panel" % DOCUMENTS,
          "scroll": "%s/Panel/Card/Frame/Viewport" % DOCUMENTS,
-         "content": "%s/Panel/Card/Frame/Viewport/Content" % DOCUMENTS, "texts": [path0, path1]},
+         "content": "%s/Panel/Card/Frame/Viewport/Content" % DOCUMENTS, "texts": [path0, path1],
+         "tabs": ["%s/Panel/Card/%s" % (DOCUMENTS, n) for n in ("PrivacyTab", "TermsTab")],
+         "tabSprites": TAB_SPRITES},
     ], [panel])
 
 

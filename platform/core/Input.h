@@ -6,6 +6,10 @@
 //
 // Keys and gamepad buttons arrive the same way, by what they mean to the game rather than by scan
 // code; every key queued before the input step shows as "went down" in that one frame.
+//
+// The mouse wheel and a touchpad's two-finger scroll add up between input steps and show as one
+// scroll amount in the next frame, in wheel notches (fractions from a touchpad): y above 0 is away
+// from the player (scroll up), x above 0 to the right.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -37,7 +41,10 @@ public:
     Vec2 mousePosition() const { return position_; }
 
     void Queue(PointerEvent e) { queue_.push_back(e); }
-    bool HasQueued() const { return !queue_.empty() || queuedKeys_ != 0; }
+    bool HasQueued() const { return !queue_.empty() || queuedKeys_ != 0 || queuedScroll_ != Vec2{}; }
+
+    Vec2 mouseScrollDelta() const { return scroll_; }  // notches scrolled in this frame
+    void QueueScroll(Vec2 notches) { queuedScroll_ = queuedScroll_ + notches; }
 
     bool GetKeyDown(Key key) const { return (keysDown_ & Bit(key)) != 0; }  // went down in this frame
     bool AnyKeyDown() const { return keysDown_ != 0; }
@@ -53,6 +60,7 @@ private:
     std::uint32_t queuedKeys_ = 0, keysDown_ = 0;
     bool down_ = false, held_ = false, up_ = false;
     Vec2 position_{};
+    Vec2 scroll_{}, queuedScroll_{};
 };
 
 }  // namespace qb

@@ -24,4 +24,8 @@ struct PointerSpace {
 std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const PointerSpace& space,
                                                   std::int64_t& finger);
 
+// A wheel or touchpad scroll in notches, y above 0 away from the player, whatever way the system
+// turns the wheel ("natural" scrolling comes flipped and is turned back); nothing for other events.
+std::optional<Vec2> TranslateWheelEvent(const SDL_Event& event);
+
 }  // namespace qb

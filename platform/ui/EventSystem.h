@@ -9,7 +9,8 @@
 //  - a handler is a component implementing one of the interfaces below, on the hit object or the
 //    nearest ancestor that has one;
 //  - a click is a press and a release over the same click handler; a drag that another element
-//    (a scroll view) takes over cancels the click.
+//    (a scroll view) takes over cancels the click;
+//  - a frame's wheel or touchpad scroll goes to the scroll handler under the pointer, pressed or not.
 // The raw pointer state stays as it was: the game still sees every tap.
 #include <cstdint>
 
@@ -27,6 +28,7 @@ struct PointerEventData {
     Vec2 position{};                     // screen pixels, lower-left origin
     Vec2 pressPosition{};                // where the press happened
     Vec2 delta{};                        // movement since the previous event
+    Vec2 scrollDelta{};                  // wheel notches of this frame (Input::mouseScrollDelta)
     GameObject* pointerPress = nullptr;  // the object that took the press (or that will take the click)
     GameObject* pointerDrag = nullptr;   // the object that takes drags
     GameObject* pointerCurrentRaycast = nullptr;
@@ -66,6 +68,12 @@ public:
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
+};
+
 class EventSystem final : public EngineSystem {
 public:
     float dragThreshold = 10;  // pixels the pointer moves before a drag begins
@@ -80,6 +88,7 @@ public:
 
 private:
     void Release(Scene& scene, Vec2 position);
+    static void SendScroll(Scene& scene, Vec2 position, Vec2 notches);
     PointerEventData data_;
     GameObject* clickTarget_ = nullptr;
     bool pressed_ = false;

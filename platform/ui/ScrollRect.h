@@ -6,6 +6,10 @@
 //
 // The content's position is read every frame, so code may set its anchored or local position at any
 // time (jump to the top); StopMovement() ends the coasting.
+//
+// The mouse wheel (and a touchpad) under the pointer moves the content scrollSensitivity units a
+// notch, never past the edges: scrolling towards the player shows what lies below (or, in a view that
+// scrolls sideways only, to the right).
 #include <array>
 
 #include "platform/core/Component.h"
@@ -21,7 +25,11 @@ struct EnumNames<MovementType> {
     static constexpr std::array<const char*, 3> names{"Unrestricted", "Elastic", "Clamped"};
 };
 
-class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class ScrollRect : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
+                   public ScrollHandler {
 public:
     GameObject* content = nullptr;
     GameObject* viewport = nullptr;
@@ -31,6 +39,7 @@ public:
     float elasticity = 0.1f;  // seconds the spring takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
+    float scrollSensitivity = 120;    // layout units of the viewport a wheel notch moves the content
 
     Vec2 velocity{};
     bool dragging() const { return dragging_; }
@@ -39,6 +48,7 @@ public:
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    void OnScroll(PointerEventData& data) override;
 
 protected:
     void LateUpdate() override;

@@ -2,6 +2,8 @@
 // in any order of arrival, each into its own element with its links; the tabs, the scroll and the
 // settling of the sizes. And the plain panel, SizeFitter, on a small scene of its own.
 #include <fstream>
+#include <string>
+#include <tuple>
 
 #include "layout/DocumentFile.h"
 #include "layout/RegisterLayout.h"
@@ -10,6 +12,7 @@
 #include "layout/TextSizeFitter.h"
 #include "platform/core/RectTransform.h"
 #include "platform/store/Folders.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "tests/support/GameScenario.h"
@@ -138,6 +141,39 @@ TEST_F(DocumentPanel, TheSettingsButtonsOpenEachDocumentAndTheTabsSwitchBackToTh
     EXPECT_FALSE(Shown(kDoc[1]));
     Run("press Canvas/Documents/Panel/Card/Close\nframes 2\n");
     EXPECT_FALSE(Shown(kPanel));
+}
+
+TEST_F(DocumentPanel, TheShownDocumentsTabIsLitAndItsTextRangedLeft) {
+    Boot();
+    Frames(3);
+    const auto sprite = [this](const char* tab) {
+        return Object(std::string("Canvas/Documents/Panel/Card/") + tab).GetComponent<Image>()->sprite;
+    };
+    for (const auto& [id, lit, unlit] : {std::tuple{1, "TermsTab", "PrivacyTab"}, {0, "PrivacyTab", "TermsTab"}}) {
+        Run("call Canvas/Documents TextSizeFitter.Select2 " + std::to_string(id) + "\nframes 2\n");
+        EXPECT_EQ(sprite(lit), "Images/Skin/Tab") << lit;
+        EXPECT_EQ(sprite(unlit), "Images/Skin/TabOff") << unlit;
+        EXPECT_EQ(Object(kDoc[id]).GetComponent<Text>()->alignment, TextAnchor::UpperLeft);
+    }
+}
+
+TEST_F(DocumentPanel, TheMouseWheelScrollsTheDocumentAndStopsAtItsEnds) {
+    Boot();
+    Frames(3);
+    Run("call Canvas/Documents TextSizeFitter.Select2 0\n");
+    WaitForDocuments();
+    Seconds(1.2);
+    RectTransform& content = *Object(kContent).rectTransform();
+    const float below = content.sizeDelta().y - Object(kContent).transform().parent()->AsRect()->rect().height;
+    ASSERT_GT(below, 300) << "the document is longer than its view";
+    Run("scroll 135 240 -2\nframes 1\n");
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 240);
+    Run("scroll 135 240 1\nframes 1\n");
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 120);
+    Run("scroll 135 240 -1000\nframes 1\n");
+    EXPECT_NEAR(content.anchoredPosition().y, below, 0.5f);
+    Run("scroll 135 240 1000\nframes 1\n");
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0);
 }
 
 TEST_F(DocumentPanel, TheContentFollowsTheShownDocumentForOneSecondOnly) {

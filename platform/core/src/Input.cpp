@@ -18,6 +18,8 @@ void Input::BeginFrame() {
     up_ = false;
     keysDown_ = queuedKeys_;
     queuedKeys_ = 0;
+    scroll_ = queuedScroll_;
+    queuedScroll_ = {};
     while (!queue_.empty()) {
         const PointerEvent e = queue_.front();
         if (e.kind == PointerEventKind::Move) {

@@ -41,4 +41,12 @@ std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, const 
     }
 }
 
+std::optional<Vec2> TranslateWheelEvent(const SDL_Event& event) {
+    if (event.type != SDL_MOUSEWHEEL || event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+    const float turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    const Vec2 notches{event.wheel.preciseX * turn, event.wheel.preciseY * turn};
+    if (notches == Vec2{}) return std::nullopt;
+    return notches;
+}
+
 }  // namespace qb

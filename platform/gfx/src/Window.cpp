@@ -305,6 +305,8 @@ bool Window::PumpEvents(Engine& engine) {
                     break;
                 }
             }
+        } else if (auto notches = TranslateWheelEvent(e)) {
+            engine.input().QueueScroll(*notches);
         } else if (auto pointer = TranslatePointerEvent(e, space, finger_)) {
             engine.input().Queue(*pointer);
         }

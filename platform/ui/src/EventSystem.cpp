@@ -121,6 +121,7 @@ void EventSystem::OnInput(Engine& engine) {
     Scene& scene = engine.scene();
     const Input& input = engine.input();
     const Vec2 position = input.mousePosition();
+    if (input.mouseScrollDelta() != Vec2{}) SendScroll(scene, position, input.mouseScrollDelta());
 
     if (input.GetMouseButtonDown()) {
         data_ = {};
@@ -160,6 +161,17 @@ void EventSystem::OnInput(Engine& engine) {
         if (data_.dragging) Send<DragHandler>(data_.pointerDrag, [&](DragHandler& h) { h.OnDrag(data_); });
     }
     if (input.GetMouseButtonUp() || !input.GetMouseButton()) Release(scene, position);
+}
+
+void EventSystem::SendScroll(Scene& scene, Vec2 position, Vec2 notches) {
+    Graphic* hit = RaycastTopmost(scene, position);
+    GameObject* object = hit != nullptr ? &hit->gameObject() : nullptr;
+    PointerEventData data;
+    data.position = data.pressPosition = position;
+    data.scrollDelta = notches;
+    data.pointerCurrentRaycast = object;
+    data.pressEventCamera = Camera::Main(scene);
+    Send<ScrollHandler>(FindHandler<ScrollHandler>(object), [&](ScrollHandler& h) { h.OnScroll(data); });
 }
 
 void EventSystem::Release(Scene& scene, Vec2 position) {

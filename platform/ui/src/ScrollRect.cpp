@@ -142,6 +142,20 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& data) {
+    const RectTransform* c = RectOf(content);
+    if (!IsActiveAndEnabled() || c == nullptr || dragging_) return;
+    Vec2 notches = data.scrollDelta;
+    // A view that scrolls sideways only takes the wheel as well as a touchpad's sideways scroll.
+    if (horizontal && !vertical && std::abs(notches.y) > std::abs(notches.x)) notches.x = -notches.y;
+    Vec2 position = c->anchoredPosition();
+    if (horizontal) position.x -= notches.x * scrollSensitivity;
+    if (vertical) position.y -= notches.y * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) position += OffsetFor(position - c->anchoredPosition());
+    velocity = {};
+    SetContentPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = RectOf(content);
     if (c == nullptr) return;

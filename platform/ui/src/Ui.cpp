@@ -84,6 +84,7 @@ void RegisterUiTypes() {
         .Field("elasticity", &ScrollRect::elasticity)
         .Field("inertia", &ScrollRect::inertia)
         .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
         .Field("velocity", &ScrollRect::velocity)
         .Op("StopMovement", &ScrollRect::StopMovement);
     r.Add<RectMask2D>("RectMask2D");

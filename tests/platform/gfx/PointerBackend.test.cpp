@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace qb {
 namespace {
 
@@ -117,6 +120,41 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Letterbox,
                                            WindowShape{"Tall600x1400", 600, 1400, {0, 166, 600, 1067}},
                                            WindowShape{"Exact1080x1920", 1080, 1920, {0, 0, 1080, 1920}}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+SDL_Event Wheel(float x, float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.direction = direction;
+    e.wheel.which = which;
+    return e;
+}
+
+struct WheelCase {
+    const char* name;
+    SDL_Event event;
+    std::optional<Vec2> notches;
+};
+
+class WheelEvents : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(WheelEvents, BecomeNotchesAwayFromThePlayer) {
+    const WheelCase& c = GetParam();
+    EXPECT_EQ(TranslateWheelEvent(c.event), c.notches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WheelEvents,
+    ::testing::Values(WheelCase{"OneNotchUp", Wheel(0, 1), Vec2{0, 1}},
+                      WheelCase{"TouchpadFractions", Wheel(0.25f, -0.5f), Vec2{0.25f, -0.5f}},
+                      WheelCase{"NaturalScrollingTurnedBack", Wheel(0, -2, SDL_MOUSEWHEEL_FLIPPED), Vec2{0, 2}},
+                      WheelCase{"NothingScrolled", Wheel(0, 0), std::nullopt},
+                      WheelCase{"MadeFromATouch", Wheel(0, 1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID), std::nullopt},
+                      WheelCase{"NotAWheel", Mouse(SDL_MOUSEMOTION, 1, 1), std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Letterbox, AnAspectOfZeroFillsTheWindow) { EXPECT_EQ(FitFrame(800, 600, 0, 0), (FrameRect{0, 0, 800, 600})); }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/platform/ui/UiScene.h"
 
 namespace qb::test {
@@ -100,6 +103,53 @@ TEST_F(ScrollTest, TapOnAnItemClicksButADragDoesNot) {
     scene.MoveTo({0, -10});
     scene.Release({0, -10});
     EXPECT_EQ(clicks, 1) << "the scroll view took the gesture";
+}
+
+struct WheelCase {
+    const char* name;
+    std::vector<Vec2> notches;  // one frame's scroll each
+    float contentY;
+};
+
+class WheelScroll : public ScrollTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelScroll, MovesTheContentANotchAtATimeAndNeverPastTheEdges) {
+    for (const Vec2 n : GetParam().notches) scene.Scroll({0, 10}, n);
+    EXPECT_NEAR(ContentY(), GetParam().contentY, 1e-3f);
+    EXPECT_EQ(scroll->velocity, (Vec2{})) << "the wheel does not set the content coasting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WheelScroll,
+                         ::testing::Values(WheelCase{"TowardsThePlayerShowsWhatLiesBelow", {{0, -1}}, 120},
+                                           WheelCase{"TwoNotches", {{0, -1}, {0, -1}}, 240},
+                                           WheelCase{"StopsAtTheBottom", {{0, -2}, {0, -5}}, 300},
+                                           WheelCase{"AwayGoesBackUp", {{0, -2}, {0, 1}}, 120},
+                                           WheelCase{"StopsAtTheTop", {{0, 3}}, 0},
+                                           WheelCase{"ATouchpadsFractions", {{0, -0.25f}, {0, -0.25f}}, 60},
+                                           WheelCase{"SidewaysAloneMovesNothingHere", {{1, 0}}, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ScrollTest, TheWheelBesideTheViewMovesNothing) {
+    scene.Scroll({0, 80}, {0, -1});  // above the viewport
+    EXPECT_NEAR(ContentY(), 0, 1e-3f);
+}
+
+TEST_F(ScrollTest, ASidewaysViewTakesTheWheelAsWellAsASidewaysScroll) {
+    RectTransform* rt = scroll->content->rectTransform();
+    rt->SetAnchorMin({0, 1});
+    rt->SetAnchorMax({0, 1});
+    rt->SetPivot({0, 1});
+    rt->SetSizeDelta({400, 100});
+    rt->SetAnchoredPosition({0, 0});
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scene.Frame();
+    scene.Scroll({0, 0}, {0, -1});  // the wheel towards the player: on to the right
+    EXPECT_NEAR(rt->anchoredPosition().x, -120, 1e-3f);
+    scene.Scroll({0, 0}, {0.5f, 0});  // a touchpad's sideways scroll to the right
+    EXPECT_NEAR(rt->anchoredPosition().x, -180, 1e-3f);
+    scene.Scroll({0, 0}, {0, 4});
+    EXPECT_NEAR(rt->anchoredPosition().x, 0, 1e-3f);
 }
 
 TEST_F(ScrollTest, ItemsOutsideTheViewportTakeNoHits) {

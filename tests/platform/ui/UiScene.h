@@ -52,6 +52,12 @@ public:
         engine.input().Queue({PointerEventKind::Up, At(offset)});
         Frame();
     }
+    // The mouse wheel over a point: notches above 0 are away from the player.
+    void Scroll(Vec2 offset, Vec2 notches) {
+        engine.input().Queue({PointerEventKind::Move, At(offset)});
+        engine.input().QueueScroll(notches);
+        Frame();
+    }
     void Tap(Vec2 offset) {
         Press(offset);
         Release(offset);
