@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "skins/CreateSkin.h"
+#include "skins/HomeStripMine.h"
 #include "skins/PanelWarmup.h"
 #include "skins/SelfSkin.h"
 #include "skins/SkinPanel.h"
@@ -72,6 +73,12 @@ void RegisterSkinTypes() {
         .Field("panelsAtRest", &PanelWarmup::panelsAtRest)
         .Field("startDelay", &PanelWarmup::startDelay)
         .Field("budgetMs", &PanelWarmup::budgetMs);
+    r.Add<HomeStripMine>("HomeStripMine")
+        .Field("entry", &HomeStripMine::entry)
+        .Field("holder", &HomeStripMine::holder)
+        .Field("previewScale", &HomeStripMine::previewScale)
+        .Field("previewY", &HomeStripMine::previewY)
+        .Op("Select", &HomeStripMine::Select);
     r.Add<SkinPanel>("SkinPanel").Op("Open", &SkinPanel::Open).Op("Close", &SkinPanel::Close);
     r.Add<CreateSkin>("CreateSkin")
         .Field("contents", &CreateSkin::contents)

@@ -90,18 +90,34 @@ def entry(m, i, size, layout=False, pos=(0, 0)):
 ENTRY = 150  # picker and strip entries share one size, so their pictures share one raster
 
 
+STRIP = "Canvas/Menu/SkinsStrip"
+
+
+def mine_entry(m, size):
+    """The strip's first entry: the player's own character, once there is one (HomeStripMine)."""
+    inner = size * 0.86
+    return m.obj("Mine", m.rect((0, 0), (size, size)), [
+        m.image("Images/Skin/TileGlow"), bindings((STRIP, "HomeStripMine", "Select", None)),
+        {"type": "LayoutElement", "preferredWidth": size, "preferredHeight": size},
+    ], [
+        m.obj("Back", m.rect((0, 0), (inner, inner)), [m.image("Images/Skin/EntryTile", raycast=True)]),
+        m.obj("Character", m.rect((0, 0), (inner, inner)), [{"type": "RectMask2D"}]),
+    ], active=False)
+
+
 def home_strip(m):
     size = ENTRY
     content = m.obj("Content", m.rect((0, 0), (0, 0), (0, 0), (0, 1), pivot=(0, 0.5)), [
         {"type": "HorizontalLayoutGroup", "spacing": 14, "padding": [16, 16, 0, 0], "childAlignment": "MiddleLeft",
          "childControlWidth": False, "childControlHeight": False},
         {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"},
-    ], [entry(m, i, size, layout=True) for i in range(READY_COUNT)])
+    ], [mine_entry(m, size)] + [entry(m, i, size, layout=True) for i in range(READY_COUNT)])
     return m.obj("SkinsStrip", m.rect((0, 620), (1000, 164), (0.5, 0)), [
         m.image("Images/Skin/Shelf", raycast=True), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": "./Content", "horizontal": True, "vertical": False,
          "movementType": "Elastic"},
         m.layout_scenes.strip_alignment(),
+        {"type": "HomeStripMine", "entry": STRIP + "/Content/Mine", "holder": STRIP + "/Content/Mine/Character"},
     ], [content])
 
 
@@ -121,19 +137,27 @@ def tab(m, name, pos, op_arg, caption):
     ])
 
 
+# The ready-made grid's view, between the tabs and the hint: every row fits in it whole, so no row is
+# ever cut in half above the hint (it still scrolls, should the catalogue grow).
+GRID_RECT = ((0, -20), (900, 990))
+GRID_ROW_GAP = 12
+
+
 def ready_grid(m):
     cols, size, gap = 4, ENTRY, 20
     rows = (READY_COUNT + cols - 1) // cols
-    height = rows * (size + gap) + gap
+    rows_height = rows * size + (rows - 1) * GRID_ROW_GAP
+    pad = max(GRID_ROW_GAP, (GRID_RECT[1][1] - rows_height) / 2)
+    height = rows_height + 2 * pad
     items = []
     for i in range(READY_COUNT):
         r, c = divmod(i, cols)
         x = (c - (cols - 1) / 2) * (size + gap)
-        y = -(gap + size / 2 + r * (size + gap))
+        y = -(pad + size / 2 + r * (size + GRID_ROW_GAP))
         items.append(entry(m, i, size, pos=(x, y)))
         items[-1]["rect"]["anchorMin"] = items[-1]["rect"]["anchorMax"] = [0.5, 1]
     content = m.obj("Content", m.rect((0, 0), (880, height), (0.5, 1), pivot=(0.5, 1)), children=items)
-    return m.obj("ReadyGrid", m.rect((0, -30), (900, 960)), [
+    return m.obj("ReadyGrid", m.rect(*GRID_RECT), [
         m.image("", [1, 1, 1, 0], raycast=True), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": "./Content", "horizontal": False, "vertical": True},
     ], [content])
@@ -159,7 +183,7 @@ def my_page(m):
                                                            bindings(cs("NewSkin"))], [
             m.obj("Caption", m.rect((0, 0), (400, 110)), [m.text("+ New", 56, bold=True)])]),
         m.obj("Delete", m.rect((250, -130), (300, 130)), [m.image("Images/Skin/Delete", raycast=True),
-                                                          bindings(cs("DeleteSkin", 0))], [
+                                                          bindings(panel(CONFIRM, "Open"))], [
             m.obj("Caption", m.rect((0, 0), (280, 110)), [m.text("Delete", 50, bold=True, color="#ffffff")])],
               active=False),
         m.obj("Hint", m.rect((0, -300), (860, 80)), [m.text("Tap a character to fly with it", 44)]),
@@ -195,12 +219,39 @@ def card(m, size):
 def no_skins(m):
     """The custom tab before any custom character exists: it covers the ready-made grid, which stays
     in place underneath, and offers the editor."""
-    return m.obj("NoSkins", m.rect((0, -30), (900, 960)), [m.image("", hex_colour("#fff6e3"), raycast=True)], [
+    return m.obj("NoSkins", m.rect(*GRID_RECT), [m.image("", hex_colour("#fff6e3"), raycast=True)], [
         m.obj("Face", m.rect((0, 200), (260, 260)), [m.image("Images/Skin/Open", preserveAspect=True)]),
         m.obj("Notice", m.rect((0, -20), (820, 160)), [m.text("No characters of your own yet.\nMake one!", 56)]),
         m.obj("NewSkin", m.rect((0, -220), (360, 130)), [m.image("Images/Button", raycast=True),
                                                         bindings(cs("NewSkin"))], [
             m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("+ New", 56, bold=True)])]),
+    ], active=False)
+
+
+CONFIRM = "Canvas/OpenSkin/ConfirmDelete"
+
+
+def confirm_delete(m):
+    """Delete asks first: a small card over the picker. Its buttons wait out the panels' guard, the dim
+    around it takes stray taps, and Escape keeps the character; only the red button deletes."""
+    def guarded(*ops):
+        b = bindings(*ops)
+        b["guardSeconds"] = m.scene_feel.PANEL_GUARD
+        return b
+    return m.obj("ConfirmDelete", m.stretch(), [
+        {"type": "SkinPanel"},
+        {"type": "KeyPanel", "closeButton": CONFIRM + "/Keep"},
+    ], [
+        m.obj("Dim", m.stretch(), [m.image("", [0.16, 0.12, 0.2, 0.45], raycast=True)]),
+        card(m, (820, 520)),
+        m.obj("Question", m.rect((0, 110), (760, 200)), [m.text("Delete this character?\nThis cannot be undone.", 52,
+                                                               bold=True)]),
+        m.obj("Keep", m.rect((-190, -140), (320, 130)), [m.image("Images/Button", raycast=True),
+                                                        guarded(panel(CONFIRM, "Close"))],
+              [m.obj("Caption", m.rect((0, 0), (300, 100)), [m.text("Keep", 52, bold=True)])]),
+        m.obj("Delete", m.rect((190, -140), (300, 130)), [m.image("Images/Skin/Delete", raycast=True),
+                                                         guarded(cs("DeleteSkin", 0), panel(CONFIRM, "Close"))],
+              [m.obj("Caption", m.rect((0, 0), (280, 100)), [m.text("Delete", 50, bold=True, color="#ffffff")])]),
     ], active=False)
 
 
@@ -222,6 +273,7 @@ def picker(m):
                                                           bindings(gm("OpenCloseSelectFacesAction", 1),
                                                                    panel("Canvas/OpenSkin", "Close"))],
               [m.obj("Caption", m.rect((0, 0), (340, 100)), [m.text("Back", 56, bold=True)])]),
+        confirm_delete(m),
     ], active=False)
 
 

@@ -200,3 +200,79 @@ TEST_F(SkinScenario, ThePickersPicturesAreReadyBeforeItFirstOpens) {
 
 }  // namespace
 }  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+const std::string kMine = "Canvas/Menu/SkinsStrip/Content/Mine";
+
+bool Lit(GameObject* entry) { return entry->GetComponent<Image>()->enabled(); }
+
+TEST_F(SkinScenario, TheHomeStripLightsTheCustomCharacterInUseAsItDoesAReadyMadeOne) {
+    Boot();
+    Frames(2);
+    EXPECT_FALSE(Shown(kMine)) << "no custom character yet";
+    manager().SkinAction(4);
+    SaveNew();
+    // Saved from the picker, confirmed there, and the picker closed: back on the home screen.
+    Run("call GameManager GameManager.SwitchSkins 0\ncall GameManager GameManager.DoneSkinAction\n"
+        "call Canvas/OpenSkin SkinPanel.Close\nframes 2\n");
+    ASSERT_EQ(manager().player, FaceOfSkin(0));
+    ASSERT_TRUE(Shown(kMine));
+    EXPECT_TRUE(Lit(&Object(kMine)));
+    for (GameObject* e : manager().SkinsElementsHome) EXPECT_FALSE(Lit(e)) << e->name();
+    EXPECT_GT(Object(kMine + "/Character").childCount(), 0u) << "the entry shows the character";
+
+    Run("press \"Canvas/Menu/SkinsStrip/Content/Element (2)\"\nframes 2\n");
+    EXPECT_EQ(manager().player, manager().Skins[2]);
+    EXPECT_FALSE(Lit(&Object(kMine)));
+    EXPECT_TRUE(Lit(manager().SkinsElementsHome[2]));
+
+    Run("press " + kMine + "\nframes 2\n");
+    EXPECT_EQ(manager().player, FaceOfSkin(0));
+    EXPECT_EQ(Pref("skinType"), 1);
+    EXPECT_TRUE(Lit(&Object(kMine)));
+    EXPECT_FALSE(Lit(manager().SkinsElementsHome[2]));
+}
+
+TEST_F(SkinScenario, TheStripShowsTheCustomCharacterChosenLast) {
+    Boot();
+    Frames(2);
+    SaveNew(0);
+    SaveNew(5);
+    skins().SelectSkin(1);
+    Frames(2);
+    const auto faceShown = [this] {
+        GameObject& copy = *Object(kMine + "/Character").child(0);
+        std::vector<SelfSkin*> parts;
+        copy.GetComponentsInChildren(parts, true);
+        for (SelfSkin* p : parts) {
+            if (p->category == SelfSkin::Category::Faces) return p->id;
+        }
+        return -1;
+    };
+    EXPECT_EQ(faceShown(), 5);
+    skins().SelectSkin(0);
+    Frames(2);
+    EXPECT_EQ(faceShown(), 0);
+}
+
+TEST_F(SkinScenario, EveryRowOfTheReadyMadeGridFitsItsViewWhole) {
+    Boot();
+    Frames(2);
+    Run("call Canvas/OpenSkin SkinPanel.Open\nframes 2\n");
+    Vec3 view[4];
+    Object("Canvas/OpenSkin/ReadyGrid").rectTransform()->GetWorldCorners(view);
+    for (GameObject* entry : manager().SkinsElements) {
+        Vec3 c[4];
+        entry->rectTransform()->GetWorldCorners(c);
+        EXPECT_GE(c[0].y, view[0].y - 1e-3f) << entry->name();
+        EXPECT_LE(c[2].y, view[2].y + 1e-3f) << entry->name();
+    }
+    Vec3 hint[4];
+    Object("Canvas/OpenSkin/ReadyHint").rectTransform()->GetWorldCorners(hint);
+    EXPECT_LE(hint[2].y, view[0].y) << "the hint lies below the grid";
+}
+
+}  // namespace
+}  // namespace qb::test

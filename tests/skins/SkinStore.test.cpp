@@ -68,6 +68,8 @@ TEST_F(SkinScenario, DeletingTheOnlySkinReturnsToTheReadyMadeOne) {
     SaveNew();
     ASSERT_EQ(Pref("skinType"), 1);
     Run("call Canvas/OpenSkin/MyPage/Delete Button.Press\nframes 2\n");
+    Seconds(0.45);  // past the confirmation's guard
+    Run("call Canvas/OpenSkin/ConfirmDelete/Delete Button.Press\nframes 2\n");
     ExpectListsInStep(0);
     EXPECT_TRUE(FileRecords().empty());
     EXPECT_EQ(SlotArrayLength(), 0u);
@@ -345,6 +347,70 @@ TEST_F(SkinScenario, ADeletionThatCannotBeWrittenKeepsTheCountOfTheFile) {
     EXPECT_EQ(FileRecords().size(), 2u);
     EXPECT_EQ(Pref("skinsCount"), 2);
     EXPECT_TRUE(Shown("Notices/Toast"));
+}
+
+}  // namespace
+}  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+const std::string kConfirm = "Canvas/OpenSkin/ConfirmDelete";
+
+// What ends the confirmation without a deletion, and what a stray tap is.
+struct KeepWay {
+    const char* name;
+    const char* script;
+};
+
+class DeleteAsksFirst : public SkinScenario, public ::testing::WithParamInterface<KeepWay> {};
+
+TEST_P(DeleteAsksFirst, AndOnlyItsRedButtonDeletes) {
+    Boot();
+    Frames(2);
+    SaveNew();
+    SaveNew(3);
+    Run("call GameManager GameManager.OpenCloseSelectFacesAction 0\ncall Canvas/OpenSkin SkinPanel.Open\n"
+        "call GameManager GameManager.SwitchSkins 0\nframes 2\n");
+    Run("press Canvas/OpenSkin/MyPage/Delete\nframes 3\n");
+    ASSERT_TRUE(Shown(kConfirm));
+    Run("press Canvas/OpenSkin/ConfirmDelete/Delete\nframes 3\n");
+    EXPECT_EQ(skins().skins.size(), 2u) << "a tap as the question appears deletes nothing";
+    Seconds(0.45);
+    Run(GetParam().script);
+    Frames(2);
+    EXPECT_EQ(skins().skins.size(), 2u);
+    EXPECT_EQ(FileRecords().size(), 2u);
+    if (!Shown(kConfirm)) return;
+    Seconds(0.45);
+    Run("press Canvas/OpenSkin/ConfirmDelete/Delete\nframes 3\n");
+    ExpectListsInStep(1);
+    EXPECT_FALSE(Shown(kConfirm));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DeleteAsksFirst,
+                         ::testing::Values(KeepWay{"Keep", "press Canvas/OpenSkin/ConfirmDelete/Keep\n"},
+                                           KeepWay{"Escape", "key escape\n"}, KeepWay{"Enter", "key enter\n"},
+                                           KeepWay{"TapBesideTheCard", "tap 20 20\n"},
+                                           KeepWay{"TapOnTheQuestion", "press Canvas/OpenSkin/ConfirmDelete/Question\n"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SkinScenario, AfterKeepingTheRedButtonDeletesOnlyOnceAskedAgain) {
+    Boot();
+    Frames(2);
+    SaveNew();
+    Run("call GameManager GameManager.OpenCloseSelectFacesAction 0\ncall Canvas/OpenSkin SkinPanel.Open\n"
+        "call GameManager GameManager.SwitchSkins 0\nframes 2\n");
+    Run("press Canvas/OpenSkin/MyPage/Delete\nframes 3\n");
+    Seconds(0.45);
+    Run("press Canvas/OpenSkin/ConfirmDelete/Keep\nframes 3\n");
+    ASSERT_FALSE(Shown(kConfirm));
+    Run("press Canvas/OpenSkin/ConfirmDelete/Delete\nframes 3\n");  // a hidden button takes nothing
+    ExpectListsInStep(1);
+    Run("press Canvas/OpenSkin/MyPage/Delete\nframes 3\n");
+    Seconds(0.45);
+    Run("press Canvas/OpenSkin/ConfirmDelete/Delete\nframes 3\n");
+    ExpectListsInStep(0);
 }
 
 }  // namespace
