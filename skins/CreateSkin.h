@@ -58,6 +58,7 @@ public:
     ScrollRect* scrollViewContent = nullptr;
     std::vector<Image*> navBtns;
     std::vector<std::string> navBtnsSprites;  // 0 the current tab, 1 the others
+    std::vector<std::string> partSprites;     // a page's part buttons: 0 the part worn, 1 the others
     std::vector<GameObject*> rightNav;        // 0 the eye size control, 1 the eyebrow size control
     Slider* eyesSlider = nullptr;
     Slider* eyesbrowSlider = nullptr;
@@ -127,6 +128,8 @@ protected:
 private:
     std::vector<GameObject*>* TemplatesOf(std::int32_t category);
     SelfSkin* FacePart() const;
+    // Lights, on every page, the button of the part the edited character wears.
+    void MarkWornParts();
     void PlaceHat(GameObject* hat);
     // Hairs from 10 up are drawn wider on faces 0 and 11 up: in the editor and on a rebuilt skin alike.
     static void ApplyHairWidthRule(const SkinStructure& skin);

@@ -85,6 +85,7 @@ void RegisterSkinTypes() {
         .Field("scrollViewContent", &CreateSkin::scrollViewContent)
         .Field("navBtns", &CreateSkin::navBtns)
         .Field("navBtnsSprites", &CreateSkin::navBtnsSprites)
+        .Field("partSprites", &CreateSkin::partSprites)
         .Field("rightNav", &CreateSkin::rightNav)
         .Field("eyesSlider", &CreateSkin::eyesSlider)
         .Field("eyesbrowSlider", &CreateSkin::eyesbrowSlider)

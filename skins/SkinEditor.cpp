@@ -1,6 +1,7 @@
 // The skin editor: a live skin root with five slots, parts copied from the templates into them, the
 // placement rules that keep the parts on the chosen face, and the hat and hair rules.
 #include <cmath>
+#include <iterator>
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
@@ -69,6 +70,7 @@ void CreateSkin::NewSkin() {
     NavigateAction(0);
     for (GameObject* o : rightNav) Hide(o);
     currentSkinStructure = {};
+    MarkWornParts();
     if (eyesSlider != nullptr) eyesSlider->SetValue(kNewSkinSliderValue);
     if (eyesbrowSlider != nullptr) eyesbrowSlider->SetValue(kNewSkinSliderValue);
 }
@@ -104,6 +106,24 @@ void CreateSkin::Instantiate(std::int32_t id) {
     InstantiateCheck(navId, id, navId, (*templates)[static_cast<std::size_t>(id)]);
     if (navId == 2 && !rightNav.empty()) Show(rightNav[0]);
     if (navId == 3 && rightNav.size() > 1) Show(rightNav[1]);
+    MarkWornParts();
+}
+
+void CreateSkin::MarkWornParts() {
+    if (partSprites.size() < 2) return;
+    GameObject* const worn[] = {currentSkinStructure.face, currentSkinStructure.hairs, currentSkinStructure.eyes,
+                                currentSkinStructure.eyesbrow, currentSkinStructure.accessories};
+    for (std::size_t c = 0; c < contents.size() && c < std::size(worn); ++c) {
+        if (contents[c] == nullptr) continue;
+        const SelfSkin* part = PartOf(worn[c]);
+        const std::int32_t wornId = part != nullptr ? part->id : -1;
+        // Part button i picks part i of its page.
+        for (std::size_t i = 0; i < contents[c]->childCount(); ++i) {
+            auto* image = contents[c]->child(i)->GetComponent<Image>();
+            const std::string& wanted = partSprites[static_cast<std::int32_t>(i) == wornId ? 0 : 1];
+            if (image != nullptr && image->sprite != wanted) image->sprite = wanted;
+        }
+    }
 }
 
 void CreateSkin::InstantiateCheck(std::int32_t category, std::int32_t id, std::int32_t childIndex, GameObject* prefab) {
@@ -248,6 +268,7 @@ void CreateSkin::CancelSkin() {
     if (currentSkin != nullptr) gameObject().scene().Destroy(*currentSkin);
     currentSkin = nullptr;
     currentSkinStructure = {};
+    MarkWornParts();
 }
 
 void CreateSkin::InstantiateSavingSkin() {

@@ -125,41 +125,65 @@ HAIR_COLOURS = ["#5a3a1e", "#2f2a3a", "#e8a317", "#d9484f", "#8c61d1", "#3fae4f"
                 "#f7f3ee", "#2f98cf", "#c68a5a", "#5a3a1e", "#e07b1a", "#2f2a3a", "#ff6fa5"]
 
 
+# Every hair reaches the same crown, HAIR_CROWN units above the face's centre, in the middle where a hat
+# sits: the small hats stand at one height on every face (their brims a little below the crown, so
+# they press into the hair), whatever the hair. Without hair they stand 150 lower, on the head.
+HAIR_CROWN = 306
+
+
+def hair_size(i):
+    """Width and height of hair i; its rectangle's lower edge lies 10 units below the face's centre
+    for the wide fringes (10 up) and at the centre for the others."""
+    return (420, 340) if i >= 10 else (440, 330)
+
+
 def hairs(a):
     for i in range(14):
-        w, h = (420, 300) if i >= 10 else (440, 280)
+        w, h = hair_size(i)
         s = a.Svg(w, h)
         c = HAIR_COLOURS[i]
         cx = w / 2
+        top = 24  # the crown, HAIR_CROWN above the face's centre
         style = i % 5
+        shine_y = top + 50
         if i >= 10:
             # A full fringe with side locks, drawn to be stretched across wide faces.
-            s.add(a.path(["M", (10, h - 20), "Q", (0, 20, cx, 14), "Q", (w, 20, w - 10, h - 20),
+            s.add(a.path(["M", (10, h - 20), "Q", (0, top + 6, cx, top), "Q", (w, top + 6, w - 10, h - 20),
                           "Q", (w - 60, h - 120, cx, h - 110), "Q", (60, h - 120, 10, h - 20), "Z"], c, sw=8))
-        elif style == 0:  # tufts
-            d = ["M", (40, h - 40)]
+        elif style == 0:  # tufts on a dome
+            def base(x):
+                return 60 + 140 * ((x - cx) / (cx - 40)) ** 2
+            step = (w - 80) / 7
+            d = ["M", (40, h - 40), "Q", (28, (h - 40 + base(40)) / 2, 40, base(40))]
             for k in range(7):
-                x0 = 40 + k * (w - 80) / 7
-                d += ["Q", (x0 + (w - 80) / 14, 10 + (k % 2) * 30, x0 + (w - 80) / 7, h - 60)]
-            d += ["Q", (cx, h - 10, 40, h - 40), "Z"]
+                x0, x1 = 40 + k * step, 40 + (k + 1) * step
+                mid = (x0 + x1) / 2
+                lift = 72 if k % 2 == 1 else 50
+                d += ["Q", (mid, base(mid) - lift, x1, base(x1))]
+            d += ["Q", (w - 28, (h - 40 + base(w - 40)) / 2, w - 40, h - 40), "Q", (cx, h - 10, 40, h - 40), "Z"]
             s.add(a.path(d, c, sw=8))
+            shine_y = top + 90
         elif style == 1:  # a quiff
-            s.add(a.path(["M", (60, h - 30), "Q", (60, 60, cx + 40, 20), "Q", (w - 20, 30, w - 60, h - 40),
+            s.add(a.path(["M", (60, h - 30), "Q", (50, top + 16, cx + 30, top - 6), "Q", (w - 10, top, w - 60, h - 40),
                           "Q", (cx, h - 100, 60, h - 30), "Z"], c, sw=8))
-        elif style == 2:  # a bun on top
-            s.add(a.circle(cx, 60, 50, c, sw=8))
-            s.add(a.path(["M", (50, h - 30), "Q", (cx, 70, w - 50, h - 30), "Q", (cx, h - 90, 50, h - 30), "Z"], c, sw=8))
-        elif style == 3:  # spikes
+        elif style == 2:  # a bun on top of a round mop
+            s.add(a.circle(cx, top + 46, 46, c, sw=8))
+            s.add(a.path(["M", (50, h - 30), "Q", (50, top + 86, cx, top + 86), "Q", (w - 50, top + 86, w - 50, h - 30),
+                          "Q", (cx, h - 90, 50, h - 30), "Z"], c, sw=8))
+            shine_y = top + 130
+        elif style == 3:  # spikes, the tallest in the middle
+            tips = [top + 84, top + 40, top + 6, top, top + 6, top + 40, top + 84]
+            step = (w - 80) / 7
             pts = [(40, h - 40)]
-            for k in range(6):
-                x = 40 + (k + 0.5) * (w - 80) / 6
-                pts += [(x, 20 + (k % 2) * 40), (40 + (k + 1) * (w - 80) / 6, h - 90)]
-            pts += [(w - 40, h - 40), (cx, h - 70)]
+            for k, tip in enumerate(tips):
+                pts += [(40 + (k + 0.5) * step, tip), (40 + (k + 1) * step, h - 100 if k < 6 else h - 40)]
+            pts += [(cx, h - 70)]
             s.add(a.polygon(pts, c, sw=8))
+            shine_y = h - 130
         else:  # a side parting
-            s.add(a.path(["M", (40, h - 30), "Q", (50, 40, cx - 20, 40), "Q", (w - 40, 30, w - 40, h - 30),
+            s.add(a.path(["M", (40, h - 30), "Q", (44, top, cx - 20, top), "Q", (w - 36, top - 4, w - 40, h - 30),
                           "Q", (cx + 40, h - 120, cx - 30, h - 80), "Q", (70, h - 60, 40, h - 30), "Z"], c, sw=8))
-        s.add(a.shine(cx - w * 0.18, 60 if i < 10 else 50, 50, 14, -20, 0.35))
+        s.add(a.shine(cx - w * 0.18, shine_y, 50, 14, -20, 0.35))
         a.save("Skin/Hairs/%d" % i, s)
 
 
@@ -300,6 +324,7 @@ def ui(a):
 
     tile("Skin/Tile", 200, 200, "#fff6e3", "#e2cfae")
     tile("Skin/Part", 200, 200, "#ffffff", "#e2cfae")
+    tile("Skin/PartOn", 200, 200, "#fff1b8", "#e8a317", 12)  # the part the character wears
     tile("Skin/TileGlow", 200, 200, "#ffd23f", "#e8a317", 8, 40)
     tile("Skin/Strip", 400, 200, "#ffffff", None, 0, 40, 0.45)
     tile("Skin/Shelf", 1000, 200, "#fff6e3", "#3b2a1f", 6, 60)

@@ -6,6 +6,8 @@ its parts use one unit system of their own (a face is 400 units wide); the edito
 and the play area (Field/MySkins) at PLAY_SCALE, so that a custom face is as big as a ready-made one.
 """
 
+import skin_art  # beside this module: the parts' pictures and their sizes
+
 READY_COUNT = 24
 PLAY_SCALE = 0.18            # skin units -> field layout units: a round face is 72 field units
 FACE_PLAY = 400 * PLAY_SCALE
@@ -386,10 +388,11 @@ def face_template(m, i):
 
 
 def hair_template(m, i):
-    w, h = (420, 300) if i >= 10 else (440, 280)
+    w, h = skin_art.hair_size(i)
+    bottom = -10 if i >= 10 else 0  # see skin_art.hair_size: every crown at HAIR_CROWN
     return m.obj("Hair%d" % i, m.rect((0, 0), (w, h)), [
-        m.image(part_art("Hairs", i)), {"type": "SelfSkin", "id": i, "category": "Hairs", "position": v3(0, 140),
-                                        "sizeDeltaX": w}])
+        m.image(part_art("Hairs", i)), {"type": "SelfSkin", "id": i, "category": "Hairs",
+                                        "position": v3(0, bottom + h / 2), "sizeDeltaX": w}])
 
 
 def eyes_template(m, i):
@@ -490,6 +493,7 @@ def create_skin():
         "scrollViewContent": "Canvas/Editor/Pages",
         "navBtns": ["Canvas/Editor/Tab%d" % c for c in range(5)],
         "navBtnsSprites": ["Images/Skin/PageTab", "Images/Skin/PageTabOff"],
+        "partSprites": ["Images/Skin/PartOn", "Images/Skin/Part"],
         "rightNav": ["Canvas/Editor/EyesSize", "Canvas/Editor/BrowsSize"],
         "eyesSlider": "Canvas/Editor/EyesSize/Slider", "eyesbrowSlider": "Canvas/Editor/BrowsSize/Slider",
         "facesPrfbs": [t + "Faces/Face%d" % i for i in range(FACE_COUNT)],

@@ -194,3 +194,76 @@ TEST_F(SkinScenario, PickingTheWornFaceAgainChangesNothing) {
 
 }  // namespace
 }  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+// The lower and upper edge of an object's rectangle, in world units.
+std::pair<float, float> Edges(GameObject* o) {
+    Vec3 c[4];
+    o->rectTransform()->GetWorldCorners(c);
+    return {c[0].y, c[1].y};
+}
+
+class HatsOnHair : public SkinScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HatsOnHair, EverySmallHatSitsOnEveryHairNeitherFloatingNorSunk) {
+    Boot();
+    Frames(2);
+    const int face = GetParam();
+    Compose(face, -1, -1, -1, -1);
+    CreateSkin& s = skins();
+    const float unit = Edges(s.currentSkinStructure.face).second - Edges(s.currentSkinStructure.face).first;
+    const float perUnit = unit / s.currentSkinStructure.face->rectTransform()->sizeDelta().y;  // world per skin unit
+    for (int hat : {3, 4, 7, 8, 9}) {
+        for (int hair = 0; hair < static_cast<int>(s.hairsPrfbs.size()); ++hair) {
+            s.NavigateAction(4);
+            if (s.currentSkinStructure.accessories == nullptr || Part(s.currentSkinStructure.accessories).id != hat)
+                s.Instantiate(hat);
+            s.NavigateAction(1);
+            s.Instantiate(hair);
+            Frames(1);
+            const float hatBottom = Edges(s.currentSkinStructure.accessories).first;
+            const float hairTop = Edges(s.currentSkinStructure.hairs).second;
+            // The brim presses into the top of the hair: below its crown, but not down into the face.
+            EXPECT_LT(hatBottom, hairTop - 10 * perUnit) << "hat " << hat << " floats above hair " << hair;
+            EXPECT_GT(hatBottom, hairTop - 60 * perUnit) << "hat " << hat << " sinks into hair " << hair;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, HatsOnHair, ::testing::Values(0, 1, 11), [](const auto& param) {
+    return (param.param == 0 || param.param >= 11 ? "Wide" : "Round") + std::to_string(param.param);
+});
+
+TEST_F(SkinScenario, TheEditorLightsThePartWornOnEveryPage) {
+    Boot();
+    Frames(2);
+    Compose(2, 3, 1, 4, 7);
+    CreateSkin& s = skins();
+    const auto litOn = [&s](int page) {
+        std::vector<int> lit;
+        for (std::size_t i = 0; i < s.contents[static_cast<std::size_t>(page)]->childCount(); ++i) {
+            if (s.contents[static_cast<std::size_t>(page)]->child(i)->GetComponent<Image>()->sprite ==
+                "Images/Skin/PartOn")
+                lit.push_back(static_cast<int>(i));
+        }
+        return lit;
+    };
+    const std::vector<std::vector<int>> worn = {{2}, {3}, {1}, {4}, {7}};
+    for (int page = 0; page < 5; ++page) EXPECT_EQ(litOn(page), worn[static_cast<std::size_t>(page)]) << page;
+    s.NavigateAction(1);
+    s.Instantiate(3);  // the worn hair again takes it off
+    EXPECT_TRUE(litOn(1).empty());
+    s.NavigateAction(0);
+    s.Instantiate(6);
+    EXPECT_EQ(litOn(0), std::vector<int>{6});
+    s.CancelSkin();
+    s.NewSkin();
+    Seconds(0.1);
+    EXPECT_EQ(litOn(0), std::vector<int>{0}) << "a new character wears face 0";
+    for (int page = 1; page < 5; ++page) EXPECT_TRUE(litOn(page).empty()) << page;
+}
+
+}  // namespace
+}  // namespace qb::test
