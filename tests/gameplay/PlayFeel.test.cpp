@@ -114,6 +114,44 @@ TEST_F(PlayFeel, TheClickAfterStartIsNoFlapButALaterOneIs) {
     EXPECT_EQ(body().bodyType(), RigidbodyType2D::Dynamic);
 }
 
+// Mashing the button that starts a run: the taps right after it are no flap, whichever button it was.
+struct StartWay {
+    const char* name;
+    bool afterARun;  // play again on the result panel, else Start on the home screen
+    const char* button;
+};
+
+class MashingStart : public PlayFeel, public ::testing::WithParamInterface<StartWay> {};
+
+TEST_P(MashingStart, TapsInsideTheFirstFlapGuardKeepTheCharacterHeld) {
+    Boot();
+    Frames(2);
+    if (GetParam().afterARun) {
+        EndARun();
+        PressWhenReady("Canvas/ContinuePanel/BtnDecline");
+        Seconds(0.45);
+    }
+    Run(std::string("press ") + GetParam().button + "\nframes 2\n");
+    ASSERT_EQ(manager().gameStatus, GameManager::kPlaying);
+    const double startedAt = engine().time().unscaledTime;
+    int taps = 0;
+    while (engine().time().unscaledTime - startedAt < GameManager::kStartFlapGuard - 0.05) {
+        Run("tap 135 300\nframes 2\n");  // a tap every 2 frames, as fast as a player mashes
+        ++taps;
+    }
+    ASSERT_GE(taps, 3);
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static) << "a mashed tap flung the character";
+    EXPECT_EQ(body().velocity().y, 0);
+    Seconds(0.1);
+    Run("tap 135 300\nframes 2\n");
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Dynamic) << "a tap past the guard flies";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MashingStart,
+                         ::testing::Values(StartWay{"Start", false, "Canvas/Menu/StartButton"},
+                                           StartWay{"PlayAgain", true, "Canvas/ResultPanel/BtnPlayAgain"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 struct JumpKey {
     const char* name;
     const char* key;  // the console's name
