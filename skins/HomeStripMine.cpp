@@ -1,7 +1,6 @@
 #include "skins/HomeStripMine.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
@@ -41,12 +40,7 @@ void HomeStripMine::ShowCopyOf(GameObject* storeEntry) {
     copy.SetActive(true);
     copy.transform().SetLocalPosition({0, previewY, 0});
     copy.transform().SetLocalScale({previewScale, previewScale, 1});
-    // A picture only: its character never takes part in a run.
-    std::vector<Component*> behaviours;
-    copy.GetComponentsInChildren(behaviours, true);
-    for (Component* c : behaviours) {
-        if (c->TypeName() == "Player" || c->TypeName() == "AI") c->SetEnabled(false);
-    }
+    skinparts::MakePicture(copy);
     copy_ = &copy;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers for finding the parts of a skin root and lighting store and picker entries.
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 
@@ -25,6 +27,16 @@ inline GameObject* FirstLiveChild(const GameObject* o) {
 inline void ShowPlayArea(GameObject* standart, GameObject* mine, bool custom) {
     if (standart != nullptr) standart->SetActive(!custom);
     if (mine != nullptr) mine->SetActive(custom);
+}
+
+// A copy of a character that is only a picture (a store preview, the home strip's entry): its
+// character never takes part in a run.
+inline void MakePicture(GameObject& copy) {
+    std::vector<Component*> behaviours;
+    copy.GetComponentsInChildren(behaviours, true);
+    for (Component* c : behaviours) {
+        if (c->TypeName() == "Player" || c->TypeName() == "AI") c->SetEnabled(false);
+    }
 }
 
 // The face part of a skin root: slot 0's first part, which is the character.

@@ -161,12 +161,7 @@ void CreateSkin::MakeStoreEntry(GameObject& root, std::int32_t index, bool rebui
         if (face != nullptr) face->transform().SetLocalPosition(rebuilt && self != nullptr ? self->position : Vec3{});
         // A new skin's slots already hang under its face; a rebuilt one still has its five slots.
         ShortenPreviewJoint(rebuilt ? &preview : face);
-        // A preview is a picture: its character must never take part in a run.
-        std::vector<Component*> behaviours;
-        preview.GetComponentsInChildren(behaviours, true);
-        for (Component* c : behaviours) {
-            if (c->TypeName() == "Player" || c->TypeName() == "AI") c->SetEnabled(false);
-        }
+        skinparts::MakePicture(preview);
     }
     AddListener(entry.GetComponent<Button>(), index);
     skinsElementsStore.push_back(&entry);
