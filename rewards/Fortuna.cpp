@@ -1,12 +1,14 @@
 #include "rewards/Fortuna.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "gameplay/GameAccess.h"
 #include "gameplay/PreferenceKeys.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -103,8 +105,33 @@ bool Fortuna::MouseOverCenter() {
     return hit != nullptr && hit->gameObject().name() == "WheelRotating";
 }
 
+float Fortuna::ReleaseSpeed(float pixels, float seconds, float scale) {
+    return pixels / (scale > 0 ? scale : 1) / seconds / 100;
+}
+
+float Fortuna::CanvasScale() const {
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+}
+
+std::string Fortuna::HintText(std::optional<std::int64_t> remaining) {
+    if (!remaining || *remaining < 0) return "Flick the wheel hard to spin it!";
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "Next spin in %lld:%02lld:%02lld", static_cast<long long>(*remaining / 3600),
+                  static_cast<long long>(*remaining % 3600 / 60), static_cast<long long>(*remaining % 60));
+    return buffer;
+}
+
+void Fortuna::RefreshHint() {
+    if (hint == nullptr) return;
+    // Assigned only when it changes: the line redraws once a second while the cooldown runs.
+    const std::string shown = HintText(Remaining());
+    if (hint->text != shown) hint->text = shown;
+}
+
 void Fortuna::Update() {
     if (Closed(transform())) return;
+    if (isRotatedFortunaAction) RefreshHint();
     if (fortunaArrow != nullptr && Shown(fortunaArrow->youWinPanel)) return;
     if (!isRotatedFortunaAction || wheelRotating == nullptr) return;
     if (!isDown && !MouseOverCenter()) return;
@@ -135,7 +162,8 @@ void Fortuna::Update() {
         const float distance = (dragEndPos.xy() - dragStartPos.xy()).Length();
         differentTime = static_cast<float>(Time().time) - startTime;
         if (differentTime != 0) {
-            fakeSpeed = distance / differentTime / 100;
+            // Measured on the canvas, so that a small window takes the same flick as a phone.
+            fakeSpeed = ReleaseSpeed(distance, differentTime, CanvasScale());
             if (IsRealSpin(fakeSpeed)) {
                 Rotate();
             } else {
@@ -180,6 +208,8 @@ void Fortuna::Rotate() {
         return;
     }
     StartRoutine(RotateAnimate());
+    // The last prize's panel goes while the wheel spins; the next win brings it back.
+    if (fortunaArrow != nullptr) Hide(fortunaArrow->winPanel);
     if (fortunaLight != nullptr) fortunaLight->Play();
     Invoke("StopFortunaLight", 3);
     // The very first spin of an installation leaves no cooldown; every later one starts 24 hours.

@@ -51,6 +51,8 @@ void FortunaArrow::LoadPrize() {
     if (p >= 0 && static_cast<std::size_t>(p) < names.size()) {
         Show(winPanel);
         if (winTxt != nullptr) winTxt->text = PanelText(names[static_cast<std::size_t>(p)]);
+        Show(homePrize);
+        if (homePrizeIcon != nullptr) homePrizeIcon->sprite = "Images/Fortuna/Prize" + std::to_string(p);
     }
     const std::int64_t now = engine().clock().NowSeconds();
     currentTime = engine().clock().NowExact();
@@ -148,6 +150,7 @@ void FortunaArrow::Update() {
         if (prefs.GetInt(keys::kWinIndex) != -1) prefs.SetInt(keys::kWinIndex, -1);
         ClearEnd(prefs, kPrizeEnd);
         Hide(winPanel);
+        Hide(homePrize);
         return;
     }
     // The clock went back: the prize keeps running, for no more than its three hours from now.
@@ -156,10 +159,14 @@ void FortunaArrow::Update() {
         winTime = static_cast<double>(KeepWithinSpan(Prefs(*this), kPrizeEnd, static_cast<std::int64_t>(winTime), now));
         leftTime = winTime - currentTime;
     }
-    if (fortuna == nullptr || fortuna->transform().localScale() == Vec3{0, 0, 0} || leftTimeTxt == nullptr) return;
     // Short enough to stay inside the string's own buffer; assigned only when it changes.
-    const std::string shown = LeftTimeText(leftTime);
-    if (leftTimeTxt->text != shown) leftTimeTxt->text = shown;
+    const auto show = [this](Text* line) {
+        const std::string shown = LeftTimeText(leftTime);
+        if (line->text != shown) line->text = shown;
+    };
+    if (homeLeftTimeTxt != nullptr && homeLeftTimeTxt->gameObject().activeInHierarchy()) show(homeLeftTimeTxt);
+    if (fortuna == nullptr || fortuna->transform().localScale() == Vec3{0, 0, 0} || leftTimeTxt == nullptr) return;
+    show(leftTimeTxt);
 }
 
 }  // namespace qb

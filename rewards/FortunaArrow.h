@@ -2,7 +2,8 @@
 // The wheel's pointer. When a real spin comes to rest (Fortuna::isRotated), the first sector its
 // trigger area overlaps wins: the prize number goes to "winIndex" and its end, 3 hours on, to
 // "winTime" and "winDateTime" (StoredEnd.h); the won icon flies to the middle of the screen and back; the prize panel shows the name
-// and, while the wheel screen is open, the time left; the prize is cleared when its time is up.
+// and, while the wheel screen is open, the time left; a badge on the home screen shows the running
+// prize's icon and its time left too; the prize is cleared when its time is up.
 // The prizes themselves act in the gameplay code, which reads "winIndex".
 #include <cstdint>
 #include <limits>
@@ -42,6 +43,9 @@ public:
     AudioSource* source = nullptr;
     AudioClip rotClip;
     AudioClip rotEnd;
+    GameObject* homePrize = nullptr;  // the home screen's badge of the running prize
+    Image* homePrizeIcon = nullptr;   // takes "Images/Fortuna/Prize" + the prize number
+    Text* homeLeftTimeTxt = nullptr;  // the time left, as on the wheel screen
     // Local date-times in seconds since 1970 local, with the fraction of the second; `winTime` starts
     // at the earliest time there is, so that no stored prize means an expired one.
     double currentTime = 0;

@@ -58,6 +58,7 @@ void RegisterRewardsTypes() {
         .Field("isRotatedFortunaAction", &Fortuna::isRotatedFortunaAction)
         .Field("source", &Fortuna::source)
         .Field("clip", &Fortuna::clip)
+        .Field("hint", &Fortuna::hint)
         .Op("Fill", &Fortuna::Fill)
         .Op("CheckTime", &Fortuna::CheckTime)
         .Op("Rotate", &Fortuna::Rotate)
@@ -77,6 +78,9 @@ void RegisterRewardsTypes() {
         .Field("source", &FortunaArrow::source)
         .Field("rotClip", &FortunaArrow::rotClip)
         .Field("rotEnd", &FortunaArrow::rotEnd)
+        .Field("homePrize", &FortunaArrow::homePrize)
+        .Field("homePrizeIcon", &FortunaArrow::homePrizeIcon)
+        .Field("homeLeftTimeTxt", &FortunaArrow::homeLeftTimeTxt)
         .Property<float>(
             "leftTime", [](const FortunaArrow& a) { return static_cast<float>(a.leftTime); },
             [](FortunaArrow& a, float seconds) { a.leftTime = seconds; })

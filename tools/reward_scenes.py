@@ -7,7 +7,7 @@ import math
 
 PRIZES = ["Double Score", "New Background", "New Type Food", "New Fall Particles",
           "Auto Play Bot For 1 Minute In Each Game", "+1 Extra Life In Each Game"]
-WHEEL_Y = -20         # the wheel's centre above the screen's middle
+WHEEL_Y = 90          # the wheel's centre above the screen's middle: the prize and the legend go below
 WHEEL_SIZE = 900
 ICON_RADIUS = 250     # where the icons sit, from the wheel's centre
 GRAB_RADIUS = 385     # the grab area; the pointer's trigger lies just outside it
@@ -67,7 +67,9 @@ def pointer(h):
         {"type": "FortunaArrow", "generator": "GameManager", "fortuna": SCREEN, "index": 0,
          "winPanel": SCREEN + "/WinPanel", "winTxt": SCREEN + "/WinPanel/Name",
          "leftTimeTxt": SCREEN + "/WinPanel/LeftTime", "youWinPanel": SCREEN + "/YouWin",
-         "youWinGift": SCREEN + "/YouWin/Gift", "source": SCREEN + "/Arrow", "rotEnd": "Sound/win"},
+         "youWinGift": SCREEN + "/YouWin/Gift", "source": SCREEN + "/Arrow", "rotEnd": "Sound/win",
+         "homePrize": "Canvas/Menu/PrizeBadge", "homePrizeIcon": "Canvas/Menu/PrizeBadge/Icon",
+         "homeLeftTimeTxt": "Canvas/Menu/PrizeBadge/LeftTime"},
         {"type": "AudioSource", "playOnAwake": False},
     ])
 
@@ -78,6 +80,18 @@ def rich(h, value, size, color=None, bold=False):
     return t
 
 
+def legend(h):
+    """What each icon on the wheel stands for: the six prizes in two columns of three under the wheel."""
+    entries = []
+    for i, name in enumerate(PRIZES):
+        x, y = (-245 if i % 2 == 0 else 245), 92 - 92 * (i // 2)
+        entries.append(h.obj("Prize%d" % i, h.rect((x, y), (480, 88)), children=[
+            h.obj("Icon", h.rect((-194, 0), (80, 80)), [h.image("Images/Fortuna/Prize%d" % i)]),
+            h.obj("Name", h.rect((46, 0), (380, 88)), [h.text(name, 31, h.CREAM, True, align="MiddleLeft")]),
+        ]))
+    return h.obj("Legend", h.rect((0, -758), (1010, 300)), [h.image("Images/PanelDark", [1, 1, 1, 0.85])], entries)
+
+
 def fortuna_screen(h):
     """The wheel screen, closed (scale 0) until the home screen's wheel button opens it."""
     return h.screen_canvas("Wheel", 20, [h.obj("FortunaScreen", h.stretch(), [
@@ -86,25 +100,25 @@ def fortuna_screen(h):
          "fortunaLight": HOLDER + "/Light", "fortuna": HOLDER,
          "parents": [BODY + "/Sector%d" % i for i in range(6)],
          "prefabsIcons": [SCREEN + "/Icons/" + name for name in PRIZES],
-         "toast": SCREEN + "/Toast", "source": SCREEN, "clip": "Sound/spin"},
+         "toast": SCREEN + "/Toast", "source": SCREEN, "clip": "Sound/spin", "hint": SCREEN + "/Hint"},
         {"type": "AudioSource", "playOnAwake": False},
     ], [
         h.obj("Dim", h.stretch(), [h.image("", [0.16, 0.12, 0.2, 0.72], raycast=True)]),
-        h.obj("Title", h.rect((0, -230), (900, 130), (0.5, 1)), [h.text("Fortune Wheel", 96, h.CREAM, True)]),
-        h.obj("Hint", h.rect((0, -340), (900, 80), (0.5, 1)), [h.text("Flick the wheel hard to spin it!", 50, h.CREAM)]),
+        h.obj("Title", h.rect((0, -150), (900, 130), (0.5, 1)), [h.text("Fortune Wheel", 96, h.CREAM, True)]),
+        # How to spin, or while the cooldown runs, when the next spin is due.
+        h.obj("Hint", h.rect((0, -255), (900, 80), (0.5, 1)), [h.text("Flick the wheel hard to spin it!", 50, h.CREAM)]),
         wheel(h),
         pointer(h),
         icon_templates(h),
         # The longest prize name takes two lines here.
-        h.obj("WinPanel", h.rect((0, -650), (880, 300)), [h.image("Images/Panel")], [
-            h.obj("Caption", h.rect((0, 102), (800, 56)), [h.text("Your prize", 42, bold=True)]),
-            h.obj("Name", h.rect((0, 22), (820, 112)), [h.text("", 44, bold=True)]),
-            h.obj("LeftTime", h.rect((0, -86), (700, 90)), [rich(h, "", 72, "#33BEF2")]),
+        h.obj("WinPanel", h.rect((0, -478), (880, 230)), [h.image("Images/Panel")], [
+            h.obj("Caption", h.rect((0, 80), (800, 48)), [h.text("Your prize", 36, bold=True)]),
+            h.obj("Name", h.rect((0, 16), (820, 90)), [h.text("", 36, bold=True)]),
+            h.obj("LeftTime", h.rect((0, -70), (700, 68)), [rich(h, "", 58, "#33BEF2")]),
         ], active=False),
+        legend(h),
         h.obj("Toast", h.rect((0, WHEEL_Y), (940, 260)), [h.image("Images/Panel", [0.27, 0.2, 0.36, 1])], [
             h.obj("Text", h.rect((0, 0), (840, 220)), [rich(h, "", 46, h.CREAM, True)])], active=False),
-        h.obj("Close", h.rect((-110, -110), (130, 130), (1, 1)),
-              [h.image("Images/Close", raycast=True), h.button("FortunaAction", target=SCREEN, type_="Fortuna")]),
         h.obj("YouWin", h.stretch(), children=[
             h.obj("Dim", h.stretch(), [h.image("", [0.16, 0.12, 0.2, 0.6], raycast=True)]),
             h.obj("Glow", h.rect((0, 0), (640, 640)), [h.image("Images/Star", [1, 1, 1, 0.5])]),
@@ -112,6 +126,9 @@ def fortuna_screen(h):
             h.obj("Gift", h.rect((0, 0), (190, 190), pivot=(0.5, 0)), [h.image("Images/Fortuna/Prize0")], [
                 h.obj("Icon", h.stretch(), [h.image("Images/Fortuna/Prize0")])], active=False),
         ], active=False),
+        # Last, over the "You win!" show's dim layer: the screen can be closed during the show too.
+        h.obj("Close", h.rect((-110, -110), (130, 130), (1, 1)),
+              [h.image("Images/Close", raycast=True), h.button("FortunaAction", target=SCREEN, type_="Fortuna")]),
     ], scale=[0, 0, 0])])
 
 
@@ -123,6 +140,15 @@ def fortune_button(h):
         h.obj("Ready", h.rect((70, 70), (76, 76)), [h.image("Images/Ui/Ready")], active=False),
         h.obj("Caption", h.rect((0, -120), (300, 64)), [h.text("Spin", 44, bold=True)]),
     ])
+
+
+def prize_badge(h):
+    """The running prize on the home screen, under the wheel button: its icon and the time left."""
+    return h.obj("PrizeBadge", h.rect((130, -860), (200, 190), (0, 1)), children=[
+        h.obj("Icon", h.rect((0, 30), (120, 120)), [h.image("Images/Fortuna/Prize0")]),
+        h.obj("LeftTime", h.rect((0, -62), (260, 56)), [
+            dict(rich(h, "", 40, bold=True), outlineWidth=4, outlineColor=h.CREAM)]),
+    ], active=False)
 
 
 def collection_badge(h, home_pos):

@@ -61,6 +61,31 @@ TEST_F(PrizeScenario, AWinFliesTheIconToTheMiddleAndBackThenTheShowEnds) {
     EXPECT_TRUE(Shown("Wheel/FortunaScreen/WinPanel"));
 }
 
+TEST_F(PrizeScenario, TheHomeScreenShowsTheRunningPrizeWithItsTimeLeft) {
+    BootAt("2026-05-07T09:00:00");
+    EXPECT_FALSE(Shown("Canvas/Menu/PrizeBadge")) << "no prize";
+    WinPrize(keys::kPrizeNewFood);
+    wheel().FortunaAction();  // back home; the show goes on behind
+    Frames(2);
+    ASSERT_TRUE(Shown("Canvas/Menu/PrizeBadge"));
+    EXPECT_EQ(Object("Canvas/Menu/PrizeBadge/Icon").GetComponent<Image>()->sprite, "Images/Fortuna/Prize2");
+    EXPECT_EQ(Text("Canvas/Menu/PrizeBadge/LeftTime"), "<b>02:59:59</b>");
+    Run("clock = 2026-05-07T10:15:30");
+    Frames(1);
+    EXPECT_EQ(Text("Canvas/Menu/PrizeBadge/LeftTime"), "<b>01:44:29</b>") << "it counts down at home";
+    ReloadScene();  // a restart brings it back from the store
+    Frames(2);
+    EXPECT_TRUE(Shown("Canvas/Menu/PrizeBadge"));
+    EXPECT_EQ(Object("Canvas/Menu/PrizeBadge/Icon").GetComponent<Image>()->sprite, "Images/Fortuna/Prize2");
+    manager().PressStart();
+    Frames(2);
+    EXPECT_FALSE(Shown("Canvas/Menu/PrizeBadge")) << "not over a run";
+    manager().Refresh();
+    Run("clock = 2026-05-07T12:00:00");
+    Frames(2);
+    EXPECT_FALSE(Shown("Canvas/Menu/PrizeBadge")) << "gone with the prize";
+}
+
 TEST_F(PrizeScenario, ANewWinReplacesARunningPrizeAndRestartsTheThreeHours) {
     BootAt("2026-05-07T09:00:00");
     HoldPrize(keys::kPrizeNewParticles);  // until 10:00

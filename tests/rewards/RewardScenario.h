@@ -15,7 +15,7 @@ namespace qb::test {
 class RewardScenario : public GameScenario {
 protected:
     static constexpr float kWheelX = 135;  // screen pixels: the wheel's centre on the test screen
-    static constexpr float kWheelY = 235;
+    static constexpr float kWheelY = 262.5f;
 
     Fortuna& wheel() { return ComponentAt<Fortuna>("Wheel/FortunaScreen"); }
     FortunaArrow& arrow() { return ComponentAt<FortunaArrow>("Wheel/FortunaScreen/Arrow"); }
@@ -36,7 +36,8 @@ protected:
         ASSERT_EQ(Object("Wheel/FortunaScreen").transform().localScale(), (Vec3{1, 1, 1}));
     }
     // Grabs the wheel beside its centre, drags it a little and lets go `release` pixels further on:
-    // the release speed is measured over that last frame (80 pixels in 1/60 s is 48 hundred per second).
+    // the release speed is measured over that last frame, in layout units (80 pixels of the quarter-size
+    // test screen in 1/60 s is 320 layout units, 192 hundred per second).
     void Flick(float release = 80) {
         auto at = [](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
         Run("down " + at(kWheelX + 20, kWheelY) + "\nframes 1\nmove " + at(kWheelX + 20, kWheelY + 15) +

@@ -2,9 +2,12 @@
 // notice, the coast and the shuffle.
 #include "tests/rewards/RewardScenario.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/ui/Image.h"
 
 namespace qb::test {
 namespace {
@@ -176,7 +179,7 @@ TEST_F(WheelScenario, ASlowReleaseCoastsAndNeverAwards) {
     BootAt("2026-05-07T09:00:00");
     OpenWheel();
     const float before = Object("Wheel/FortunaScreen/Fortuna").transform().rotation();
-    Flick(20);  // 12 hundred pixels per second
+    Flick(5);  // 20 layout units in 1/60 s: 12 hundred per second
     EXPECT_NEAR(wheel().fakeSpeed, 12, 0.01);
     EXPECT_TRUE(wheel().isRotatedFortunaAction);
     Frames(10);
@@ -187,30 +190,74 @@ TEST_F(WheelScenario, ASlowReleaseCoastsAndNeverAwards) {
     EXPECT_FALSE(prefs().Find("openTime").has_value()) << "a coast is no spin";
 }
 
-struct ReleaseDistance {
-    float pixels;  // moved in the release frame, 1/64 s after the last held frame
+struct ReleaseOnScreen {
+    const char* name;
+    int width, height;  // the screen, pixels
+    float pixels;       // moved in the release frame, 1/64 s after the last held frame
     bool spins;
 };
 
-class ReleaseOnTheWheel : public RewardScenario, public ::testing::WithParamInterface<ReleaseDistance> {};
+class ReleaseOnTheWheel : public RewardScenario, public ::testing::WithParamInterface<ReleaseOnScreen> {};
 
-TEST_P(ReleaseOnTheWheel, ExactlyThirtyHundredPixelsPerSecondCoasts) {
-    // Frames of 1/64 s keep the clock exact, so 46.875 pixels in one frame is exactly 30.
-    Boot("SampleScene", [](Options& options, Folders&) { options.dt = 1.0 / 64; });
+TEST_P(ReleaseOnTheWheel, ExactlyThreeThousandLayoutUnitsPerSecondCoastsOnEveryScreen) {
+    const ReleaseOnScreen& c = GetParam();
+    // Frames of 1/64 s keep the clock exact, so 46.875 layout units in one frame is exactly 30.
+    Boot("SampleScene", [&c](Options& options, Folders&) {
+        options.dt = 1.0 / 64;
+        options.screenWidth = c.width;
+        options.screenHeight = c.height;
+    });
     Run("clock = 2026-05-07T09:00:00");
     Frames(9);
     OpenWheel();
-    const float x = kWheelX + 30, y = kWheelY;
+    // The wheel's canvas keeps at least 1080x1920 layout units: pixels per unit is the smaller ratio.
+    const float scale = std::min(static_cast<float>(c.width) / 1080, static_cast<float>(c.height) / 1920);
+    const float x = static_cast<float>(c.width) / 2 + 120 * scale;
+    const float y = static_cast<float>(c.height) / 2 + 90 * scale;  // on the grab area, right of the centre
     auto at = [](float px, float py) { return std::to_string(px) + " " + std::to_string(py); };
-    Run("down " + at(x, y) + "\nframes 1\nmove " + at(x, y + 10) + "\nframes 1\nup " +
-        at(x - GetParam().pixels, y + 10) + "\nframes 1\n");
+    Run("down " + at(x, y) + "\nframes 1\nmove " + at(x, y + 40 * scale) + "\nframes 1\nup " +
+        at(x - c.pixels, y + 40 * scale) + "\nframes 1\n");
     EXPECT_FLOAT_EQ(wheel().differentTime, 1.0f / 64);
-    EXPECT_FLOAT_EQ(wheel().fakeSpeed, GetParam().pixels * 64 / 100);
-    EXPECT_EQ(!wheel().isRotatedFortunaAction, GetParam().spins) << wheel().fakeSpeed;
+    EXPECT_NEAR(wheel().fakeSpeed, c.pixels / scale * 64 / 100, 1e-3);
+    EXPECT_EQ(!wheel().isRotatedFortunaAction, c.spins) << wheel().fakeSpeed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Threshold, ReleaseOnTheWheel,
-                         ::testing::Values(ReleaseDistance{46.875f, false}, ReleaseDistance{47, true}));
+                         ::testing::Values(
+                             // The phone the layout is made for: unchanged, 3000 pixels per second.
+                             ReleaseOnScreen{"phoneExactlyThirty", 1080, 1920, 46.875f, false},
+                             ReleaseOnScreen{"phoneJustOver", 1080, 1920, 47, true},
+                             ReleaseOnScreen{"tallPhoneExactlyThirty", 1080, 2340, 46.875f, false},
+                             ReleaseOnScreen{"tallPhoneJustOver", 1080, 2340, 47, true},
+                             // A quarter-size window takes a quarter of the pixels, for the same flick of the drawn wheel.
+                             ReleaseOnScreen{"quarterWindowExactlyThirty", 270, 480, 11.71875f, false},
+                             ReleaseOnScreen{"quarterWindowJustOver", 270, 480, 11.75f, true},
+                             ReleaseOnScreen{"quarterWindowPhonesPixelsSpin", 270, 480, 40, true},
+                             ReleaseOnScreen{"landscapeWindowExactlyThirty", 1280, 720, 17.578125f, false},
+                             ReleaseOnScreen{"landscapeWindowJustOver", 1280, 720, 17.625f, true},
+                             ReleaseOnScreen{"halfWindowBelow", 540, 960, 23, false},
+                             ReleaseOnScreen{"halfWindowOver", 540, 960, 24, true},
+                             // A tablet's wheel is drawn larger: it takes more pixels than the phone.
+                             ReleaseOnScreen{"tabletPhonesPixelsCoast", 1536, 2048, 47, false},
+                             ReleaseOnScreen{"tabletOver", 1536, 2048, 50.2f, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct SpeedCase {
+    float pixels, seconds, scale;
+    float speed;  // hundreds of layout units per second
+};
+
+class FlickSpeed : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(FlickSpeed, IsMeasuredInTheCanvasUnits) {
+    const SpeedCase& c = GetParam();
+    EXPECT_FLOAT_EQ(Fortuna::ReleaseSpeed(c.pixels, c.seconds, c.scale), c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FlickSpeed,
+                         ::testing::Values(SpeedCase{50, 1.0f / 60, 1, 30}, SpeedCase{50, 1.0f / 60, 0.25f, 120},
+                                           SpeedCase{12.5f, 1.0f / 60, 0.25f, 30}, SpeedCase{75, 1.0f / 60, 1.5f, 30},
+                                           SpeedCase{50, 1.0f / 60, 0, 30}));
 
 struct ReleaseCase {
     float speed;
@@ -282,6 +329,89 @@ TEST_F(WheelScenario, AClosedWheelTakesNoDragAndBlocksNoButton) {
     EXPECT_TRUE(wheel().isRotatedFortunaAction);
     EXPECT_FALSE(wheel().isDown);
     Run("press Canvas/Menu/StartButton\nframes 2\nexpect GameManager GameManager.gameStatus == 1\n");
+}
+
+struct HintCase {
+    std::optional<std::int64_t> remaining;  // seconds of cooldown left; none: never spun
+    const char* text;
+};
+
+class WheelHint : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(WheelHint, SaysHowToSpinOrWhenTheNextSpinIsDue) {
+    EXPECT_EQ(Fortuna::HintText(GetParam().remaining), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cooldowns, WheelHint,
+                         ::testing::Values(HintCase{std::nullopt, "Flick the wheel hard to spin it!"},
+                                           HintCase{-1, "Flick the wheel hard to spin it!"},
+                                           HintCase{0, "Next spin in 0:00:00"}, HintCase{59, "Next spin in 0:00:59"},
+                                           HintCase{45310, "Next spin in 12:35:10"},
+                                           HintCase{86400, "Next spin in 24:00:00"}));
+
+TEST_F(WheelScenario, TheScreenSaysWhenTheNextSpinIsDueBeforeAnyFlick) {
+    BootAt("2026-05-07T09:00:00");
+    prefs().SetString("openTime", "7/21/35/10");
+    OpenWheel();
+    EXPECT_EQ(Text("Wheel/FortunaScreen/Hint"), "Next spin in 12:35:10");
+    Seconds(1);
+    EXPECT_EQ(Text("Wheel/FortunaScreen/Hint"), "Next spin in 12:35:09") << "it counts down";
+    Run("clock = 2026-05-07T21:35:11");
+    Frames(1);
+    EXPECT_EQ(Text("Wheel/FortunaScreen/Hint"), "Flick the wheel hard to spin it!") << "a spin is due again";
+    Flick();
+    EXPECT_FALSE(wheel().isRotatedFortunaAction) << "and it spins";
+    for (int i = 0; i < 600 && !wheel().isRotatedFortunaAction; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(Text("Wheel/FortunaScreen/Hint").rfind("Next spin in 23:59:5", 0), 0u) << Text("Wheel/FortunaScreen/Hint");
+}
+
+TEST_F(WheelScenario, TheLastPrizesPanelHidesWhileANewSpinRuns) {
+    BootAt("2026-05-07T09:00:00");
+    HoldPrize(keys::kPrizeNewParticles);
+    OpenWheel();
+    ASSERT_TRUE(Shown("Wheel/FortunaScreen/WinPanel"));
+    Flick();
+    ASSERT_FALSE(wheel().isRotatedFortunaAction);
+    EXPECT_FALSE(Shown("Wheel/FortunaScreen/WinPanel")) << "the old prize does not stand under a new spin";
+    for (int i = 0; i < 600 && !wheel().isRotatedFortunaAction; ++i) Frames(1);
+    Frames(3);
+    EXPECT_TRUE(Shown("Wheel/FortunaScreen/WinPanel")) << "the new prize's panel";
+}
+
+TEST_F(WheelScenario, ARefusedFlickKeepsTheRunningPrizesPanel) {
+    BootAt("2026-05-07T09:00:00");
+    HoldPrize(keys::kPrizeNewParticles);
+    prefs().SetString("openTime", "8/7/0/0");
+    OpenWheel();
+    Flick();
+    EXPECT_TRUE(Shown("Wheel/FortunaScreen/Toast"));
+    EXPECT_TRUE(Shown("Wheel/FortunaScreen/WinPanel"));
+}
+
+TEST_F(WheelScenario, TheCloseButtonClosesTheScreenDuringTheYouWinShow) {
+    BootAt("2026-05-07T09:00:00");
+    WinPrize(keys::kPrizeDoubleScore);
+    ASSERT_TRUE(Shown("Wheel/FortunaScreen/YouWin"));
+    Run("press Wheel/FortunaScreen/Close\nframes 2\n");
+    EXPECT_EQ(Object("Wheel/FortunaScreen").transform().localScale(), (Vec3{0, 0, 0})) << "a tap on the close button";
+    Seconds(4);
+    EXPECT_EQ(prefs().GetInt("winIndex"), keys::kPrizeDoubleScore) << "the prize is kept";
+    EXPECT_FALSE(Shown("Wheel/FortunaScreen/YouWin"));
+}
+
+TEST_F(WheelScenario, EveryIconOnTheWheelHasItsPrizesNameInTheLegend) {
+    BootAt("2026-05-07T09:00:00");
+    OpenWheel();
+    for (int i = 0; i < 6; ++i) {
+        const std::string entry = "Wheel/FortunaScreen/Legend/Prize" + std::to_string(i);
+        std::string name = arrow().names[static_cast<std::size_t>(i)];
+        name.erase(name.find("(Clone)"));
+        EXPECT_EQ(Text(entry + "/Name"), name);
+        // The legend's icon is the picture the wheel's copy of that prize shows.
+        const GameObject& copy = *wheel().prefabsList[static_cast<std::size_t>(i)];
+        EXPECT_EQ(Object(entry + "/Icon").GetComponent<Image>()->sprite, copy.GetComponent<Image>()->sprite) << name;
+    }
 }
 
 }  // namespace
