@@ -1,9 +1,11 @@
 #include "app/LeaderboardOverlay.h"
 
+#include <array>
 #include <string>
 
 #include "gameplay/KeyPanel.h"
 #include "platform/core/Canvas.h"
+#include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/os/DesktopGameService.h"
@@ -16,7 +18,9 @@ namespace {
 
 constexpr const char* kOverlayName = "LeaderboardOverlay";
 constexpr Color kInk{0.23f, 0.16f, 0.12f, 1};
+constexpr Color kBestBand{1, 0.8f, 0.3f, 0.55f};
 constexpr std::size_t kShown = 10;
+constexpr float kRowHeight = 76;  // layout units; ten rows fill the card under its title
 
 GameObject& Element(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size) {
     GameObject& o = scene.CreateObject(name, &parent, true);
@@ -25,31 +29,44 @@ GameObject& Element(Scene& scene, GameObject& parent, const char* name, Vec2 pos
     return o;
 }
 
-Text& Label(GameObject& o, std::string text, float size, bool bold) {
+Text& Label(GameObject& o, std::string text, float size, bool bold, TextAnchor anchor = TextAnchor::MiddleCenter) {
     auto& t = o.AddComponent<Text>();
     t.text = std::move(text);
     t.fontSize = size;
     t.bold = bold;
     t.color = kInk;
-    t.alignment = TextAnchor::MiddleCenter;
+    t.alignment = anchor;
     t.raycastTarget = false;
     return t;
 }
 
-std::string ScoreLines(const std::vector<ScoreEntry>& scores) {
-    if (scores.empty()) return "No scores yet";
-    std::string lines;
-    for (std::size_t i = 0; i < scores.size() && i < kShown; ++i) {
-        if (i > 0) lines += "\n";
-        lines += std::to_string(i + 1) + ".   " + std::to_string(scores[i].score);
-        if (scores[i].helped) lines += "   (prize)";
+// One row: rank, score, date and the prize note; the player's best on a gold band with a star.
+void Row(Scene& scene, GameObject& rows, std::size_t i, const ScoreEntry& entry, bool best) {
+    const std::string name = "Row" + std::to_string(i);
+    GameObject& row = Element(scene, rows, name.c_str(), {0, 342 - kRowHeight * static_cast<float>(i)}, {760, 70});
+    if (best) {
+        row.AddComponent<Image>().color = kBestBand;
+        Element(scene, row, "Star", {-322, 0}, {66, 66}).AddComponent<Image>().sprite = "Images/Star";
     }
-    return lines;
+    Label(Element(scene, row, "Rank", {-322, 0}, {90, 70}), std::to_string(i + 1) + ".", 40, true);
+    Label(Element(scene, row, "Score", {-160, 0}, {210, 70}), std::to_string(entry.score), 52, true,
+          TextAnchor::MiddleLeft);
+    Label(Element(scene, row, "Date", {95, 0}, {290, 70}), BoardDate(entry.reportedAtMs), 36, false,
+          TextAnchor::MiddleLeft);
+    Label(Element(scene, row, "Note", {310, 0}, {130, 70}), entry.helped ? "prize" : "", 30, false);
 }
 
 }  // namespace
 
-void ShowLeaderboardOverlay(Scene& scene, const std::vector<ScoreEntry>& scores) {
+std::string BoardDate(std::int64_t reportedAtMs) {
+    static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const LocalTime t = Clock::LocalFromSystemMs(reportedAtMs);
+    return std::to_string(t.day) + " " + kMonths[static_cast<std::size_t>(t.month - 1) % 12] + " " +
+           std::to_string(t.year);
+}
+
+void ShowLeaderboardOverlay(Scene& scene, const std::vector<ScoreEntry>& scores, std::int64_t best) {
     if (GameObject* old = scene.Find(kOverlayName)) scene.Destroy(*old);
     GameObject& root = scene.CreateObject(kOverlayName, nullptr, true);
     root.AddComponent<CanvasScaler>();
@@ -63,7 +80,14 @@ void ShowLeaderboardOverlay(Scene& scene, const std::vector<ScoreEntry>& scores)
 
     Element(scene, root, "Card", {0, 0}, {860, 1100}).AddComponent<Image>().sprite = "Images/Panel";
     Label(Element(scene, root, "Title", {0, 430}, {760, 120}), "Leaderboard", 84, true);
-    Label(Element(scene, root, "Scores", {0, -40}, {700, 780}), ScoreLines(scores), 60, false).lineSpacing = 1.2f;
+    GameObject& rows = Element(scene, root, "Rows", {0, -40}, {760, 780});
+    if (scores.empty()) Label(Element(scene, rows, "Empty", {0, 0}, {700, 100}), "No scores yet", 60, false);
+    bool marked = false;  // equal scores: the first (the earliest) is the best
+    for (std::size_t i = 0; i < scores.size() && i < kShown; ++i) {
+        const bool isBest = !marked && best > 0 && scores[i].score == best;
+        marked = marked || isBest;
+        Row(scene, rows, i, scores[i], isBest);
+    }
 
     GameObject& close = Element(scene, root, "Close", {350, 470}, {120, 120});
     close.AddComponent<Image>().sprite = "Images/Close";

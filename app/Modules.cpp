@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Program.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PreferenceKeys.h"
 #include "layout/RegisterLayout.h"
 #include "platform/anim/Anim.h"
 #include "platform/anim/AnimatorController.h"
@@ -154,8 +155,12 @@ std::string ModuleHost::Start() {
     s.share = std::make_unique<DesktopShare>(*s.launcher);
     s.browser = std::make_unique<DesktopBrowser>(*s.launcher);
     s.gameService = DesktopGameService::Open(s.folders.data + "/scores.sqlite");
-    s.gameService->SetLeaderboardListener(
-        [&engine, &s] { ShowLeaderboardOverlay(engine.scene(), s.gameService->Scores()); });
+    s.gameService->SetClock([&engine] { return engine.clock().NowSystemMs(); });
+    s.gameService->SetLeaderboardListener([&engine, &s] {
+        PreferenceStore* prefs = engine.Service<PreferenceStore>();
+        ShowLeaderboardOverlay(engine.scene(), s.gameService->Scores(),
+                               prefs != nullptr ? prefs->GetInt(keys::kScore) : 0);
+    });
     engine.Provide<ShareSheet>(s.share.get());
     engine.Provide<IntentSender>(s.share.get());
     engine.Provide<Browser>(s.browser.get());

@@ -122,6 +122,7 @@ void GameManager::PressStart() {
         flapGuardUntil = engine().time().unscaledTime + kStartFlapGuard;
         // A new run (not a continue), also straight from the result panel's play again.
         if (auto* s = score != nullptr ? score->GetComponent<Score>() : nullptr) s->bestBeforeRun = s->bestScore;
+        runScoreRow = 0;  // the run has no row on the board yet
     }
     Hide(menu);
     GameObject* sensor = player != nullptr ? player->child(2) : nullptr;

@@ -154,7 +154,10 @@ public:
     // Files the kept best on the desktop board when the board lacks it, and the scores reported
     // before the leaderboard's id was known under that id: at sign-in and once the id is read.
     void ReportKeptBest();
+    // At a game over that beat the best: the run's row on the desktop board, made at its first such
+    // game over and raised at a later one (after a continue), so that one run is one entry.
     void ReportRaisedBest(std::int32_t bestBefore);
+    std::int64_t runScoreRow = 0;  // the desktop board's row of this run's best; 0: none yet
 
     // The label of the bot button: whole seconds with no digits under half a second, then " s".
     static std::string FormatBotTime(float seconds);

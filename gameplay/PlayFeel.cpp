@@ -52,7 +52,7 @@ void GameManager::ReportRaisedBest(std::int32_t bestBefore) {
     // The prize held at the game over: prizes last hours and are won only between runs.
     const int prize = PrefInt(*this, keys::kWinIndex);
     const bool helped = prize == keys::kPrizeDoubleScore || prize == keys::kPrizeBot || prize == keys::kPrizeExtraLife;
-    service->ReportScore(s->bestScore, leaderbordId, helped, [](bool) {});
+    runScoreRow = service->ReportRunScore(s->bestScore, leaderbordId, helped, runScoreRow);
 }
 
 void GameManager::PlayAgain() {

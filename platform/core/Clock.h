@@ -19,6 +19,11 @@ public:
     LocalTime Now() const;
     std::int64_t NowSeconds() const;  // seconds since 1970-01-01 00:00:00 local
     double NowExact() const;          // the same with the fraction of the current second
+    // Milliseconds since 1970 UTC, as the system counts them, of the time this clock reads: the real
+    // time, or for a fixed clock its local time as the system's time zone places it.
+    std::int64_t NowSystemMs() const;
+    // The local date and time of a system time in milliseconds since 1970 UTC.
+    static LocalTime LocalFromSystemMs(std::int64_t ms);
 
     // Switches to the simulated clock starting at `start`.
     void SetFixed(LocalTime start);

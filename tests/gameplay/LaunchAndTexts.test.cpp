@@ -180,7 +180,8 @@ TEST_F(GameScenario, TheLeaderboardButtonOpensTheDesktopListAndItsCloseButtonShu
     service->ReportScore(42, "board-7");
     Frames(2);
     Run("press Canvas/Menu/BottomPanel/LeaderboardButton\nframes 3\n"
-        "expect LeaderboardOverlay/Scores .Text.text == \"1.   42\"\n"
+        "expect LeaderboardOverlay/Rows/Row0/Rank .Text.text == \"1.\"\n"
+        "expect LeaderboardOverlay/Rows/Row0/Score .Text.text == \"42\"\n"
         "press LeaderboardOverlay/Close\nframes 3\n");
     EXPECT_EQ(engine().scene().Find("LeaderboardOverlay"), nullptr);
 }

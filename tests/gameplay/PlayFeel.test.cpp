@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/LeaderboardOverlay.h"
 #include "gameplay/PlayControls.h"
 #include "gameplay/Presentation.h"
 #include "platform/anim/ParticleSystem.h"
@@ -482,6 +483,71 @@ TEST_F(PlayFeel, TheDesktopLeaderboardFillsAfterARun) {
     EXPECT_EQ(scores[0].score, score().bestScore);
 }
 
+TEST_F(PlayFeel, ARunWithAContinueIsOneEntryOnTheBoard) {
+    Boot();
+    Run("clock = 2026-05-07T09:00:00");
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    manager().PressStart();
+    score().currentScore = 10;
+    FlyOutOfTheTop();  // a new best, and the continue offer
+    Frames(2);
+    ASSERT_EQ(service->Scores().size(), 1u);
+    PressWhenReady("Canvas/ContinuePanel/BtnContinue");
+    Seconds(2);  // released again
+    score().currentScore = 20;
+    FlyOutOfTheTop();  // the same run beats its own best
+    Frames(2);
+    std::vector<ScoreEntry> scores = service->Scores();
+    ASSERT_EQ(scores.size(), 1u) << "a continue makes no second entry";
+    EXPECT_EQ(scores[0].score, score().bestScore);
+    EXPECT_GE(scores[0].score, 20);
+    manager().PlayAgain();  // a new run is a new entry
+    Frames(2);
+    score().currentScore = static_cast<std::int32_t>(scores[0].score) + 5;
+    FlyOutOfTheTop();
+    Frames(2);
+    scores = service->Scores();
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[0].score, score().bestScore);
+    EXPECT_EQ(BoardDate(scores[0].reportedAtMs), "7 May 2026") << "the game's own date";
+}
+
+TEST_F(PlayFeel, TheBoardShowsTenRowsWithTheirDatesAndMarksThePlayersBest) {
+    Boot();
+    Run("clock = 2026-05-07T09:00:00");
+    Frames(2);
+    auto* service = dynamic_cast<DesktopGameService*>(engine().Service<GameService>());
+    ASSERT_NE(service, nullptr);
+    for (int points : {3, 40, 12, 7, 40, 25, 9, 18, 2, 31, 5, 14}) {
+        service->ReportScore(points, "");
+        Run("clock +24h");
+    }
+    prefs().SetInt("score", 40);
+    service->ShowLeaderboard();
+    Frames(3);
+    const auto text = [this](const std::string& path) {
+        return Object("LeaderboardOverlay/Rows/" + path).GetComponent<Text>()->text;
+    };
+    struct RowCase {
+        int row;
+        const char* rank;
+        const char* points;
+        const char* date;
+        bool best;
+    };
+    for (const RowCase& c : {RowCase{0, "1.", "40", "8 May 2026", true}, RowCase{1, "2.", "40", "11 May 2026", false},
+                             RowCase{2, "3.", "31", "16 May 2026", false}, RowCase{9, "10.", "5", "17 May 2026", false}}) {
+        const std::string row = "Row" + std::to_string(c.row);
+        EXPECT_EQ(text(row + "/Rank"), c.rank) << row;
+        EXPECT_EQ(text(row + "/Score"), c.points) << row;
+        EXPECT_EQ(text(row + "/Date"), c.date) << row;
+        EXPECT_EQ(console->FindObject("LeaderboardOverlay/Rows/" + row + "/Star") != nullptr, c.best) << row;
+    }
+    EXPECT_EQ(console->FindObject("LeaderboardOverlay/Rows/Row10"), nullptr) << "ten rows at most";
+}
+
 TEST_F(PlayFeel, EveryFoodKindStepHasItsFallingParticles) {
     Boot();
     Frames(2);
@@ -621,8 +687,8 @@ TEST_P(PrizeMarks, TheBoardMarksTheRunsAHelpingPrizeWasRunningIn) {
     service->ShowLeaderboard();
     Frames(3);
     const std::string best = std::to_string(scores[0].score);
-    Run("expect LeaderboardOverlay/Scores .Text.text == \"1.   " + best + (GetParam().helped ? "   (prize)" : "") +
-        "\"\n");
+    Run("expect LeaderboardOverlay/Rows/Row0/Score .Text.text == \"" + best + "\"\n" +
+        "expect LeaderboardOverlay/Rows/Row0/Note .Text.text == \"" + (GetParam().helped ? "prize" : "") + "\"\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Prizes, PrizeMarks,
@@ -681,8 +747,9 @@ TEST_F(PlayFeel, AScoreReportedOfflineIsOneRowOnceTheLeaderboardsIdIsKnown) {
     for (const ScoreEntry& entry : scores) EXPECT_EQ(entry.leaderboardId, id);
     service->ShowLeaderboard();
     Frames(3);
-    EXPECT_EQ(Object("LeaderboardOverlay/Scores").GetComponent<Text>()->text,
-              "1.   " + std::to_string(scores[0].score) + "\n2.   20");
+    EXPECT_EQ(Object("LeaderboardOverlay/Rows/Row0/Score").GetComponent<Text>()->text, std::to_string(scores[0].score));
+    EXPECT_EQ(Object("LeaderboardOverlay/Rows/Row1/Score").GetComponent<Text>()->text, "20");
+    EXPECT_EQ(console->FindObject("LeaderboardOverlay/Rows/Row2"), nullptr);
 }
 
 TEST_F(PlayFeel, AStillScreenAsksForTheLowFrameRateAndARunForTheFullOne) {

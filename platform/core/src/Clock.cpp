@@ -79,6 +79,33 @@ double Clock::NowExact() const {
 
 LocalTime Clock::Now() const { return FromSeconds(NowSeconds()); }
 
+std::int64_t Clock::NowSystemMs() const {
+    if (!fixed_) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    }
+    const double exact = NowExact();
+    const LocalTime t = FromSeconds(static_cast<std::int64_t>(std::floor(exact)));
+    std::tm local{};
+    local.tm_year = t.year - 1900;
+    local.tm_mon = t.month - 1;
+    local.tm_mday = t.day;
+    local.tm_hour = t.hour;
+    local.tm_min = t.minute;
+    local.tm_sec = t.second;
+    local.tm_isdst = -1;  // the zone's own rule for that date
+    const std::time_t whole = std::mktime(&local);
+    return static_cast<std::int64_t>(whole) * 1000 +
+           static_cast<std::int64_t>(std::floor((exact - std::floor(exact)) * 1000));
+}
+
+LocalTime Clock::LocalFromSystemMs(std::int64_t ms) {
+    const auto whole = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    std::tm local{};
+    if (localtime_r(&whole, &local) == nullptr) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 void Clock::SetFixed(LocalTime start) {
     fixed_ = true;
     start_ = ToSeconds(start);

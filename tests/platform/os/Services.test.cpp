@@ -153,6 +153,33 @@ TEST_F(GameServiceTest, AFileFromBeforePrizeNotesOpensAndNewScoresCarryTheirNote
     EXPECT_FALSE(scores[2].helped) << "an old score has no note";
 }
 
+TEST_F(GameServiceTest, ARunReportedAgainKeepsItsOneRow) {
+    test::TempFolder folder;
+    auto service = DesktopGameService::Open(folder.File("Scores.db"));
+    std::int64_t now = 1000;
+    service->SetClock([&now] { return now; });
+    EXPECT_EQ(service->ReportRunScore(9, "b", false), 0) << "refused before sign-in";
+    service->SignIn({});
+    service->ReportScore(50, "b");  // an earlier run
+    const std::int64_t row = service->ReportRunScore(12, "", false);
+    ASSERT_GT(row, 0);
+    now = 2000;
+    EXPECT_EQ(service->ReportRunScore(31, "b", true, row), row) << "the continue's best replaces the run's";
+    auto scores = service->Scores();
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[1], (ScoreEntry{"b", 31, 2000, true}));
+    EXPECT_EQ(scores[0], (ScoreEntry{"b", 50, 1000, false}));
+    // A row filed away meanwhile (the same score was on the board) is made again, not lost.
+    service->ReportScore(31, "", false);
+    service->FileUnnamedUnder("c");
+    const std::int64_t again = service->ReportRunScore(40, "c", false, 999);
+    EXPECT_GT(again, 0);
+    EXPECT_NE(again, 999);
+    scores = service->Scores();
+    ASSERT_EQ(scores.size(), 4u);
+    EXPECT_EQ(scores[1].score, 40);
+}
+
 TEST_F(GameServiceTest, ShowingTheLeaderboardRaisesTheFlagAndCallsTheListener) {
     test::TempFolder folder;
     auto service = DesktopGameService::Open(folder.File("Scores.db"));
