@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
+#include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Folders.h"
+#include "platform/ui/Text.h"
 
 namespace qb {
 
@@ -76,7 +79,36 @@ AndroidIntent Share::ShareIntent(const std::string& path) {
     return intent;
 }
 
-void Share::ScreenshotStarted() { ++screenshotsPending_; }
+std::string Share::SharedText(bool opensInPlace, bool opened, const std::string& path, const std::string& home) {
+    if (!opensInPlace) return opened ? "Shared" : "";
+    std::string shown = path;
+    if (!home.empty() && shown.size() > home.size() && shown.starts_with(home) && shown[home.size()] == '/')
+        shown = "~" + shown.substr(home.size());
+    // The folder on the first line and the file's name on the second: a path has no spaces to wrap at.
+    const std::size_t slash = shown.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : shown.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? shown : shown.substr(slash + 1);
+    return (opened ? "Saved to " : "No viewer opened it. Saved to ") + folder + "\n" + name;
+}
+
+void Share::ShowSharedNote(const std::string& text) {
+    if (sharedNote == nullptr || text.empty()) return;
+    sharedNote->text = text;
+    Show(&sharedNote->gameObject());
+    Hide(shareCaption);
+    CancelInvoke();  // the note shows its full time from the latest share
+    Invoke("HideSharedNote", noteSeconds);
+}
+
+void Share::HideSharedNote() {
+    if (sharedNote != nullptr) Hide(&sharedNote->gameObject());
+    Show(shareCaption);
+}
+
+void Share::ScreenshotStarted() {
+    ++screenshotsPending_;
+    HideSharedNote();  // a new result view starts with its own caption
+}
 
 void Share::ScreenshotFinished() {
     if (screenshotsPending_ > 0) --screenshotsPending_;
@@ -86,6 +118,8 @@ void Share::ScreenshotFinished() {
 }
 
 void Share::ShareAction() {
+    // A second press while the bar still says the picture went (a double tap) hands it over only once.
+    if (sharedNote != nullptr && sharedNote->gameObject().activeSelf()) return;
     if (screenshotsPending_ > 0) {
         // The file of this result is not there yet (the last one may be): it goes once written.
         shareWhenWritten_ = true;
@@ -108,17 +142,36 @@ void Share::ShareAction() {
         StartRoutine(AndroidShare());
         return;
     }
-    if (auto* sheet = engine().Service<ShareSheet>()) sheet->ShareMedia(screenPath);
+    auto* sheet = engine().Service<ShareSheet>();
+    if (sheet == nullptr) return;
+    const bool inPlace = sheet->OpensInPlace();
+    const char* home = std::getenv("HOME");
+    // The answer may come later (a phone's sheet); it is shown only while this component still exists.
+    std::weak_ptr<bool> alive = alive_;
+    sheet->ShareMedia(screenPath,
+                      [this, alive, inPlace, path = screenPath, home = std::string(home ? home : "")](bool opened) {
+                          if (!alive.expired()) ShowSharedNote(SharedText(inPlace, opened, path, home));
+                      });
 }
 
 Routine Share::AndroidShare() {
     co_await EndOfFrame{};
     co_await WaitForSeconds{1};
-    if (auto* sender = engine().Service<IntentSender>()) sender->StartChooser(ShareIntent(screenPath));
+    if (auto* sender = engine().Service<IntentSender>()) {
+        sender->StartChooser(ShareIntent(screenPath));
+        ShowSharedNote(SharedText(false, true, screenPath, ""));
+    }
 }
 
 void RegisterShareTypes() {
-    Registry::Get().Add<Share>("Share").Field("screenPath", &Share::screenPath).Op("ShareAction", &Share::ShareAction);
+    Registry::Get()
+        .Add<Share>("Share")
+        .Field("screenPath", &Share::screenPath)
+        .Field("sharedNote", &Share::sharedNote)
+        .Field("shareCaption", &Share::shareCaption)
+        .Field("noteSeconds", &Share::noteSeconds)
+        .Op("ShareAction", &Share::ShareAction)
+        .Op("HideSharedNote", &Share::HideSharedNote);
 }
 
 }  // namespace qb

@@ -1,8 +1,11 @@
 #pragma once
 // Sharing the result screenshot. `Share` sits on the controller's object; its ShareAction is bound to
 // the share button of the result view and hands the most recent screenshot to the system: the share
-// sheet (way A), or on older Android versions an explicit share intent (way B).
+// sheet (way A), or on older Android versions an explicit share intent (way B). The share bar then
+// says for a few seconds that it went ("Shared"), or on a desktop, where the picture only opens in a
+// viewer, where the file is; a second press meanwhile hands nothing over again.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,22 @@
 
 namespace qb {
 
+class Text;
+
 class Share : public Component {
 public:
-    std::string screenPath;  // the file the last ShareAction handed over
+    std::string screenPath;              // the file the last ShareAction handed over
+    Text* sharedNote = nullptr;          // the share bar's confirmation line, hidden until a share
+    GameObject* shareCaption = nullptr;  // the bar's own caption, which the confirmation stands in for
+    float noteSeconds = 3;               // how long the confirmation shows
 
     void ShareAction();
     Routine AndroidShare();
+    void HideSharedNote();
+
+    // What the share bar says once the picture at `path` went: "Shared" where it went on to the
+    // system, else where it lies (the home folder written "~"), saying so too when no viewer opened.
+    static std::string SharedText(bool opensInPlace, bool opened, const std::string& path, const std::string& home);
 
     // The result screenshot being taken, from the result view's appearance until its file is written
     // (or failed): a share pressed meanwhile hands the new file over once it is there.
@@ -34,8 +47,10 @@ public:
     static AndroidIntent ShareIntent(const std::string& path);
 
 private:
+    void ShowSharedNote(const std::string& text);
     int screenshotsPending_ = 0;
     bool shareWhenWritten_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers that come late check it
 };
 
 // The time stamp of a screenshot's name: the date "yyyyMMdd", then seconds, minutes and the hour of

@@ -239,6 +239,8 @@ def result_overlay():
         {"type": "ConstraintDevice", "align": "Top", "shareSize": SHARE_SIZE},
     ], [
         _o("Caption", _r((-90, 0), (560, 90)), [B["text"]("Share your run!", 56, bold=True)]),
+        # Stands in for the caption a few seconds after a share: "Shared", or where the picture lies.
+        _o("SharedNote", _r((-150, 0), (700, 150)), [B["text"]("", 34, bold=True)], active=False),
         _o("ShareButton", _r((300, 0), (150, 150)), [
             B["image"]("Images/Share", raycast=True),
             B["button"]("ShareAction", type_="Share")]),
@@ -251,4 +253,5 @@ def manager_fields():
 
 
 def manager_components():
-    return [{"type": "Share"}]
+    return [{"type": "Share", "sharedNote": "Canvas/BorderFinallyShot/SharedNote",
+             "shareCaption": "Canvas/BorderFinallyShot/Caption"}]

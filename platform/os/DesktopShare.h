@@ -16,6 +16,7 @@ public:
     // Opens the file with xdg-open; done is called before this returns.
     void ShareMedia(const std::string& path, std::function<void(bool)> done = {}) override;
     void StartChooser(const AndroidIntent& intent) override;
+    bool OpensInPlace() const override { return launcher_.OpensFilesInPlace(); }
 
     // One JSON object per line, oldest first:
     //   {"kind":"media","path":"...","opened":true}

@@ -16,6 +16,9 @@ public:
     virtual bool Launch(const std::vector<std::string>& argv) = 0;
     // Called by the frame loop: collects the helpers that have ended (nothing to do where none are started).
     virtual void ReapFinished() {}
+    // Whether "xdg-open FILE" opens the file where it lies (a desktop viewer) rather than handing it on
+    // (the browser's share sheet or download).
+    virtual bool OpensFilesInPlace() const { return true; }
 };
 
 // posix_spawnp without waiting. The frame loop calls ReapFinished, so a helper that has ended (a browser

@@ -13,6 +13,9 @@ public:
     virtual ~ShareSheet() = default;
     // done (optional) receives whether the sheet was shown; it runs on the game-loop thread.
     virtual void ShareMedia(const std::string& path, std::function<void(bool)> done = {}) = 0;
+    // True where sharing only opens the file where it lies (a desktop's viewer), so that the player is
+    // best told where it is; false where it goes on to the system's sheet.
+    virtual bool OpensInPlace() const { return false; }
 };
 
 // An android.content.Intent as the game fills it, wrapped in a chooser when started.

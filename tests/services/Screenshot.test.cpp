@@ -16,14 +16,17 @@
 namespace qb::test {
 namespace {
 
-// A share sheet that only remembers what it was handed.
+// A share sheet that only remembers what it was handed; `inPlace` makes it a desktop's viewer.
 class RecordingShareSheet : public ShareSheet {
 public:
     void ShareMedia(const std::string& path, std::function<void(bool)> done) override {
         shared.push_back(path);
-        if (done) done(true);
+        if (done) done(opens);
     }
+    bool OpensInPlace() const override { return inPlace; }
     std::vector<std::string> shared;
+    bool inPlace = false;
+    bool opens = true;
 };
 
 class ResultScreenshot : public GameScenario {
@@ -170,6 +173,88 @@ TEST_F(ResultScreenshot, GoingHomeHidesTheResultView) {
     EXPECT_FALSE(Shown("Canvas/BlurPanel"));
     EXPECT_FALSE(Shown("Canvas/BorderFinallyShot"));
 }
+
+struct ConfirmCase {
+    const char* name;
+    bool inPlace, opens;
+    const char* note;  // "PATH" stands for the picture's path
+};
+
+class ShareConfirmation : public ResultScreenshot, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(ShareConfirmation, TheBarSaysThePictureWentAndADoubleTapSharesOnce) {
+    BootAt(270, 480);
+    sheet.inPlace = GetParam().inPlace;
+    sheet.opens = GetParam().opens;
+    ASSERT_FALSE(EndTheRunAndWaitForTheScreenshot().empty());
+    EXPECT_FALSE(Shown("Canvas/BorderFinallyShot/SharedNote"));
+    Run("press Canvas/BorderFinallyShot/ShareButton\nframes 2\npress Canvas/BorderFinallyShot/ShareButton\nframes 2\n");
+    std::string note = GetParam().note;
+    if (note.empty()) {
+        EXPECT_FALSE(Shown("Canvas/BorderFinallyShot/SharedNote")) << "a share that did not go says nothing";
+        EXPECT_EQ(sheet.shared.size(), 2u) << "and the next tap tries again";
+        return;
+    }
+    ASSERT_EQ(sheet.shared.size(), 1u) << "the second tap of a double tap hands nothing over";
+    const std::filesystem::path shared(sheet.shared[0]);
+    if (const auto at = note.find("FOLDER"); at != std::string::npos)
+        note.replace(at, 6, shared.parent_path().string());
+    if (const auto at = note.find("NAME"); at != std::string::npos) note.replace(at, 4, shared.filename().string());
+    EXPECT_TRUE(Shown("Canvas/BorderFinallyShot/SharedNote"));
+    EXPECT_FALSE(Shown("Canvas/BorderFinallyShot/Caption")) << "the note stands in for the caption";
+    EXPECT_EQ(Object("Canvas/BorderFinallyShot/SharedNote").GetComponent<Text>()->text, note);
+    Seconds(3.1);
+    EXPECT_FALSE(Shown("Canvas/BorderFinallyShot/SharedNote"));
+    EXPECT_TRUE(Shown("Canvas/BorderFinallyShot/Caption"));
+    Run("press Canvas/BorderFinallyShot/ShareButton\nframes 2\n");
+    EXPECT_EQ(sheet.shared.size(), 2u) << "a later press shares again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ShareConfirmation,
+                         ::testing::Values(ConfirmCase{"PhoneSheet", false, true, "Shared"},
+                                           ConfirmCase{"PhoneSheetRefused", false, false, ""},
+                                           ConfirmCase{"DesktopViewer", true, true, "Saved to FOLDER\nNAME"},
+                                           ConfirmCase{"DesktopWithoutViewer", true, false,
+                                                       "No viewer opened it. Saved to FOLDER\nNAME"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ResultScreenshot, TheNextResultViewStartsWithItsCaption) {
+    BootAt(270, 480);
+    ASSERT_FALSE(EndTheRunAndWaitForTheScreenshot().empty());
+    Run("press Canvas/BorderFinallyShot/ShareButton\nframes 2\n");
+    ASSERT_TRUE(Shown("Canvas/BorderFinallyShot/SharedNote"));
+    manager().PlayAgain();
+    FlyOutOfTheTop();
+    Run("seconds 0.5\npress Canvas/ContinuePanel/BtnDecline\nframes 3\n");
+    EXPECT_FALSE(Shown("Canvas/BorderFinallyShot/SharedNote"));
+    EXPECT_TRUE(Shown("Canvas/BorderFinallyShot/Caption"));
+}
+
+struct NoteCase {
+    bool inPlace, opened;
+    const char* path;
+    const char* home;
+    const char* text;
+};
+
+class SharedNotes : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(SharedNotes, SayWhereThePictureWent) {
+    const NoteCase& c = GetParam();
+    EXPECT_EQ(Share::SharedText(c.inPlace, c.opened, c.path, c.home), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SharedNotes,
+                         ::testing::Values(NoteCase{false, true, "/cache/Screenshot1.png", "", "Shared"},
+                                           NoteCase{false, false, "/cache/Screenshot1.png", "", ""},
+                                           NoteCase{true, true, "/home/ann/.cache/quillabee/Screenshot1.png",
+                                                    "/home/ann", "Saved to ~/.cache/quillabee\nScreenshot1.png"},
+                                           NoteCase{true, true, "/home/anna/Screenshot1.png", "/home/ann",
+                                                    "Saved to /home/anna\nScreenshot1.png"},
+                                           NoteCase{true, true, "/Screenshot1.png", "", "Saved to /\nScreenshot1.png"},
+                                           NoteCase{true, true, "Screenshot1.png", "", "Saved to .\nScreenshot1.png"},
+                                           NoteCase{true, false, "/tmp/c/Screenshot1.png", "/home/ann",
+                                                    "No viewer opened it. Saved to /tmp/c\nScreenshot1.png"}));
 
 TEST_F(ResultScreenshot, SharingBeforeAnyScreenshotHandsNothingOver) {
     BootAt(270, 480);

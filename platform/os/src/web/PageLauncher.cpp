@@ -71,6 +71,7 @@ public:
         qb_share_file(name.c_str(), bytes.Value().data(), static_cast<int>(bytes.Value().size()));
         return true;
     }
+    bool OpensFilesInPlace() const override { return false; }
 };
 
 }  // namespace
