@@ -2,13 +2,15 @@
 // Collection progress: every point scored also counts as a sausage collected. The count fills the
 // bar beside the progress badge on the home screen; once it reaches the level's threshold (250 per
 // level, at most level 4) the badge's button unlocks one ready-made face, shown in the "open" panel,
-// after which the home strip scrolls to that face's entry and blinks it.
+// after which the home strip scrolls to that face's entry and blinks it. The panel celebrates the face
+// (a sound; its pop, star and confetti are scene animations) and offers to put it on at once.
 //
 // Units: the bar's fill is sized in layout units of its canvas (263 wide, 2.89 per percent high);
 // the badge moves in world units relative to the settings button.
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -19,6 +21,7 @@ class Score;
 class Text;
 class Button;
 class Image;
+class AudioSource;
 class ScrollRect;
 class Random;
 class PreferenceStore;
@@ -54,6 +57,8 @@ public:
     float percentCount = 0;
     float percentSize = 0;
     GameObject* obj = nullptr;
+    AudioSource* openSource = nullptr;  // plays `openClip` as the "open" panel appears
+    AudioClip openClip;
 
     static int Threshold(int level) { return kPerLevel * level; }
     // The stored values as the rules can reach them: the count and the unlocks 0 to kMaxCount, the
@@ -71,6 +76,9 @@ public:
     // The unlock, bound to the badge's button (rewards/ProbabilityUnlock.cpp).
     void StomAction();
     void Close();
+    // The "open" panel's button: the new face is put on as a tap on its entry in the home strip
+    // would, and the panel closes at once (the strip still scrolls to it).
+    void UseNewFace();
     void SnapTo(RectTransform& element);
 
     Routine StomChangePosition(std::int32_t gameStatus);

@@ -2,8 +2,10 @@
 // ready-made face, shows it in the "open" panel, then scrolls the home strip to the face and blinks it.
 #include "gameplay/GameAccess.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/KeyPanel.h"
 #include "gameplay/PreferenceKeys.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "rewards/Probability.h"
@@ -32,6 +34,7 @@ void Probability::StomAction() {
             prefs.SetInt(keys::kLevelP, level);
         }
         Show(openPanel);
+        if (openSource != nullptr && prefs.GetInt(keys::kSoundStatus) == 0) openSource->PlayOneShot(openClip);
         const int face = ChooseFace(gameManager->SkinsSimple, openCount, engine().random());
         if (face >= 0) {
             gameManager->SkinsSimple[static_cast<std::size_t>(face)] = 1;
@@ -52,6 +55,15 @@ void Probability::Close() {
         return;
     GameObject* element = gameManager->SkinsElementsHome[static_cast<std::size_t>(id)];
     if (element != nullptr && element->rectTransform() != nullptr) SnapTo(*element->rectTransform());
+}
+
+void Probability::UseNewFace() {
+    if (gameManager == nullptr || !Shown(openPanel) || id < 0 ||
+        static_cast<std::size_t>(id) >= gameManager->SkinsElementsHome.size())
+        return;
+    PressButton(gameManager->SkinsElementsHome[static_cast<std::size_t>(id)]);
+    CancelInvoke();  // the delayed Close: it happens now
+    Close();
 }
 
 void Probability::SnapTo(RectTransform& element) {

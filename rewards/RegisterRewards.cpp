@@ -106,8 +106,11 @@ void RegisterRewardsTypes() {
         .Field("percentCount", &Probability::percentCount)
         .Field("percentSize", &Probability::percentSize)
         .Field("obj", &Probability::obj)
+        .Field("openSource", &Probability::openSource)
+        .Field("openClip", &Probability::openClip)
         .Op("StomAction", &Probability::StomAction)
-        .Op("Close", &Probability::Close);
+        .Op("Close", &Probability::Close)
+        .Op("UseNewFace", &Probability::UseNewFace);
 }
 
 }  // namespace qb

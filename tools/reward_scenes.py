@@ -170,16 +170,48 @@ def collection_badge(h, home_pos):
 
 
 def open_panel(h):
-    return h.obj("OpenPanel", h.stretch(), children=h.card("New face!", [
-        h.obj("Preview", h.rect((0, -20), (380, 380)), [h.image("Images/Faces/0")]),
-        h.obj("Hint", h.rect((0, -300), (760, 80)), [h.text("It is waiting in your characters", 46)]),
+    """The new face, celebrated: it pops up over a turning star in a burst of confetti, with a button
+    that puts it on at once. Closing by itself after 2.5 s loses nothing: the face stays unlocked and
+    the home strip shows where it is."""
+    use = h.obj("UseButton", h.rect((0, -330), (470, 130)), [
+        h.image("Images/Button", raycast=True),
+        {"type": "Button", "guardSeconds": 0.4,
+         "onClick": [{"target": "GameManager", "type": "Probability", "op": "UseNewFace"}]},
+        {"type": "Animator", "controller": "Pulse"}], [
+        h.obj("Caption", h.rect((0, 0), (440, 110)), [h.text("Use it now!", 52, bold=True)])])
+    return h.obj("OpenPanel", h.stretch(), [{"type": "AudioSource", "playOnAwake": False}], h.card("New face!", [
+        h.obj("Glow", h.rect((0, 40), (440, 440)), [
+            h.image("Images/Star", [1, 0.82, 0.3, 0.35]), {"type": "Animator", "controller": "NewFaceGlow"}]),
+        h.obj("Confetti", h.rect((0, 120), (0, 0)), [{
+            "type": "ParticleSystem", "playOnAwake": True, "looping": False, "duration": 0.45, "maxParticles": 90,
+            "rateOverTime": 140, "startLifetime": [0.9, 1.4], "startSpeed": [380, 720], "startSize": [22, 40],
+            "startRotation": [0, 360], "rotationSpeed": [-360, 360], "direction": 90, "spread": 150,
+            "gravity": [0, -1100], "shapeBox": [200, 40], "sizeOverLifetime": [1, 0.6],
+            "colorOverLifetimeStart": [1, 1, 1, 1], "colorOverLifetimeEnd": [1, 1, 1, 0],
+            "material": {"mainTexture": "Images/Star", "color": [1, 1, 1, 1]}}]),
+        h.obj("Preview", h.rect((0, 40), (340, 340)), [
+            h.image("Images/Faces/0"), {"type": "Animator", "controller": "NewFacePop"}]),
+        h.obj("Hint", h.rect((0, -212), (760, 70)), [h.text("It is waiting in your characters", 42)]),
+        use,
     ]), active=False)
+
+
+def new_face_controllers():
+    return {
+        # The new face pops up a little past its size and settles.
+        "NewFacePop": {"defaultState": "Pop", "states": [{"name": "Pop", "curves": [
+            {"property": "localScale", "keys": [[0, [0.2, 0.2, 1]], [0.22, [1.15, 1.15, 1]], [0.38, [1, 1, 1]]]}]}]},
+        # The star behind it turns slowly.
+        "NewFaceGlow": {"defaultState": "Turn", "states": [{"name": "Turn", "loop": True, "curves": [
+            {"property": "localRotation", "keys": [[0, 0], [8, 360]]}]}]},
+    }
 
 
 def probability(h):
     return {"type": "Probability", "txtSausageCounts": "Canvas/Stom/Count", "slider": "Canvas/Stom/Window/Fill",
             "btnStom": "Canvas/Stom", "stom": "Canvas/Stom", "settingsBtn": "Canvas/Menu/BottomPanel/SettingsButton",
             "openPanel": "Canvas/OpenPanel", "openPreview": "Canvas/OpenPanel/Preview",
+            "openSource": "Canvas/OpenPanel", "openClip": "Sound/win",
             "scrollRect": "Canvas/Menu/SkinsStrip", "content": "Canvas/Menu/SkinsStrip/Content"}
 
 

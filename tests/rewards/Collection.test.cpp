@@ -220,6 +220,46 @@ TEST_F(UnlockScenario, SpendsAThresholdRaisesTheLevelAndAwardsARegularFace) {
     EXPECT_EQ(probability().id, -1);
 }
 
+struct UseCase {
+    const char* name;
+    bool use;  // the new face's button is pressed once its guard is over
+};
+
+class NewFaceOffer : public UnlockScenario, public ::testing::WithParamInterface<UseCase> {};
+
+TEST_P(NewFaceOffer, PutsTheNewFaceOnAtOnceOrLeavesTheCharacterAsItWas) {
+    BootWith(300, 1);
+    GameObject* before = manager().player;
+    PressBadge();
+    ASSERT_TRUE(Shown("Canvas/OpenPanel"));
+    EXPECT_TRUE(Shown("Canvas/OpenPanel/UseButton"));
+    const int face = Unlocked().at(0);
+    Run("press Canvas/OpenPanel/UseButton\nframes 2\n");  // the tap that opened the jar, repeated
+    EXPECT_TRUE(Shown("Canvas/OpenPanel")) << "a tap in the panel's first moment puts nothing on";
+    EXPECT_EQ(manager().player, before);
+    Seconds(0.5);
+    if (GetParam().use) Run("press Canvas/OpenPanel/UseButton\nframes 2\n");
+    else Seconds(2.1);
+    EXPECT_FALSE(Shown("Canvas/OpenPanel"));
+    const std::string entry = "Canvas/Menu/SkinsStrip/Content/Element (" + std::to_string(face) + ")";
+    EXPECT_FALSE(Object(entry).GetComponent<Button>()->interactable) << "the strip shows where the face is";
+    EXPECT_EQ(prefs().GetInt("SkinsSimple" + std::to_string(face)), 1) << "unlocked either way";
+    if (GetParam().use) {
+        EXPECT_EQ(manager().player, manager().Skins.at(static_cast<std::size_t>(face)));
+        EXPECT_EQ(manager().doneId, face);
+        EXPECT_EQ(prefs().GetInt("skinType"), 0);
+        EXPECT_TRUE(manager().player->activeInHierarchy());
+    } else {
+        EXPECT_EQ(manager().player, before) << "declining changes nothing";
+    }
+    Seconds(3);
+    EXPECT_EQ(prefs().GetInt("sausageCount"), 50) << "one unlock's sausages, whatever the choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, NewFaceOffer,
+                         ::testing::Values(UseCase{"UseItNow", true}, UseCase{"LetThePanelClose", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(UnlockScenario, AQuitRightAfterAnUnlockCannotSpendTheSameSausagesTwice) {
     BootWith(260, 1);
     PressBadge();
