@@ -1,5 +1,6 @@
 #include "layout/RegisterLayout.h"
 
+#include "layout/ColumnSpacing.h"
 #include "layout/ConstraintDevice.h"
 #include "layout/ConstraintFitter.h"
 #include "layout/ConstraintsAlignment.h"
@@ -25,6 +26,14 @@ void RegisterLayoutTypes() {
         .Field("stretch", &ConstraintDevice::stretch)
         .Field("sizeY", &ConstraintDevice::sizeY)
         .Op("Place", &ConstraintDevice::Place);
+    r.Add<ColumnSpacing>("ColumnSpacing")
+        .Field("elements", &ColumnSpacing::elements)
+        .Field("followers", &ColumnSpacing::followers)
+        .Field("hook", &ColumnSpacing::hook)
+        .Field("gap", &ColumnSpacing::gap)
+        .Field("maxScale", &ColumnSpacing::maxScale)
+        .Field("scale", &ColumnSpacing::scale)
+        .Op("Apply", &ColumnSpacing::Apply);
     r.Add<ConstraintFitter>("ConstraintFitter")
         .Field("top", &ConstraintFitter::top)
         .Field("bottom", &ConstraintFitter::bottom)

@@ -42,6 +42,26 @@ def chain_floor_hook():
     return _o("ChainFloor", _r((0, 0), (0, 0), (0.5, CHAIN_FLOOR)))
 
 
+# The character's top (its wings) at rest on the home screen, as a share of the screen's height from
+# the bottom: it hangs 30 field units above the middle, wings 56 higher, and the field's 800 units are
+# the screen's height.
+CHARACTER_TOP = 0.5 + (30 + 56) / 800.0
+
+
+def character_top_hook():
+    """An empty element at the top of the resting character, as a hook for the column above it."""
+    return _o("CharacterTop", _r((0, 0), (0, 0), (0.5, CHARACTER_TOP)))
+
+
+def column_spacing(elements, followers):
+    # On a tall phone the logo and the best score grow into the band above the character instead of
+    # leaving it empty, and the title and the buttons beside them move down with them; on the 9:16
+    # phone and wider screens they stand as laid out.
+    return {"type": "ColumnSpacing", "elements": ["Canvas/Menu/" + e for e in elements],
+            "followers": ["Canvas/Menu/" + e for e in followers],
+            "hook": "Canvas/Menu/CharacterTop", "gap": 90, "maxScale": 1.25}
+
+
 def strip_alignment():
     # The home strip of characters hangs just below the chain, so it never covers the character.
     return {"type": "ConstraintsAlignment", "hook": {"top": "Canvas/Menu/ChainFloor"}, "offset": {"top": 16}}

@@ -143,8 +143,8 @@ def fortune_button(h):
 
 
 def prize_badge(h):
-    """The running prize on the home screen, under the wheel button: its icon and the time left."""
-    return h.obj("PrizeBadge", h.rect((130, -860), (200, 190), (0, 1)), children=[
+    """The running prize on the home screen, across from the wheel button: its icon and the time left."""
+    return h.obj("PrizeBadge", h.rect((-130, -610), (200, 190), (1, 1)), children=[
         h.obj("Icon", h.rect((0, 30), (120, 120)), [h.image("Images/Fortuna/Prize0")]),
         h.obj("LeftTime", h.rect((0, -62), (260, 56)), [
             dict(rich(h, "", 40, bold=True), outlineWidth=4, outlineColor=h.CREAM)]),

@@ -1,6 +1,7 @@
 // The home screen and the result view on the five screen shapes we check by eye: bars on their edges,
 // the start button and its caption between the chain and the bottom bar, nothing cut off or
 // overlapping. Everything is compared in world units, where the canvas and the play field meet.
+#include "layout/ColumnSpacing.h"
 #include "platform/core/RectTransform.h"
 #include "tests/support/GameScenario.h"
 
@@ -78,6 +79,39 @@ TEST_P(ScreenLayout, TheHomeScreenKeepsItsControlsApartAndOnScreen) {
     EXPECT_LT(jar.right, BoxOf("Canvas/Menu/BottomPanel/SettingsButton").left) << "and the settings button";
 }
 
+TEST_P(ScreenLayout, TheHomeColumnFillsATallScreensBandAboveTheCharacterKeepingItsShapes) {
+    HoldPrize(3);  // the running prize's badge shows beside the column
+    Frames(12);
+    const float scale = ComponentAt<ColumnSpacing>("Canvas/Menu").scale;
+    const float height = static_cast<float>(GetParam().height), width = static_cast<float>(GetParam().width);
+    // Taller than 9:16 (the canvas taller than 1920 layout units): the column grows, at most 1.25 times.
+    const bool tall = height / width > 1920.0f / 1080 + 0.01f;
+    if (tall) {
+        EXPECT_GT(scale, 1.1f);
+        EXPECT_LE(scale, 1.25f);
+    } else {
+        EXPECT_FLOAT_EQ(scale, 1) << "the 9:16 phone and wider screens stand as laid out";
+    }
+    const Box logo = BoxOf("Canvas/Menu/Logo");
+    EXPECT_NEAR((logo.right - logo.left) / (logo.top - logo.bottom), 700.0f / 262, 1e-3) << "the logo keeps its shape";
+    const Box best = BoxOf("Canvas/Menu/BestScore");
+    const Box wings = BoxOf("Field/StandartSkins/Player0/Wings");
+    EXPECT_GT(best.bottom, wings.top) << "the best score stays above the character";
+    // What is left of the band, in world units: about what a 9:16 phone leaves (0.38), not the whole
+    // unit a tall phone left empty when the column stood as laid out.
+    const float band = best.bottom - wings.top;
+    EXPECT_GT(band, 0.2f);
+    EXPECT_LT(band, 0.6f) << "the band is used, not left empty";
+    const Box title = BoxOf("Canvas/Menu/Title");
+    const auto middle = [](const Box& b) { return (b.top + b.bottom) / 2; };
+    EXPECT_LT(middle(title), logo.bottom) << "the title under the logo";
+    EXPECT_GT(middle(title), BoxOf("Canvas/Menu/BestLabel").top) << "and over the best score";
+    const Box badge = BoxOf("Canvas/Menu/PrizeBadge");
+    ExpectInside(badge, Screen(), "the prize badge");
+    EXPECT_GT(badge.left, wings.right) << "the prize badge stands clear of the character";
+    EXPECT_GT(badge.bottom, wings.top);
+}
+
 TEST_P(ScreenLayout, TheResultViewsBarsLieOnTheEdgesClearOfTheCard) {
     manager().PressStart();
     FlyOutOfTheTop();
@@ -99,6 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayout,
                                            ShapeCase{"Tall1080x2340", 1080, 2340}, ShapeCase{"Tall1440x3200", 1440, 3200},
                                            ShapeCase{"Tablet1536x2048", 1536, 2048}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+struct ColumnCase {
+    float columnBottom, room;
+    float scale;
+};
+
+class ColumnScale : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ColumnScale, GrowsIntoTheRoomUnderTheTopEdgeBetweenOneAndItsCap) {
+    EXPECT_FLOAT_EQ(ColumnSpacing::ScaleFor(GetParam().columnBottom, GetParam().room, 90, 1.25f), GetParam().scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ColumnScale,
+                         ::testing::Values(ColumnCase{680, 753.6f, 1}, ColumnCase{680, 770, 1},
+                                           ColumnCase{680, 855, 1.125f}, ColumnCase{680, 1000, 1.25f},
+                                           ColumnCase{680, 0, 1}, ColumnCase{0, 900, 1}));
 
 }  // namespace
 }  // namespace qb::test
