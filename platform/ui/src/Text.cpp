@@ -158,8 +158,9 @@ void Text::StartLongLayout(bool textChanged) {
     for (Band& band : bands_) band.index = -1;
     noteShown_.clear();
     noteHeight_ = 0;
-    steppedFrame_ = -1;
-    ContinueLayout();
+    // The frame that takes the new text (and copies it) lays none of it out: the first slice is the next's.
+    steppedFrame_ = engine().time().frameCount;
+    if (FontLibrary* fonts = engine().Service<FontLibrary>()) UpdateNote(*fonts);
 }
 
 // One slice of a long text's parse or layout a frame, however often the frame asks.
