@@ -34,6 +34,13 @@ public:
     // from any thread: a loaded sprite does not change.
     [[nodiscard]] RasterPixels RasterSize(float scale) const;
     [[nodiscard]] Bitmap RasteriseSized(int width, int height) const;
+    // The pixel size RasteriseSized(width, height) makes (the aspect kept, rounded up).
+    [[nodiscard]] RasterPixels SizedPixels(int width, int height) const;
+    // Rows [row0, row0 + rows) of RasteriseSized(width, height), made on their own, so that a large
+    // raster can be made in bands side by side; empty when the root does not allow it. It does when it
+    // has a viewBox that its size scales evenly and no preserveAspectRatio (as tools/make-art writes).
+    [[nodiscard]] bool CanRasteriseInRows() const { return rowsBox_.has_value(); }
+    [[nodiscard]] Bitmap RasteriseRows(int width, int height, int row0, int rows) const;
     const Bitmap& pixels() const { return pixels_; }
     // Vector sprites: a hash of the SVG file's bytes (the key of its kept rasters).
     std::uint64_t contentHash() const { return contentHash_; }
@@ -48,6 +55,14 @@ private:
     std::string path_;
     Vec2 size_{};
     std::string svg_;
+    // For RasteriseRows: the viewBox, and the file with its root's size and viewBox left out, split
+    // where they go back in.
+    struct RowsBox {
+        double x = 0, y = 0, width = 0, height = 0;
+        std::string before, after;
+    };
+    std::optional<RowsBox> rowsBox_;
+    void FindRowsBox();
     std::uint64_t contentHash_ = 0;
     Bitmap pixels_;
 };

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -88,19 +90,44 @@ double RootLength(std::string_view tag, std::string_view name) {
     return *number;  // user units, which are pixels (nanosvg knows units in lower case only)
 }
 
+// The viewBox's four numbers, as many as are given.
+std::array<double, 4> ViewBox(std::string_view tag, int* given = nullptr) {
+    std::array<double, 4> values{0, 0, 0, 0};
+    int count = 0;
+    if (std::optional<std::string_view> text = Attribute(tag, "viewBox")) {
+        for (double& v : values) {
+            while (!text->empty() && (text->front() == ' ' || text->front() == ',' || text->front() == '%'))
+                text->remove_prefix(1);
+            const std::optional<double> number = LeadingNumber(*text);
+            if (!number) break;
+            v = *number;
+            ++count;
+        }
+    }
+    if (given != nullptr) *given = count;
+    return values;
+}
+
 // The viewBox's width and height, each 0 when not given as a positive number.
 std::pair<double, double> ViewBoxSize(std::string_view tag) {
-    std::optional<std::string_view> text = Attribute(tag, "viewBox");
-    if (!text) return {0, 0};
-    double values[4] = {0, 0, 0, 0};
-    for (double& v : values) {
-        while (!text->empty() && (text->front() == ' ' || text->front() == ',' || text->front() == '%'))
-            text->remove_prefix(1);
-        const std::optional<double> number = LeadingNumber(*text);
-        if (!number) break;
-        v = *number;
-    }
-    return {std::max(values[2], 0.0), std::max(values[3], 0.0)};
+    const std::array<double, 4> box = ViewBox(tag);
+    return {std::max(box[2], 0.0), std::max(box[3], 0.0)};
+}
+
+// `tag` without attribute `name` (its first occurrence).
+std::string WithoutAttribute(std::string tag, std::string_view name) {
+    const std::optional<std::string_view> value = Attribute(tag, name);
+    if (!value) return tag;
+    const std::size_t valueAt = static_cast<std::size_t>(value->data() - tag.data());
+    const std::size_t from = valueAt - name.size() - 2, to = valueAt + value->size() + 1;
+    tag.erase(from, to - from);
+    return tag;
+}
+
+std::string Number(double v) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
 std::atomic<std::int64_t> probePixels{0};
@@ -153,6 +180,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         // The declared size from the root element when it is given in plain pixels.
         if (const auto declared = DeclaredSize(sprite->svg_)) {
             sprite->size_ = *declared;
+            sprite->FindRowsBox();
             return sprite;
         }
         // Otherwise the size comes from the root's width, height and viewBox in whatever units. One that
@@ -163,6 +191,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         const std::optional<Vec2> natural = NaturalSize(sprite->svg_);
         if (natural && std::max(natural->x, natural->y) > kLargestProbe) {
             sprite->size_ = *natural;
+            sprite->FindRowsBox();
             return sprite;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(sprite->svg_.data(), static_cast<int>(sprite->svg_.size()));
@@ -174,6 +203,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         probePixels += std::int64_t{probe->w} * probe->h;
         sprite->size_ = natural ? *natural : Vec2{static_cast<float>(probe->w), static_cast<float>(probe->h)};
         SDL_FreeSurface(probe);
+        sprite->FindRowsBox();
         return sprite;
     }
     sprite->pixels_ = LoadBitmap(file.string());
@@ -184,6 +214,49 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
 }
 
 std::int64_t Sprite::ProbePixels() { return probePixels; }
+
+void Sprite::FindRowsBox() {
+    const std::size_t open = svg_.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : svg_.find('>', open);
+    if (close == std::string::npos || !(size_.x > 0) || !(size_.y > 0)) return;
+    const std::string_view tag = std::string_view(svg_).substr(open, close - open);
+    int given = 0;
+    const std::array<double, 4> box = ViewBox(tag, &given);
+    if (given != 4 || !(box[2] > 0) || !(box[3] > 0) || Attribute(tag, "preserveAspectRatio")) return;
+    // Only a size that scales the viewBox the same both ways: no centring in it to reproduce.
+    const double sx = size_.x / box[2], sy = size_.y / box[3];
+    if (std::abs(sx - sy) > 1e-6 * std::max(sx, sy)) return;
+    std::string rest(tag.substr(4));
+    for (std::string_view name : {"width", "height", "viewBox"}) rest = WithoutAttribute(std::move(rest), name);
+    rowsBox_ = RowsBox{box[0], box[1], box[2], box[3], svg_.substr(0, open) + "<svg" + rest, svg_.substr(close)};
+}
+
+RasterPixels Sprite::SizedPixels(int width, int height) const {
+    if (kind_ == SpriteKind::Pixels || !(size_.x > 0) || !(size_.y > 0)) return {width, height};
+    // As SDL_image sizes it: the scale that fits both, the size rounded up.
+    const float scale = std::min(static_cast<float>(width) / size_.x, static_cast<float>(height) / size_.y);
+    return {static_cast<int>(std::ceil(size_.x * scale)), static_cast<int>(std::ceil(size_.y * scale))};
+}
+
+Bitmap Sprite::RasteriseRows(int width, int height, int row0, int rows) const {
+    if (!rowsBox_ || rows < 1) return {};
+    const RasterPixels full = SizedPixels(width, height);
+    const double scale = std::min(static_cast<double>(width) / size_.x, static_cast<double>(height) / size_.y);
+    const double pixelsPerUnit = scale * size_.x / rowsBox_->width;
+    // The same picture in a frame of the band's height: the viewBox keeps the whole raster's size (what
+    // lengths in percent refer to) moved down to the band, and is sliced, not fitted, into the frame.
+    const std::string band = rowsBox_->before + " width=\"" + std::to_string(full.width) + "\" height=\"" +
+                             std::to_string(rows) + "\" viewBox=\"" + Number(rowsBox_->x) + " " +
+                             Number(rowsBox_->y + row0 / pixelsPerUnit) + " " + Number(full.width / pixelsPerUnit) +
+                             " " + Number(full.height / pixelsPerUnit) + "\" preserveAspectRatio=\"xMinYMin slice\"" +
+                             rowsBox_->after;
+    SDL_RWops* rw = SDL_RWFromConstMem(band.data(), static_cast<int>(band.size()));
+    SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, full.width, rows);
+    SDL_RWclose(rw);
+    Bitmap out = BitmapFromSurface(raster);
+    if (raster != nullptr) SDL_FreeSurface(raster);
+    return out;
+}
 
 Bitmap Sprite::Rasterise(float scale) const {
     if (kind_ == SpriteKind::Pixels) return pixels_;

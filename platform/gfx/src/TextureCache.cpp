@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -140,12 +141,58 @@ TextureCache::RasterKey TextureCache::PixelsKey(const SpriteEntry& entry, Vec2 p
     return {size.width, size.height, width, height, scale};
 }
 
+namespace {
+
+// A raster of this many pixels or more is made in bands of rows side by side on the workers, the job
+// that asked making the first band itself: a 900 px wheel a frame waits for costs a quarter of the time.
+constexpr std::int64_t kBandedPixels = std::int64_t{512} * 512;
+
+Bitmap RasteriseInBands(const std::shared_ptr<const Sprite>& sprite, int width, int height, RasterWorkers& workers,
+                        bool urgent) {
+    const RasterPixels full = sprite->SizedPixels(width, height);
+    const int bands = std::min(4, workers.threadCount() + 1);
+    if (bands < 2 || !sprite->CanRasteriseInRows() || std::int64_t{full.width} * full.height < kBandedPixels)
+        return sprite->RasteriseSized(width, height);
+    const int rows = (full.height + bands - 1) / bands;
+    std::vector<std::shared_ptr<RasterJob>> jobs;
+    for (int b = 1; b < bands && b * rows < full.height; ++b) {
+        const int row0 = b * rows, count = std::min(rows, full.height - row0);
+        jobs.push_back(workers.Submit(
+            [sprite, width, height, row0, count](bool&) {
+                auto band = std::make_shared<RasterResult>();
+                band->rgba = sprite->RasteriseRows(width, height, row0, count);
+                return band;
+            },
+            urgent));
+    }
+    Bitmap out(full.width, full.height);
+    const std::size_t rowBytes = static_cast<std::size_t>(full.width) * 4;
+    const auto place = [&](const Bitmap& band, int row0) {
+        if (band.width != full.width || band.height < 1) return false;
+        const int count = std::min(band.height, full.height - row0);
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(row0) * rowBytes, band.rgba.data(),
+                    rowBytes * static_cast<std::size_t>(count));
+        return true;
+    };
+    bool whole = place(sprite->RasteriseRows(width, height, 0, rows), 0);
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        jobs[j]->Wait();  // runs it here when no worker has taken it yet
+        const std::shared_ptr<RasterResult> band = jobs[j]->TakeResult();
+        whole = band != nullptr && place(band->rgba, static_cast<int>(j + 1) * rows) && whole;
+    }
+    return whole ? out : sprite->RasteriseSized(width, height);
+}
+
+}  // namespace
+
 std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key,
                                                 bool keepOnDisk) {
     ++stats_.rasterised;
     RasterWorkers* workers = workers_.get();
+    const bool urgent = !ahead_;
     return workers_->Submit(
-        [sprite, key, workers, disk = disk_, gate = gate_, made = made_, keep = keepPixels_, keepOnDisk](bool& readBack) {
+        [sprite, key, workers, disk = disk_, gate = gate_, made = made_, keep = keepPixels_, keepOnDisk,
+         urgent](bool& readBack) {
             while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const std::uint64_t hash = sprite->contentHash();
             Bitmap raster;
@@ -153,7 +200,7 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
             readBack = !raster.empty();
             std::shared_ptr<const Bitmap> write;  // a raster made here is kept on disk
             if (!readBack) {
-                raster = sprite->RasteriseSized(key.rasterWidth, key.rasterHeight);
+                raster = RasteriseInBands(sprite, key.rasterWidth, key.rasterHeight, *workers, urgent);
                 ++*made;
                 if (disk != nullptr && keepOnDisk && !raster.empty())
                     write = std::make_shared<const Bitmap>(keep ? std::move(raster) : raster);
@@ -172,7 +219,7 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
             if (write != nullptr) workers->Post([disk, hash, write] { disk->Write(hash, *write); }, /*urgent=*/true);
             return result;
         },
-        !ahead_);
+        urgent);
 }
 
 void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) {

@@ -239,6 +239,52 @@ INSTANTIATE_TEST_SUITE_P(
                     {512, 171}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A large raster is made in bands of rows side by side: the bands put together are the whole raster.
+TEST(SpriteBands, PutTogetherAreTheWholeRaster) {
+    const struct {
+        const char* path;
+        int width, height;
+    } cases[] = {{"Images/Fortuna/Wheel", 900, 900}, {"Images/Background/0", 540, 960}, {"Images/Close", 301, 97}};
+    for (const auto& c : cases) {
+        const std::shared_ptr<Sprite> sprite =
+            Sprite::Load(fs::path(QB_SOURCE_DIR) / "assets/Resources" / (std::string(c.path) + ".svg"), c.path);
+        ASSERT_NE(sprite, nullptr) << c.path;
+        ASSERT_TRUE(sprite->CanRasteriseInRows()) << c.path;
+        const Bitmap whole = sprite->RasteriseSized(c.width, c.height);
+        const RasterPixels size = sprite->SizedPixels(c.width, c.height);
+        ASSERT_EQ(whole.width, size.width) << c.path;
+        ASSERT_EQ(whole.height, size.height) << c.path;
+        const int rows = (whole.height + 2) / 3;
+        // The rasteriser cuts a few edges a little differently in a band of its own: alike, not equal.
+        double difference = 0;
+        for (int row0 = 0; row0 < whole.height; row0 += rows) {
+            const int count = std::min(rows, whole.height - row0);
+            const Bitmap band = sprite->RasteriseRows(c.width, c.height, row0, count);
+            ASSERT_EQ(band.width, whole.width) << c.path;
+            ASSERT_EQ(band.height, count) << c.path;
+            for (int y = 0; y < count; ++y) {
+                for (int x = 0; x < whole.width; ++x) {
+                    const Color32 a = band.PixelAt(x, y), b = whole.PixelAt(x, row0 + y);
+                    for (const int d : {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}) difference += std::abs(d);
+                }
+            }
+        }
+        // A band one row out of place differs by more than 1 a channel on average.
+        EXPECT_LT(difference / (4.0 * whole.width * whole.height), 0.1) << c.path;
+    }
+    // Roots whose viewBox does not scale evenly, or that keep their own aspect rule, are made whole.
+    for (const char* root : {R"(width="100" height="50" viewBox="0 0 100 100")",
+                             R"(width="100" height="100" viewBox="0 0 100 100" preserveAspectRatio="none")",
+                             R"(width="100" height="100")"}) {
+        TempFolder folder;
+        std::ofstream(folder.File("root.svg"))
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << root << "><rect width=\"10\" height=\"10\"/></svg>";
+        const std::shared_ptr<Sprite> sprite = Sprite::Load(folder.File("root.svg"), "Images/Root");
+        ASSERT_NE(sprite, nullptr) << root;
+        EXPECT_FALSE(sprite->CanRasteriseInRows()) << root;
+    }
+}
+
 SpriteRenderer& AddSprite(OffscreenScene& scene, const char* path, Vec2 size) {
     auto& s = scene.engine.scene().CreateObject("Sprite").AddComponent<SpriteRenderer>();
     s.sprite = path;
