@@ -129,7 +129,6 @@ private:
     void Record(const Quad& quad, const Vec2 (&pixels)[4]);
     void EndFrameChanges(Color32 background);
     void DrawDamage(Color32 background);
-    void FillQuads(const FramePixels& frame, const PixelBox& box) const;
     void VerifyDamage(const FramePixels& frame, std::uint32_t clear);
     // The whole frame from its record, through the SDL renderer; reports it to the target as damage.
     void DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background);

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
@@ -14,6 +15,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/src/Damage.h"
 #include "platform/gfx/src/GpuBatcher.h"
+#include "platform/gfx/src/MemoryFrame.h"
 #include "platform/gfx/src/SurfaceRaster.h"
 #include "platform/gfx/src/TextureCache.h"
 
@@ -36,26 +38,12 @@ SDL_Rect ClipPixels(const Rect& r) {
     return rect;
 }
 
-// The game's frame inside the target's surface.
-FramePixels FrameOf(SDL_Surface* surface, const RenderTarget& target) {
-    const int stride = surface->pitch / 4;
-    const int left = std::clamp(target.frameLeft(), 0, surface->w), top = std::clamp(target.frameTop(), 0, surface->h);
-    return {static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(top) * stride + left,
-            std::min(target.width(), surface->w - left), std::min(target.height(), surface->h - top), stride};
-}
-
 // The enabled renderables of `object` itself (not its children) hand their quads to `context`.
 void RenderOwn(GameObject& object, RenderContext& context) {
     for (const auto& c : object.components()) {
         if (!c->enabled() || c->destroyed()) continue;
         if (auto* r = dynamic_cast<Renderable*>(c.get())) r->Render(context);
     }
-}
-
-bool WordSurface(const SDL_Surface* surface) {
-    if (surface == nullptr || SDL_MUSTLOCK(surface)) return false;
-    const Uint32 f = surface->format->format;
-    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
 }
 
 int PixelFloor(float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))); }
@@ -138,29 +126,18 @@ void Renderer::EndFrameChanges(Color32 background) {
         stats_.damagedPixels += std::int64_t{b.x1 - b.x0} * std::int64_t{b.y1 - b.y0};
 }
 
-// Clears each damaged box to the background and fills every quad that reaches into it, clipped to it:
-// inside the boxes the frame is then what a full redraw gives, outside them it is what it was.
+// Redraws the damaged boxes into the target's surface and tells the target which they were.
 void Renderer::DrawDamage(Color32 background) {
-    const std::vector<PixelBox>& boxes = damage_->boxes();
-    if (boxes.empty()) return;
+    if (damage_->boxes().empty()) return;
     const FramePixels frame = FrameOf(surface_, *target_);
     const std::uint32_t clear = StraightArgb(background);
-    const bool whole = damage_->whole();
-    if (whole) {
-        // The bands around the frame show the background too (as the GPU path's clear leaves them).
-        SDL_Surface* s = surface_;
-        FillBox({static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}, {0, 0, s->w, s->h}, clear);
-    }
-    for (const PixelBox& box : boxes) {
-        if (!whole) FillBox(frame, box, clear);
-        FillQuads(frame, box);
-    }
+    FillDamage(*surface_, frame, *damage_, clear);
     if (verify_) VerifyDamage(frame, clear);
-    if (whole) {
+    if (damage_->whole()) {
         const int left = target_->frameLeft(), top = target_->frameTop();
         target_->AddDamage({{-left, -top, surface_->w - left, surface_->h - top}});
     } else {
-        target_->AddDamage(boxes);
+        target_->AddDamage(damage_->boxes());
     }
 }
 
@@ -260,44 +237,13 @@ Vec2 Renderer::ToPixel(Vec3 world) const {
     return {sx, screenHeight_ - sy};  // SDL rows run downwards
 }
 
-void Renderer::FillQuads(const FramePixels& frame, const PixelBox& box) const {
-    for (const DrawnQuad& q : damage_->quads()) {
-        if (Intersection(q.bounds, box).empty()) continue;
-        RasterQuad raster;
-        for (int i = 0; i < 4; ++i) raster.corners[i] = q.corners[i];
-        raster.uv = q.uv;
-        raster.tint = q.tint;
-        PictureView picture;
-        if (q.texture != nullptr) {
-            picture = {q.texture->pixels().data(), q.texture->rasterWidth(), q.texture->rasterHeight()};
-            raster.picture = &picture;
-        }
-        FillQuadPart(frame, raster, q.clip, box);
-    }
-}
-
 // Draws the frame whole aside and compares: any pixel the damage left different is a fault.
 void Renderer::VerifyDamage(const FramePixels& frame, std::uint32_t clear) {
-    std::vector<std::uint32_t> whole(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
-                                     clear);
-    const FramePixels aside{whole.data(), frame.width, frame.height, frame.width};
-    FillQuads(aside, {0, 0, frame.width, frame.height});
-    for (int y = 0; y < frame.height; ++y) {
-        const std::uint32_t* drawn = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride;
-        const std::uint32_t* full = aside.pixels + static_cast<std::ptrdiff_t>(y) * aside.stride;
-        for (int x = 0; x < frame.width; ++x) {
-            if (drawn[x] == full[x]) continue;
-            ++stats_.damageFaults;
-            if (stats_.firstDamageFault.empty()) {
-                char text[160];
-                std::snprintf(text, sizeof text,
-                              "frame %lld, pixel (%d, %d) from the top: %08x drawn, %08x in a full redraw",
-                              static_cast<long long>(stats_.frames + 1), x, y, drawn[x], full[x]);
-                stats_.firstDamageFault = text;
-            }
-            return;
-        }
-    }
+    const std::optional<std::string> fault = FirstFillFault(frame, damage_->quads(), clear);
+    if (!fault) return;
+    ++stats_.damageFaults;
+    if (stats_.firstDamageFault.empty())
+        stats_.firstDamageFault = "frame " + std::to_string(stats_.frames + 1) + ", " + *fault;
 }
 
 std::optional<Rect> Renderer::VisibleWorldRect() const {
@@ -382,27 +328,8 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) {
     int x1 = std::min(fw, static_cast<int>(std::ceil(screenRect.x + screenRect.width)));
     int y1 = std::min(fh, static_cast<int>(std::ceil(screenRect.y + screenRect.height)));
     if (x1 <= x0 || y1 <= y0) return {};
+    if (inMemory_) return ReadFrame(target_->surface(), *target_, x0, y0, x1, y1);
     Bitmap out(x1 - x0, y1 - y0);
-    if (inMemory_) {
-        SDL_Surface* surface = target_->surface();
-        if (!WordSurface(surface)) return {};
-        const FramePixels frame = FrameOf(surface, *target_);
-        if (x1 > frame.width || y1 > frame.height) return {};
-        // A window surface without alpha shows every pixel opaque, whatever its top byte holds.
-        const bool alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-        std::uint8_t* to = out.rgba.data();
-        for (int y = fh - y1; y < fh - y0; ++y) {  // lower-left origin to rows from the top
-            const std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride;
-            for (int x = x0; x < x1; ++x, to += 4) {
-                const std::uint32_t word = row[x];
-                to[0] = static_cast<std::uint8_t>(word >> 16);
-                to[1] = static_cast<std::uint8_t>(word >> 8);
-                to[2] = static_cast<std::uint8_t>(word);
-                to[3] = alpha ? static_cast<std::uint8_t>(word >> 24) : 255;
-            }
-        }
-        return out;
-    }
     // A still frame was not sent to the GPU: what is to be read is drawn now (and presented with it).
     if (!gpuDrawn_ && damage_->ended()) {
         DrawOnGpu(damage_->quads(), damage_->ground().background);
