@@ -46,13 +46,30 @@
     return;
   }
 
+  // WebGL drawn by the processor (SwiftShader, llvmpipe, or none at all) costs several times what the
+  // game's own filler does: it redraws the whole frame whenever anything moved, where the filler redraws
+  // only the boxes that changed. A real GPU draws the frame through WebGL.
+  function processorWebGl() {
+    try {
+      const gl = document.createElement("canvas").getContext("webgl");
+      if (!gl) return true;
+      const info = gl.getExtension("WEBGL_debug_renderer_info");
+      const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+      const lose = gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+      return /SwiftShader|llvmpipe|softpipe|Software/i.test(name);
+    } catch (e) {
+      return true;
+    }
+  }
+
   // ?seed=N&clock=YYYY-MM-DDTHH:MM:SS&renderer=gpu|software, as on the command line.
   const query = new URLSearchParams(location.search);
   const args = [];
   for (const name of ["seed", "clock", "renderer"]) {
     if (query.has(name)) args.push("--" + name, query.get(name));
   }
-  if (!query.has("renderer")) args.push("--renderer", "gpu");
+  if (!query.has("renderer")) args.push("--renderer", processorWebGl() ? "software" : "gpu");
 
   const canvas = $("canvas");
   const showProgress = (text) => {

@@ -15,6 +15,7 @@
 #include "platform/core/StartClock.h"
 #include "platform/gfx/KeyBackend.h"
 #include "platform/gfx/PointerBackend.h"
+#include "platform/gfx/src/WindowSurface.h"
 
 namespace qb {
 namespace {
@@ -134,7 +135,7 @@ bool Window::OpenSoftware(const std::string& why) {
 
 void Window::RefreshSurface() {
     const bool hadOne = surface_ != nullptr || surfaceVersion_ == 1;  // logs once, not every frame it fails
-    surface_ = SDL_GetWindowSurface(window_);
+    surface_ = GetWindowSurface(window_);
     ++surfaceVersion_;
     sendAll_ = true;
     damage_.clear();
@@ -218,7 +219,7 @@ void Window::Present() {
     } else if (surface_ != nullptr) {
         if (sendAll_) {
             sent = true;
-            if (SDL_UpdateWindowSurface(window_) != 0) RefreshSurface();
+            if (SendWindowSurface(window_, nullptr, 0) != 0) RefreshSurface();
             else sendAll_ = false;
         } else if (!damage_.empty()) {
             // Frame pixels to the surface's, clipped to it: boxes may reach into the bands.
@@ -230,7 +231,7 @@ void Window::Present() {
                 if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
             }
             sent = !rects.empty();
-            if (sent && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+            if (sent && SendWindowSurface(window_, rects.data(), static_cast<int>(rects.size())) != 0)
                 RefreshSurface();
         }
         damage_.clear();
