@@ -3,6 +3,8 @@
 // runs. The loop is the page's animation frames; the automation console answers the page's
 // `quillabee.console(line)`; the page tells the game when it goes hidden and comes back.
 #include <emscripten.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,6 +90,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_frame_stats() {
     page.answer = text;
     page.frames = 0;
     page.longest = 0;
+    return page.answer.c_str();
+}
+
+// The allocator's figures for bench/web: bytes in use now and the top of the heap (what the wasm memory
+// had to grow to), {"inUse":N,"top":N}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_heap_stats() {
+    qb::Page& page = qb::ThePage();
+    const struct mallinfo info = mallinfo();
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"inUse\":%lu,\"top\":%lu}", static_cast<unsigned long>(info.uordblks),
+                  reinterpret_cast<unsigned long>(sbrk(0)));
+    page.answer = text;
     return page.answer.c_str();
 }
 

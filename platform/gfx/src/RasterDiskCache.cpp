@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kMagic[8] = {'Q', 'B', 'R', 'A', 'S', 'T', 'E', 'R'};
 constexpr std::string_view kSuffix = ".raster";
+// In the browser the cache folder is the page's memory (written back to IndexedDB): an entry there would
+// be a second copy of a raster the texture cache holds anyway, tens of megabytes at a phone's pixel
+// density, and rasterising at start is quick enough there. The browser keeps only the drawn lists.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kKeepsEntries = false;
+#else
+constexpr bool kKeepsEntries = true;
+#endif
 
 void Put32(std::uint8_t* at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -84,6 +92,7 @@ std::vector<std::uint8_t> RasterDiskCache::Encode(std::uint64_t contentHash, con
 }
 
 Bitmap RasterDiskCache::Read(std::uint64_t contentHash, int width, int height) const {
+    if (!kKeepsEntries) return {};
     const std::string path = EntryPath(contentHash, width, height);
     std::error_code ec;
     if (!fs::exists(path, ec)) return {};
@@ -120,7 +129,7 @@ void RasterDiskCache::Failed(const std::string& what) const {
 }
 
 void RasterDiskCache::Write(std::uint64_t contentHash, const Bitmap& raster) const {
-    if (raster.empty() || !Prepared()) return;
+    if (!kKeepsEntries || raster.empty() || !Prepared()) return;
     const std::vector<std::uint8_t> bytes = Encode(contentHash, raster);
     // Not flushed to disk: after a crash an entry is either whole or fails its checksum and is made again,
     // and flushing each raster would hold its pixels in memory for longer than it takes to make them.
@@ -148,10 +157,11 @@ void RasterDiskCache::Trim() const {
         entries.push_back({p, used, size});
         total += size;
     }
-    if (total <= limit_) return;
+    const std::uintmax_t limit = kKeepsEntries ? limit_ : 0;  // the browser's earlier entries go
+    if (total <= limit) return;
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
     for (const Entry& e : entries) {
-        if (total <= limit_) break;
+        if (total <= limit) break;
         if (fs::remove(e.path, ec)) total -= e.size;
     }
 }
