@@ -30,4 +30,9 @@ enum class Durability { Flushed, Quick };
 // reader of Data.dat expects.
 [[nodiscard]] Status WriteFileInPlace(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// False where what is written into the folder holding `path` lasts for this run only: a browser that
+// keeps nothing for the page (some private windows, a full quota). Durable writes there still change the
+// file the game reads back, but they are no success.
+bool FolderKeepsWrites(const std::string& path);
+
 }  // namespace qb

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The web build in headless Chromium at a phone's size with touch: it reaches the home screen, a touch
 // lifts the character, a value written is there after a reload, a second visit plays with the server
-// gone (the offline copy), and no page error shows on the way. Screenshots go to build/web-test/.
+// gone (the offline copy), a browser that refuses the page its storage still plays and says so once, and
+// no page error shows on the way. Screenshots go to build/web-test/.
 //
 //   node tests/web/browser.test.js [build/web]
 "use strict";
@@ -40,6 +41,38 @@ async function visit(page, url) {
   await page.goto(url);
   await page.eval("quillabee.started", 60000);
   return until(page, "expect Canvas/Menu .active == true");
+}
+
+// A browser that keeps nothing for the page (a private window, storage switched off): IndexedDB refuses
+// to open. The game plays from memory, the refusal is logged, and the game's own notice tells the player
+// once that nothing is kept.
+async function storageRefused(browser, url) {
+  const page = await browser.newPage();
+  await page.start({width: 390, height: 844, scale: 3, touch: true});
+  await page.send("Page.addScriptToEvaluateOnNewDocument", {
+    source: `IDBFactory.prototype.open = function () {
+      throw new DOMException("The user denied permission to access the database.", "InvalidStateError");
+    };`,
+  });
+  const home = await visit(page, url);
+  check("storage refused: the home screen shows", home === "", home);
+  check("storage refused: it is logged",
+        page.messages.some((m) => m.startsWith("warning: quillabee: the browser keeps no data for this page")));
+  await page.console("pref set webCheck int 17");
+  await page.console("pref set webCheck int 18");
+  const value = await page.console("pref get webCheck");
+  check("storage refused: values stay in memory", value.trim() === "webCheck = 18", value);
+  const shown = await until(page, "expect Notices/Toast .active == true", 5000);
+  check("storage refused: the game's notice shows", shown === "", shown);
+  const line = (await page.console("get Notices/Toast/Line .Text.text")).trim();
+  check("storage refused: the notice says the data is not kept", /Could not save/.test(line), line);
+  await page.screenshot(path.join(shots, "storage-refused.png"));
+  await page.console("pref set webCheck int 19");
+  await sleep(300);
+  const notices = page.messages.filter((m) => m.includes("notice: ")).length;
+  check("storage refused: told once", notices === 1, `${notices} notices`);
+  check("storage refused: no page error", page.errors.length === 0, "\n  " + page.errors.join("\n  "));
+  await page.send("Page.close");
 }
 
 async function main() {
@@ -90,6 +123,9 @@ async function main() {
     await page.screenshot(path.join(shots, "offline.png"));
 
     check("no page error", page.errors.length === 0, "\n  " + page.errors.join("\n  "));
+    await page.send("Page.close");
+
+    await storageRefused(browser, url);
   } finally {
     await browser.close();
   }

@@ -26,15 +26,6 @@
     problem.style.display = "block";
   };
 
-  let noticeTimer = 0;
-  const notice = (text) => {
-    const box = $("notice");
-    box.textContent = text;
-    box.style.display = "block";
-    clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(() => { box.style.display = "none"; }, 7000);
-  };
-
   if (location.protocol === "file:") {
     fail("Quillabee has to come from a web server.",
          "Browsers do not run it from a file on disk. Serve the folder with any static file server " +
@@ -116,9 +107,6 @@
     monitorRunDependencies: () => {},
     locateFile: (path) => path,
     onAbort: (what) => fail("Quillabee stopped.", String(what)),
-    qbPage: {
-      storageRefused: () => notice("This browser keeps nothing for this page: your progress will not be kept."),
-    },
     qbFailed: (text) => fail("Quillabee cannot start.", text),
     qbStarted: () => {
       started = true;
@@ -148,6 +136,7 @@
     memory: () => ({
       wasmHeap: Module.HEAP8 ? Module.HEAP8.length : 0,
       jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0,
+      heap: JSON.parse(Module.ccall("qb_heap_stats", "string", [], [])),
     }),
   };
 

@@ -3,15 +3,14 @@
 // hidden or away, and the page's options as the program's arguments.
 (function () {
   const folders = ["/data", "/cache"];
-  const page = Module.qbPage || {};
   let refused = false;
 
   const storageRefused = (why) => {
     if (refused) return;
     refused = true;
-    // The values stay in memory for this visit; the player is told once.
+    Module.qbStorageRefused = true;  // the game's saves fail from now on, and its notice says so once
+    // The values stay in memory for this visit; the player is told once, by the game's own notice.
     console.warn("quillabee: the browser keeps no data for this page: " + why);
-    if (page.storageRefused) page.storageRefused(String(why));
   };
 
   // Each folder is written back on its own: the data folder's few small files never wait behind the

@@ -5,6 +5,8 @@
 
 namespace qb {
 
+bool FolderKeepsWrites(const std::string&) { return true; }
+
 void FlushFolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);

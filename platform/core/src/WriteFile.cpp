@@ -17,6 +17,11 @@ Error SystemError(std::string_view what, const std::string& path) {
     return Error{std::string(what) + " " + path + ": " + std::strerror(code), Error::kNoOffset, code};
 }
 
+// A durable write into a folder that keeps nothing past this run.
+Error NotKept(const std::string& path) {
+    return Error{"the browser keeps nothing for this page: " + path + " lasts for this visit only"};
+}
+
 // Closes the descriptor on every path out of a write.
 class FileHandle {
 public:
@@ -80,7 +85,10 @@ Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, D
         return error;
     }
     // The rename itself is durable only once the folder is flushed.
-    if (durability == Durability::Flushed) FlushFolderOf(path);
+    if (durability == Durability::Flushed) {
+        FlushFolderOf(path);
+        if (!FolderKeepsWrites(path)) return NotKept(path);
+    }
     return {};
 }
 
@@ -91,6 +99,7 @@ Status WriteFileInPlace(const std::string& path, std::span<const std::uint8_t> b
     if (::fsync(file.Get()) != 0) return SystemError("cannot flush", path);
     if (!file.Close()) return SystemError("cannot close", path);
     FlushFolderOf(path);
+    if (!FolderKeepsWrites(path)) return NotKept(path);
     return {};
 }
 

@@ -231,8 +231,7 @@ void Window::Present() {
                 if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
             }
             sent = !rects.empty();
-            if (sent && SendWindowSurface(window_, rects.data(), static_cast<int>(rects.size())) != 0)
-                RefreshSurface();
+            if (sent && SendWindowSurface(window_, rects.data(), static_cast<int>(rects.size())) != 0) RefreshSurface();
         }
         damage_.clear();
     }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/WriteFile.h"
 #include "platform/store/Database.h"
 
 namespace qb {
@@ -97,6 +98,8 @@ Status PreferenceStore::Write(std::string_view key, const PreferenceValue& value
     // disk and a read-only folder look alike to it), so neither does the error.
     if (db_->IsReadOnly()) return Failed(Error{"the preference store can only be read"});
     if (db_->IsInMemory()) return Failed(Error{"the preference store lasts for this run only"});
+    if (!FolderKeepsWrites(db_->Path()))
+        return Failed(Error{"the browser keeps nothing for this page: the preferences last for this visit only"});
     if (Status stored = Store(key, value); !stored) {
         unsaved_.insert_or_assign(std::string(key), value);
         Log("store: preference \"" + std::string(key) + "\" was not saved; the game keeps it and tries again " +
