@@ -4,7 +4,7 @@
 //   start     navigation to the home screen drawn; again with DevTools' "Fast 3G" and 4x CPU slow-down
 //   cpu       processor time per animation frame, renderer and GPU processes together, at home and in a
 //             run, beside the empty SDL2 page (bench/web/empty.c) on the same canvas in the same run
-//   memory    wasm heap + JS heap after the run
+//   memory    wasm heap + JS heap after the run (and what the allocator holds in the wasm heap)
 //   frames    the longest frame of the game's own loop in a 60 s run
 //
 //   bench/web/build-empty && node bench/web/measure.js [build/web] [build/web-empty] [--quick]
@@ -143,7 +143,9 @@ async function main() {
         run: `${runCpu.ms.toFixed(2)} ms (${runCpu.frames} frames), ${(runCpu.ms / emptyCpu.ms).toFixed(2)}x the empty page`,
       };
       const js = memory.jsHeap || heap.usedSize;
-      report.memory = `${((memory.wasmHeap + js) / 1048576).toFixed(1)} MiB (wasm heap ${(memory.wasmHeap / 1048576).toFixed(1)}, JS heap ${(js / 1048576).toFixed(1)})`;
+      const mib = (bytes) => (bytes / 1048576).toFixed(1);
+      report.memory = `${mib(memory.wasmHeap + js)} MiB (wasm heap ${mib(memory.wasmHeap)}, JS heap ${mib(js)}; ` +
+                      `the allocator holds ${mib(memory.heap.inUse)} MiB, its peak reached ${mib(memory.heap.top)} MiB)`;
       report.longestFrame = `${frames.longestMs.toFixed(1)} ms over ${frames.frames} frames of the game's loop (${quick ? 10 : 60} s of play)`;
     } finally {
       await browser.close();

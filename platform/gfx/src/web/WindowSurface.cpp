@@ -1,78 +1,94 @@
 // The browser's window surface. SDL's own copies the whole frame into the canvas at every present,
 // about ten million bytes at a phone's pixel density even when one button changed. Ours is XRGB, as
 // the quad filler draws, and only the boxes that changed go into the canvas: each is turned into the
-// canvas's byte order a band of rows at a time and put with putImageData.
+// canvas's byte order a band of rows at a time and put with putImageData straight from wasm memory.
 #include <SDL.h>
 #include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gfx/src/WindowSurface.h"
 
 namespace qb {
 namespace {
 
-constexpr const char* kSurfaceKey = "qb-surface";  // the window's data: the surface it owns
+constexpr const char* kSurfaceKey = "qb-surface";  // the window's data: its PageSurface
+constexpr int kBandPixels = 1 << 16;               // one band at most: the buffer stays small whatever the box
+
+struct PageSurface {
+    SDL_Surface* surface = nullptr;
+    std::vector<std::uint32_t> band;  // R, G, B, A bytes, as the canvas takes them
+};
 
 // clang-format off
-EM_JS(void, qb_canvas_put, (const void* pixels, int pitch, const int* rects, int count), {
-    const canvas = Module.canvas;
+EM_JS(void, qb_canvas_put, (const void* rgba, int x, int y, int w, int h), {
     let page = Module.qbCanvas2d;
-    if (!page || page.canvas !== canvas) {
-        page = Module.qbCanvas2d = {canvas: canvas, context: canvas.getContext("2d", {alpha: false}), words: null};
+    if (!page || page.canvas !== Module.canvas) {
+        page = Module.qbCanvas2d = {canvas: Module.canvas, context: Module.canvas.getContext("2d", {alpha: false})};
     }
     if (!page.context) return;
-    const rowWords = pitch >> 2;
-    const first = pixels >> 2;
-    const source = HEAPU32;
-    const bandWords = 1 << 16;  // one band's pixels at most: the buffer stays small whatever the box
-    for (let r = 0; r < count; r++) {
-        const x = HEAP32[(rects >> 2) + 4 * r], y = HEAP32[(rects >> 2) + 4 * r + 1];
-        const w = HEAP32[(rects >> 2) + 4 * r + 2], h = HEAP32[(rects >> 2) + 4 * r + 3];
-        if (w <= 0 || h <= 0) continue;
-        const band = Math.max(1, Math.floor(bandWords / w));
-        for (let top = y; top < y + h; top += band) {
-            const rows = Math.min(band, y + h - top);
-            if (!page.words || page.words.length < rows * w) page.words = new Uint32Array(Math.max(bandWords, rows * w));
-            const words = page.words;
-            let k = 0;
-            for (let row = top; row < top + rows; row++) {
-                let i = first + row * rowWords + x;
-                const end = i + w;
-                // XRGB words to the canvas's R, G, B, A bytes (a little-endian word reads A B G R).
-                for (; i < end; i++) {
-                    const p = source[i];
-                    words[k++] = 0xff000000 | (p & 0xff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
-                }
-            }
-            const bytes = new Uint8ClampedArray(words.buffer, 0, rows * w * 4);
-            page.context.putImageData(new ImageData(bytes, w, rows), x, top);
-        }
-    }
+    page.context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), x, y);
 });
 // clang-format on
+
+PageSurface& PageSurfaceOf(SDL_Window* window) {
+    auto* page = static_cast<PageSurface*>(SDL_GetWindowData(window, kSurfaceKey));
+    if (page == nullptr) {
+        page = new PageSurface();  // lives as long as the page: the browser never closes its one window
+        SDL_SetWindowData(window, kSurfaceKey, page);
+    }
+    return *page;
+}
+
+void PutBox(PageSurface& page, const SDL_Rect& box) {
+    const SDL_Surface* s = page.surface;
+    const int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
+    const int x1 = std::min(s->w, box.x + box.w), y1 = std::min(s->h, box.y + box.h);
+    const int w = x1 - x0;
+    if (w <= 0 || y1 <= y0) return;
+    const int bandRows = std::max(1, kBandPixels / w);
+    page.band.resize(static_cast<std::size_t>(bandRows) * static_cast<std::size_t>(w));
+    for (int top = y0; top < y1; top += bandRows) {
+        const int rows = std::min(bandRows, y1 - top);
+        std::uint32_t* out = page.band.data();
+        for (int y = top; y < top + rows; ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                    static_cast<std::ptrdiff_t>(y) * s->pitch) +
+                             x0;
+            // An XRGB word to R, G, B, A bytes (a little-endian word of those reads A B G R).
+            for (int i = 0; i < w; ++i) {
+                const std::uint32_t p = in[i];
+                *out++ = 0xff000000u | (p & 0xff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
+        }
+        qb_canvas_put(page.band.data(), x0, top, w, rows);
+    }
+}
 
 }  // namespace
 
 SDL_Surface* GetWindowSurface(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window, &w, &h);
-    auto* surface = static_cast<SDL_Surface*>(SDL_GetWindowData(window, kSurfaceKey));
-    if (surface != nullptr && surface->w == w && surface->h == h) return surface;
-    SDL_FreeSurface(surface);
-    surface = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888) : nullptr;
-    if (surface == nullptr && (w <= 0 || h <= 0)) SDL_SetError("the canvas has no pixels");
-    SDL_SetWindowData(window, kSurfaceKey, surface);
-    return surface;
+    PageSurface& page = PageSurfaceOf(window);
+    if (page.surface != nullptr && page.surface->w == w && page.surface->h == h) return page.surface;
+    SDL_FreeSurface(page.surface);
+    page.surface = nullptr;
+    if (w <= 0 || h <= 0) {
+        SDL_SetError("the canvas has no pixels");
+        return nullptr;
+    }
+    page.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    return page.surface;
 }
 
 int SendWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
-    auto* surface = static_cast<SDL_Surface*>(SDL_GetWindowData(window, kSurfaceKey));
-    if (surface == nullptr) return SDL_SetError("the window has no surface");
-    const SDL_Rect all{0, 0, surface->w, surface->h};
-    if (count <= 0) {
-        rects = &all;
-        count = 1;
-    }
-    qb_canvas_put(surface->pixels, surface->pitch, &rects[0].x, count);
+    PageSurface& page = PageSurfaceOf(window);
+    if (page.surface == nullptr) return SDL_SetError("the window has no surface");
+    if (count <= 0) PutBox(page, {0, 0, page.surface->w, page.surface->h});
+    for (int i = 0; i < count; ++i) PutBox(page, rects[i]);
     return 0;
 }
 
