@@ -55,7 +55,7 @@ async function main() {
     }
     await page.screenshot(path.join(out, "run.png"));
     console.log("run");
-    for (let i = 0; i < 200 && /== 1|: 1/.test(await page.console("get GameManager GameManager.gameStatus")); i++)
+    for (let i = 0; i < 200 && /= 1$/m.test(await page.console("get GameManager GameManager.gameStatus")); i++)
       await sleep(100);
     await shot("continue");
     await page.console("press Canvas/ContinuePanel/BtnDecline");
