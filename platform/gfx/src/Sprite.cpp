@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <atomic>
+#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -125,9 +126,11 @@ std::string WithoutAttribute(std::string tag, std::string_view name) {
 }
 
 std::string Number(double v) {
+    // What to_chars writes in its general format at 10 digits; the browser's library has no floating to_chars.
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
-    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+    const int n = std::snprintf(buffer, sizeof buffer, "%.10g", v);
+    return n > 0 && n < static_cast<int>(sizeof buffer) ? std::string(buffer, static_cast<std::size_t>(n))
+                                                        : std::string("0");
 }
 
 std::atomic<std::int64_t> probePixels{0};
