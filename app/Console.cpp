@@ -119,7 +119,7 @@ const json* FollowKey(const json& root, std::string_view key) {
 
 }  // namespace
 
-bool CompareJson(const json& got, std::string_view op, const json& want, std::string& error) {
+Result<bool> CompareJson(const json& got, std::string_view op, const json& want) {
     auto equal = [](const json& a, const json& b, auto& self) -> bool {
         if (a.is_number() && b.is_number()) {
             const double x = a.get<double>(), y = b.get<double>();
@@ -151,8 +151,7 @@ bool CompareJson(const json& got, std::string_view op, const json& want, std::st
         if (op == ">") return x > y;
         return x >= y || equal(got, want, equal);
     }
-    error = "unknown comparison \"" + std::string(op) + "\" (use == != < <= > >=)";
-    return false;
+    return Error{"unknown comparison \"" + std::string(op) + "\" (use == != < <= > >=)"};
 }
 
 Console::Console(Engine& engine, FrameRunner runFrame, std::ostream& out)
@@ -171,11 +170,11 @@ Console::Console(Engine& engine, FrameRunner runFrame, std::ostream& out)
     commands_["clock"] = [this](W w, R r) { return ClockCommand(w, r); };
     commands_["print"] = [this](W, R r) {
         *out_ << r << "\n";
-        return std::string();
+        return Status{};
     };
     commands_["quit"] = [this](W, R) {
         quit_ = true;
-        return std::string();
+        return Status{};
     };
 }
 
@@ -186,8 +185,8 @@ int Console::Run(std::istream& script, std::ostream& err) {
     int number = 0;
     while (!quit_ && std::getline(script, line)) {
         ++number;
-        if (auto error = RunLine(line); !error.empty()) {
-            err << "script:" << number << ": " << error << "\n";
+        if (auto ran = RunLine(line); !ran) {
+            err << "script:" << number << ": " << ran.ErrorText() << "\n";
             out_->flush();
             return 2;
         }
@@ -196,12 +195,12 @@ int Console::Run(std::istream& script, std::ostream& err) {
     return failed_ > 0 ? 1 : 0;
 }
 
-std::string Console::RunLine(const std::string& raw) {
+Status Console::RunLine(const std::string& raw) {
     const std::string line = StripComment(raw);
     std::vector<std::string> words = SplitWords(line);
     if (words.empty()) return {};
     auto it = commands_.find(words[0]);
-    if (it == commands_.end()) return "unknown command \"" + words[0] + "\"";
+    if (it == commands_.end()) return Error{"unknown command \"" + words[0] + "\""};
     return it->second(words, RestAfter(line, 1));
 }
 
@@ -234,35 +233,36 @@ void Console::RunFrames(long count) {
     for (long i = 0; i < count && !quit_ && !engine_->quitRequested(); ++i) runFrame_();
 }
 
-std::string Console::Frames(const std::vector<std::string>& w) {
+Status Console::Frames(const std::vector<std::string>& w) {
     double n = 0;
-    if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0 || n != std::floor(n)) return "usage: frames N";
+    if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0 || n != std::floor(n)) return Error{"usage: frames N"};
     if (n > static_cast<double>(kMaxScriptFrames))
-        return "frames: at most " + std::to_string(kMaxScriptFrames) + " at a time, got " + w[1];
+        return Error{"frames: at most " + std::to_string(kMaxScriptFrames) + " at a time, got " + w[1]};
     RunFrames(static_cast<long>(n));
     return {};
 }
 
-std::string Console::Seconds(const std::vector<std::string>& w) {
+Status Console::Seconds(const std::vector<std::string>& w) {
     double s = 0;
-    if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0) return "usage: seconds S";
+    if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0) return Error{"usage: seconds S"};
     if (s > kMaxScriptSeconds)
-        return "seconds: at most " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " at a time, got " + w[1];
+        return Error{"seconds: at most " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " at a time, got " +
+                     w[1]};
     const double start = engine_->time().time, startUnscaled = engine_->time().unscaledTime;
     // With the game paused by a time scale of 0, real time bounds the wait instead; a tiny time scale
     // or frame time still stops at the frame bound.
     for (long frames = 0; !quit_ && !engine_->quitRequested() && engine_->time().time - start < s - 1e-9; ++frames) {
         if (engine_->time().timeScale <= 0 && engine_->time().unscaledTime - startUnscaled >= s) break;
         if (frames >= kMaxScriptFrames)
-            return "seconds: " + w[1] + " s did not pass in " + std::to_string(kMaxScriptFrames) + " frames";
+            return Error{"seconds: " + w[1] + " s did not pass in " + std::to_string(kMaxScriptFrames) + " frames"};
         runFrame_();
     }
     return {};
 }
 
-std::string Console::Pointer(const std::vector<std::string>& w) {
+Status Console::Pointer(const std::vector<std::string>& w) {
     double x = 0, y = 0;
-    if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return "usage: " + w[0] + " X Y";
+    if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return Error{"usage: " + w[0] + " X Y"};
     const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
     Input& input = engine_->input();
     if (w[0] == "tap") {
@@ -278,66 +278,66 @@ std::string Console::Pointer(const std::vector<std::string>& w) {
     return {};
 }
 
-std::string Console::Scroll(const std::vector<std::string>& w) {
+Status Console::Scroll(const std::vector<std::string>& w) {
     double x = 0, y = 0, up = 0, right = 0;
     if ((w.size() != 4 && w.size() != 5) || !ParseNumber(w[1], x) || !ParseNumber(w[2], y) || !ParseNumber(w[3], up) ||
         (w.size() == 5 && !ParseNumber(w[4], right)))
-        return "usage: scroll X Y NOTCHES [SIDEWAYS]";
+        return Error{"usage: scroll X Y NOTCHES [SIDEWAYS]"};
     Input& input = engine_->input();
     input.Queue({PointerEventKind::Move, {static_cast<float>(x), static_cast<float>(y)}});
     input.QueueScroll({static_cast<float>(right), static_cast<float>(up)});
     return {};
 }
 
-std::string Console::Call(const std::vector<std::string>& w, const std::string& rest) {
-    if (w.size() < 3) return "usage: call PATH TYPE.OPERATION [ARG]";
+Status Console::Call(const std::vector<std::string>& w, const std::string& rest) {
+    if (w.size() < 3) return Error{"usage: call PATH TYPE.OPERATION [ARG]"};
     GameObject* o = FindObject(w[1]);
-    if (o == nullptr) return "no object \"" + w[1] + "\"";
+    if (o == nullptr) return Error{"no object \"" + w[1] + "\""};
     const auto dot = w[2].find('.');
-    if (dot == std::string::npos) return "expected TYPE.OPERATION, got \"" + w[2] + "\"";
+    if (dot == std::string::npos) return Error{"expected TYPE.OPERATION, got \"" + w[2] + "\""};
     Component* c = FindComponent(*o, w[2].substr(0, dot));
-    if (c == nullptr) return "object \"" + w[1] + "\" has no component " + w[2].substr(0, dot);
+    if (c == nullptr) return Error{"object \"" + w[1] + "\" has no component " + w[2].substr(0, dot)};
     const OpInfo* op = c->type()->FindOp(w[2].substr(dot + 1));
-    if (op == nullptr) return std::string(c->TypeName()) + " has no operation " + w[2].substr(dot + 1);
+    if (op == nullptr) return Error{std::string(c->TypeName()) + " has no operation " + w[2].substr(dot + 1)};
     const std::string argText = RestAfter(rest, 2);
     json arg = nullptr;
     if (!argText.empty() && (op->arg != ArgKind::String || !ParseJson(argText, arg) || !arg.is_string())) {
         if (op->arg == ArgKind::String) arg = argText;  // bare words are a string argument
-        else if (!ParseJson(argText, arg)) return "bad argument \"" + argText + "\"";
+        else if (!ParseJson(argText, arg)) return Error{"bad argument \"" + argText + "\""};
     }
     OpArg value;
-    if (auto err = ParseOpArg(op->arg, arg, value); !err.empty()) return w[2] + ": " + err;
+    if (auto err = ParseOpArg(op->arg, arg, value); !err) return Error{w[2] + ": " + err.ErrorText()};
     op->call(*c, value);
     return {};
 }
 
-std::string Console::ReadField(const std::vector<std::string>& w, std::size_t at, json& out, std::string& label) const {
+Status Console::ReadField(const std::vector<std::string>& w, std::size_t at, json& out, std::string& label) const {
     GameObject* o = FindObject(w[at]);
-    if (o == nullptr) return "no object \"" + w[at] + "\"";
+    if (o == nullptr) return Error{"no object \"" + w[at] + "\""};
     const std::string& target = w[at + 1];
     label = w[at] + " " + target;
     if (!target.empty() && target[0] == '.') {
         const json state = DescribeObject(*o);
         const json* node = FollowKey(state, std::string_view(target).substr(1));
-        if (node == nullptr) return "state of \"" + w[at] + "\" has no key " + target;
+        if (node == nullptr) return Error{"state of \"" + w[at] + "\" has no key " + target};
         out = *node;
         return {};
     }
     const auto dot = target.find('.');
-    if (dot == std::string::npos) return "expected TYPE.FIELD, got \"" + target + "\"";
+    if (dot == std::string::npos) return Error{"expected TYPE.FIELD, got \"" + target + "\""};
     Component* c = FindComponent(*o, target.substr(0, dot));
-    if (c == nullptr) return "object \"" + w[at] + "\" has no component " + target.substr(0, dot);
+    if (c == nullptr) return Error{"object \"" + w[at] + "\" has no component " + target.substr(0, dot)};
     const FieldInfo* f = c->type()->FindField(target.substr(dot + 1));
-    if (f == nullptr) return std::string(c->TypeName()) + " has no field " + target.substr(dot + 1);
+    if (f == nullptr) return Error{std::string(c->TypeName()) + " has no field " + target.substr(dot + 1)};
     out = f->get(*c);
     return {};
 }
 
-std::string Console::Get(const std::vector<std::string>& w) {
-    if (w.size() != 3) return "usage: get PATH TYPE.FIELD";
+Status Console::Get(const std::vector<std::string>& w) {
+    if (w.size() != 3) return Error{"usage: get PATH TYPE.FIELD"};
     json value;
     std::string label;
-    if (auto err = ReadField(w, 1, value, label); !err.empty()) return err;
+    if (auto read = ReadField(w, 1, value, label); !read) return read;
     *out_ << label << " = " << PrintJson(value) << "\n";
     return {};
 }
@@ -355,43 +355,43 @@ private:
 };
 }  // namespace
 
-std::string Console::Set(const std::vector<std::string>& w, const std::string& rest) {
-    if (w.size() < 4) return "usage: set PATH TYPE.FIELD <json>";
+Status Console::Set(const std::vector<std::string>& w, const std::string& rest) {
+    if (w.size() < 4) return Error{"usage: set PATH TYPE.FIELD <json>"};
     GameObject* o = FindObject(w[1]);
-    if (o == nullptr) return "no object \"" + w[1] + "\"";
+    if (o == nullptr) return Error{"no object \"" + w[1] + "\""};
     const auto dot = w[2].find('.');
-    if (dot == std::string::npos) return "expected TYPE.FIELD, got \"" + w[2] + "\"";
+    if (dot == std::string::npos) return Error{"expected TYPE.FIELD, got \"" + w[2] + "\""};
     Component* c = FindComponent(*o, w[2].substr(0, dot));
-    if (c == nullptr) return "object \"" + w[1] + "\" has no component " + w[2].substr(0, dot);
+    if (c == nullptr) return Error{"object \"" + w[1] + "\" has no component " + w[2].substr(0, dot)};
     const FieldInfo* f = c->type()->FindField(w[2].substr(dot + 1));
-    if (f == nullptr) return std::string(c->TypeName()) + " has no field " + w[2].substr(dot + 1);
+    if (f == nullptr) return Error{std::string(c->TypeName()) + " has no field " + w[2].substr(dot + 1)};
     json value;
     const std::string text = RestAfter(rest, 2);
-    if (!ParseJson(text, value)) return "not valid JSON: " + text;
+    if (!ParseJson(text, value)) return Error{"not valid JSON: " + text};
     const ConsoleResolver resolver(*this);
-    if (auto err = f->set(*c, value, {&resolver, o}); !err.empty()) return w[2] + ": " + err;
+    if (auto err = f->set(*c, value, {&resolver, o}); !err) return Error{w[2] + ": " + err.ErrorText()};
     return {};
 }
 
-std::string Console::State(const std::vector<std::string>& w) {
-    if (w.size() != 2) return "usage: state PATH";
+Status Console::State(const std::vector<std::string>& w) {
+    if (w.size() != 2) return Error{"usage: state PATH"};
     GameObject* o = FindObject(w[1]);
-    if (o == nullptr) return "no object \"" + w[1] + "\"";
+    if (o == nullptr) return Error{"no object \"" + w[1] + "\""};
     *out_ << PrintJson(DescribeObject(*o)) << "\n";
     return {};
 }
 
-std::string Console::Expect(const std::vector<std::string>& w, const std::string& rest) {
-    if (w.size() < 5) return "usage: expect PATH TYPE.FIELD OP <json>";
+Status Console::Expect(const std::vector<std::string>& w, const std::string& rest) {
+    if (w.size() < 5) return Error{"usage: expect PATH TYPE.FIELD OP <json>"};
     json want;
     const std::string text = RestAfter(rest, 3);
-    if (!ParseJson(text, want)) return "not valid JSON: " + text;
+    if (!ParseJson(text, want)) return Error{"not valid JSON: " + text};
     json got;
     std::string label;
-    if (auto err = ReadField(w, 1, got, label); !err.empty()) return err;
-    std::string opError;
-    const bool held = CompareJson(got, w[3], want, opError);
-    if (!opError.empty()) return opError;
+    if (auto read = ReadField(w, 1, got, label); !read) return read;
+    const Result<bool> compared = CompareJson(got, w[3], want);
+    if (!compared) return compared.GetError();
+    const bool held = compared.Value();
     const std::string what = label + " " + w[3] + " " + PrintJson(want);
     if (held) {
         *out_ << "ok: " << what << "\n";
@@ -402,7 +402,7 @@ std::string Console::Expect(const std::vector<std::string>& w, const std::string
     return {};
 }
 
-std::string Console::ClockCommand(const std::vector<std::string>& w, const std::string& rest) {
+Status Console::ClockCommand(const std::vector<std::string>& w, const std::string& rest) {
     Clock& clock = engine_->clock();
     if (w.size() == 2 && w[1].size() >= 2 && w[1][0] == '+') {
         const char unit = w[1].back();
@@ -413,19 +413,19 @@ std::string Console::ClockCommand(const std::vector<std::string>& w, const std::
             number.pop_back();
         }
         double n = 0;
-        if (!ParseNumber(number, n) || n < 0) return "usage: clock +N[h|m|s]";
+        if (!ParseNumber(number, n) || n < 0) return Error{"usage: clock +N[h|m|s]"};
         if (!clock.fixed()) clock.SetFixed(clock.Now());
         clock.Advance(n * scale);
         return {};
     }
     if (w.size() == 3 && w[1] == "=") {
         const auto t = Clock::Parse(w[2]);
-        if (!t) return "bad time \"" + w[2] + "\" (expected YYYY-MM-DDTHH:MM:SS)";
+        if (!t) return Error{"bad time \"" + w[2] + "\" (expected YYYY-MM-DDTHH:MM:SS)"};
         clock.SetFixed(*t);
         return {};
     }
     (void)rest;
-    return "usage: clock +N[h|m|s] | clock = YYYY-MM-DDTHH:MM:SS";
+    return Error{"usage: clock +N[h|m|s] | clock = YYYY-MM-DDTHH:MM:SS"};
 }
 
 }  // namespace qb

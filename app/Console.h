@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 class Engine;
@@ -30,9 +32,9 @@ class Console {
 public:
     // Runs one frame of the program (the engine frame plus whatever the host adds, such as drawing).
     using FrameRunner = std::function<void()>;
-    // A command's handler gets the words after the command name and the rest of the line; it returns
-    // "" on success or an error message (which stops the script with status 2).
-    using Command = std::function<std::string(const std::vector<std::string>& words, const std::string& rest)>;
+    // A command's handler gets the words after the command name and the rest of the line; its error
+    // message stops the script with status 2. What it prints goes to out().
+    using Command = std::function<Status(const std::vector<std::string>& words, const std::string& rest)>;
 
     Console(Engine& engine, FrameRunner runFrame, std::ostream& out);
 
@@ -41,8 +43,8 @@ public:
     // Runs a script; returns the exit status: 0 every expect held, 1 one failed, 2 script or scene error
     // (with "script:LINE: message" on `err`).
     int Run(std::istream& script, std::ostream& err);
-    // Runs one line; "" or an error message. `quit` sets quitRequested().
-    std::string RunLine(const std::string& line);
+    // Runs one line; fails with the command's message. `quit` sets quitRequested().
+    Status RunLine(const std::string& line);
 
     bool quitRequested() const { return quit_; }
     int failedExpects() const { return failed_; }
@@ -54,18 +56,17 @@ public:
     void RunFrames(long count);
 
 private:
-    std::string Frames(const std::vector<std::string>& w);
-    std::string Seconds(const std::vector<std::string>& w);
-    std::string Pointer(const std::vector<std::string>& w);
-    std::string Scroll(const std::vector<std::string>& w);
-    std::string Call(const std::vector<std::string>& w, const std::string& rest);
-    std::string Get(const std::vector<std::string>& w);
-    std::string Set(const std::vector<std::string>& w, const std::string& rest);
-    std::string State(const std::vector<std::string>& w);
-    std::string Expect(const std::vector<std::string>& w, const std::string& rest);
-    std::string ClockCommand(const std::vector<std::string>& w, const std::string& rest);
-    std::string ReadField(const std::vector<std::string>& w, std::size_t at, nlohmann::json& out,
-                          std::string& label) const;
+    Status Frames(const std::vector<std::string>& w);
+    Status Seconds(const std::vector<std::string>& w);
+    Status Pointer(const std::vector<std::string>& w);
+    Status Scroll(const std::vector<std::string>& w);
+    Status Call(const std::vector<std::string>& w, const std::string& rest);
+    Status Get(const std::vector<std::string>& w);
+    Status Set(const std::vector<std::string>& w, const std::string& rest);
+    Status State(const std::vector<std::string>& w);
+    Status Expect(const std::vector<std::string>& w, const std::string& rest);
+    Status ClockCommand(const std::vector<std::string>& w, const std::string& rest);
+    Status ReadField(const std::vector<std::string>& w, std::size_t at, nlohmann::json& out, std::string& label) const;
 
     Engine* engine_;
     FrameRunner runFrame_;
@@ -76,7 +77,8 @@ private:
 };
 
 // Compares two JSON values the way `expect` does: numbers with a small tolerance, arrays and objects
-// element by element; < <= > >= only between numbers. Returns false with `error` set for a bad operator.
-bool CompareJson(const nlohmann::json& got, std::string_view op, const nlohmann::json& want, std::string& error);
+// element by element; < <= > >= only between numbers. Whether the comparison holds, or an error for an
+// unknown operator.
+Result<bool> CompareJson(const nlohmann::json& got, std::string_view op, const nlohmann::json& want);
 
 }  // namespace qb

@@ -13,7 +13,6 @@
 #include "app/Program.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PreferenceKeys.h"
-#include "layout/RegisterLayout.h"
 #include "platform/anim/Anim.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Resources.h"
@@ -25,7 +24,6 @@
 #include "platform/core/StartClock.h"
 #include "platform/core/Value.h"
 #include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Gfx.h"
 #include "platform/gfx/RenderTarget.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Window.h"
@@ -42,8 +40,17 @@
 #include "platform/store/Files.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
-#include "rewards/RegisterRewards.h"
 #include "services/Launch.h"
+#include "gameplay/Types.h"
+#include "layout/Types.h"
+#include "platform/anim/Types.h"
+#include "platform/audio/Types.h"
+#include "platform/gfx/Types.h"
+#include "platform/physics/Types.h"
+#include "platform/ui/Types.h"
+#include "rewards/Types.h"
+#include "services/Types.h"
+#include "skins/Types.h"
 
 namespace qb {
 namespace {
@@ -126,7 +133,7 @@ ModuleHost::~ModuleHost() {
     for (EngineSystem* s : std::vector<EngineSystem*>(engine.systems())) engine.RemoveSystem(*s);
 }
 
-std::string ModuleHost::Start() {
+Status ModuleHost::Start() {
     State& s = *state_;
     Engine& engine = *s.engine;
     RegisterPhysicsTypes();
@@ -187,12 +194,12 @@ std::string ModuleHost::Start() {
                                                                : RendererChoice::Auto;
         s.window = Window::Open(
             {.title = "Quillabee", .width = engine.screenWidth(), .height = engine.screenHeight(), .renderer = renderer});
-        if (s.window == nullptr) return "cannot open a window (no display?); try --headless";
+        if (s.window == nullptr) return Error{"cannot open a window (no display?); try --headless"};
         engine.SetScreenSize(s.window->width(), s.window->height());
         target = s.window.get();
     } else {
         s.offscreen = OffscreenTarget::Create(engine.screenWidth(), engine.screenHeight());
-        if (s.offscreen == nullptr) return "cannot create the offscreen drawing target";
+        if (s.offscreen == nullptr) return Error{"cannot create the offscreen drawing target"};
         target = s.offscreen.get();
     }
     // The sound device opens beside the first frames (after the window: SDL's subsystems start on
@@ -270,9 +277,9 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     using R = const std::string&;
     console.AddCommand("prefs", [&s, &console](W, R) {
         console.out() << PrintJson(s.prefs->All()) << "\n";
-        return std::string();
+        return Status{};
     });
-    console.AddCommand("pref", [&s, &console](W w, R r) -> std::string {
+    console.AddCommand("pref", [&s, &console](W w, R r) -> Status {
         if (w.size() == 3 && w[1] == "get") {
             const auto value = s.prefs->Find(w[2]);
             nlohmann::json j = nullptr;
@@ -283,7 +290,8 @@ void ModuleHost::AddConsoleCommands(Console& console) {
         if (w.size() >= 4 && w[1] == "set" && w[3] == "int") {
             char* end = nullptr;
             const long v = w.size() == 5 ? std::strtol(w[4].c_str(), &end, 10) : 0;
-            if (w.size() != 5 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return "usage: pref set KEY int N";
+            if (w.size() != 5 || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
+                return Error{"usage: pref set KEY int N"};
             s.prefs->SetInt(w[2], static_cast<int>(v));
             return {};
         }
@@ -293,34 +301,33 @@ void ModuleHost::AddConsoleCommands(Console& console) {
             s.prefs->SetString(w[2], at == std::string::npos ? "" : r.substr(std::min(r.size(), at + 8)));
             return {};
         }
-        return "usage: pref get KEY | pref set KEY int N | pref set KEY string TEXT";
+        return Error{"usage: pref get KEY | pref set KEY int N | pref set KEY string TEXT"};
     });
     console.AddCommand("share-log", [&s, &console](W, R) {
         console.out() << s.share->ShareLog();
-        return std::string();
+        return Status{};
     });
     console.AddCommand("url-log", [&s, &console](W, R) {
         console.out() << s.browser->UrlLog() << "\n";
-        return std::string();
+        return Status{};
     });
-    console.AddCommand("screenshot", [&s](W w, R) -> std::string {
-        if (w.size() != 2) return "usage: screenshot FILE";
-        if (const Status saved = SaveScreenshot(*s.renderer, w[1]); !saved) return saved.ErrorText();
-        return {};
+    console.AddCommand("screenshot", [&s](W w, R) -> Status {
+        if (w.size() != 2) return Error{"usage: screenshot FILE"};
+        return SaveScreenshot(*s.renderer, w[1]);
     });
     console.AddCommand("render-stats", [&s, &console](W, R) {
         const RenderStats& r = s.renderer->stats();
         console.out() << "frames " << r.frames << ", changed " << r.changedFrames << ", last: " << r.quads << " quads, "
                       << r.damageBoxes << " boxes, " << r.damagedPixels << " pixels redrawn; " << r.spriteRasters
                       << " sprite rasters, " << r.generatedUploads << " text uploads since start\n";
-        return std::string();
+        return Status{};
     });
     AddInputCommands(console, *s.engine);
-    console.AddCommand("press", [&s, &console](W w, R) -> std::string {
-        if (w.size() != 2) return "usage: press PATH";
+    console.AddCommand("press", [&s, &console](W w, R) -> Status {
+        if (w.size() != 2) return Error{"usage: press PATH"};
         GameObject* o = console.FindObject(w[1]);
-        if (o == nullptr) return "no object \"" + w[1] + "\"";
-        if (!QueuePressAtCentre(*s.engine, *o)) return "object \"" + w[1] + "\" has no rectangle to press";
+        if (o == nullptr) return Error{"no object \"" + w[1] + "\""};
+        if (!QueuePressAtCentre(*s.engine, *o)) return Error{"object \"" + w[1] + "\" has no rectangle to press"};
         return {};
     });
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 class Engine;
@@ -19,8 +21,8 @@ public:
     ModuleHost& operator=(const ModuleHost&) = delete;
     ~ModuleHost();
 
-    // Opens what the run needs (window or offscreen target, audio, store); "" or why it failed.
-    [[nodiscard]] std::string Start();
+    // Opens what the run needs (window or offscreen target, audio, store); fails saying why.
+    [[nodiscard]] Status Start();
     void RunFrame(float headlessDt);
     // The window rests (a still screen, see Window::WaitForEvent) and no event came: the browser's loop
     // skips this frame. Always false headless and on the desktop, where the rest sleeps instead.

@@ -59,8 +59,8 @@ int RunProgram(const Options& options, const std::string& executable) {
     if (!SetLogFile(folders.data + "/quillabee.log")) Log("cannot write the log file in " + folders.data);
 
     Session session(options, folders);
-    if (auto err = session.Start(); !err.empty()) {
-        std::cerr << err << "\n";
+    if (auto started = session.Start(); !started) {
+        std::cerr << started.ErrorText() << "\n";
         return 2;
     }
     Engine& engine = session.engine();
@@ -68,11 +68,11 @@ int RunProgram(const Options& options, const std::string& executable) {
     // broken first scene does, with status 2 and the loader's message.
     auto runFrame = [&] {
         session.RunFrame();
-        if (!session.scenes().failure().empty()) engine.RequestQuit();
+        if (!session.scenes().failure()) engine.RequestQuit();
     };
     auto finish = [&](int status) {
-        if (session.scenes().failure().empty()) return status;
-        std::cerr << session.scenes().failure() << "\n";
+        if (session.scenes().failure()) return status;
+        std::cerr << session.scenes().failure().ErrorText() << "\n";
         return 2;
     };
 

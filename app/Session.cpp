@@ -3,6 +3,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Types.h"
 
 namespace qb {
 
@@ -26,9 +27,9 @@ Session::~Session() {
     engine_.SetScene(std::make_unique<Scene>(engine_, "Empty"));
 }
 
-std::string Session::Start() {
+Status Session::Start() {
     RegisterCoreTypes();
-    if (auto err = modules_.Start(); !err.empty()) return "quillabee: " + err;
+    if (auto opened = modules_.Start(); !opened) return Error{"quillabee: " + opened.ErrorText()};
     scenes_.SetWaitForLoads(options_.headless);
     engine_.AddSystem(scenes_);
     engine_.Provide<SceneManager>(&scenes_);

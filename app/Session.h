@@ -7,6 +7,7 @@
 #include "app/Modules.h"
 #include "app/Options.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Result.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/Folders.h"
 
@@ -21,8 +22,8 @@ public:
     Session& operator=(const Session&) = delete;
     ~Session();
 
-    // Opens the modules and loads the first scene; "" or the message to print (exit status 2).
-    [[nodiscard]] std::string Start();
+    // Opens the modules and loads the first scene; fails with the message to print (exit status 2).
+    [[nodiscard]] Status Start();
     void RunFrame();
     bool Resting() const { return modules_.Resting(); }
     void AddConsoleCommands(Console& console) { modules_.AddConsoleCommands(console); }

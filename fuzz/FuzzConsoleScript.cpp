@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool registered = [] {
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qb::Engine engine;
     qb::SceneLoadResult loaded = qb::LoadSceneFile(engine, QB_CONSOLE_SCENE);
     if (!loaded) __builtin_trap();
-    engine.SetScene(std::move(loaded.scene));
+    engine.SetScene(std::move(loaded).Value());
     std::ostringstream out, err;
     long frames = 0;
     qb::Console console(

@@ -12,8 +12,11 @@
 #include "platform/core/Inspect.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/gfx/Gfx.h"
 #include "platform/ui/Ui.h"
+#include "platform/anim/Types.h"
+#include "platform/core/Types.h"
+#include "platform/gfx/Types.h"
+#include "platform/ui/Types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool registered = [] {
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qb::Engine engine;
     const qb::SceneLoadResult loaded = qb::BuildScene(engine, "fuzz.json", json);
     if (!loaded) return 0;
-    loaded.scene->ForEach([](qb::GameObject& object) {
+    loaded.Value()->ForEach([](qb::GameObject& object) {
         (void)qb::PrintJson(qb::DescribeObject(object));
         return true;
     });

@@ -174,6 +174,4 @@ private:
     bool filesTxtLoading_ = false;  // LoadFilesTxt has run in this scene (the listener or the launch probe)
 };
 
-void RegisterGameplayTypes();
-
 }  // namespace qb

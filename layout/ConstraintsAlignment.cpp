@@ -79,9 +79,9 @@ Json ValueTraits<ConstraintsAlignment::Hook>::ToJson(const ConstraintsAlignment:
                 {"right", ValueTraits<GameObject*>::ToJson(h.right)}};
 }
 
-std::string ValueTraits<ConstraintsAlignment::Hook>::FromJson(const Json& j, ConstraintsAlignment::Hook& out,
-                                                              const ValueContext& ctx) {
-    if (!j.is_object()) return "expected an object of hooks {top, bottom, left, right}, got " + DescribeJson(j);
+Status ValueTraits<ConstraintsAlignment::Hook>::FromJson(const Json& j, ConstraintsAlignment::Hook& out,
+                                                         const ValueContext& ctx) {
+    if (!j.is_object()) return Error{"expected an object of hooks {top, bottom, left, right}, got " + DescribeJson(j)};
     ConstraintsAlignment::Hook read;
     for (auto& [key, value] : j.items()) {
         GameObject** slot = key == "top"      ? &read.top
@@ -89,8 +89,9 @@ std::string ValueTraits<ConstraintsAlignment::Hook>::FromJson(const Json& j, Con
                             : key == "left"   ? &read.left
                             : key == "right"  ? &read.right
                                               : nullptr;
-        if (slot == nullptr) return "unknown hook \"" + key + "\" (expected top, bottom, left or right)";
-        if (auto err = ValueTraits<GameObject*>::FromJson(value, *slot, ctx); !err.empty()) return key + ": " + err;
+        if (slot == nullptr) return Error{"unknown hook \"" + key + "\" (expected top, bottom, left or right)"};
+        if (auto err = ValueTraits<GameObject*>::FromJson(value, *slot, ctx); !err)
+            return Error{key + ": " + err.ErrorText()};
     }
     out = read;
     return {};
@@ -104,9 +105,10 @@ Json ValueTraits<ConstraintsAlignment::Offset>::ToJson(const ConstraintsAlignmen
     return Json{{"top", o.top}, {"bottom", o.bottom}, {"left", o.left}, {"right", o.right}};
 }
 
-std::string ValueTraits<ConstraintsAlignment::Offset>::FromJson(const Json& j, ConstraintsAlignment::Offset& out,
-                                                                const ValueContext& ctx) {
-    if (!j.is_object()) return "expected an object of offsets {top, bottom, left, right}, got " + DescribeJson(j);
+Status ValueTraits<ConstraintsAlignment::Offset>::FromJson(const Json& j, ConstraintsAlignment::Offset& out,
+                                                           const ValueContext& ctx) {
+    if (!j.is_object())
+        return Error{"expected an object of offsets {top, bottom, left, right}, got " + DescribeJson(j)};
     ConstraintsAlignment::Offset read;
     for (auto& [key, value] : j.items()) {
         float* slot = key == "top"      ? &read.top
@@ -114,8 +116,9 @@ std::string ValueTraits<ConstraintsAlignment::Offset>::FromJson(const Json& j, C
                       : key == "left"   ? &read.left
                       : key == "right"  ? &read.right
                                         : nullptr;
-        if (slot == nullptr) return "unknown offset \"" + key + "\" (expected top, bottom, left or right)";
-        if (auto err = ValueTraits<float>::FromJson(value, *slot, ctx); !err.empty()) return key + ": " + err;
+        if (slot == nullptr) return Error{"unknown offset \"" + key + "\" (expected top, bottom, left or right)"};
+        if (auto err = ValueTraits<float>::FromJson(value, *slot, ctx); !err)
+            return Error{key + ": " + err.ErrorText()};
     }
     out = read;
     return {};

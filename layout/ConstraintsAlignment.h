@@ -46,7 +46,7 @@ template <>
 struct ValueTraits<ConstraintsAlignment::Hook> {
     static constexpr const char* Name() { return "hooks"; }
     static Json ToJson(const ConstraintsAlignment::Hook& h);
-    static std::string FromJson(const Json& j, ConstraintsAlignment::Hook& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, ConstraintsAlignment::Hook& out, const ValueContext& ctx);
     static void Remap(ConstraintsAlignment::Hook& h, const CloneMap& map);
 };
 
@@ -54,7 +54,7 @@ template <>
 struct ValueTraits<ConstraintsAlignment::Offset> {
     static constexpr const char* Name() { return "offsets"; }
     static Json ToJson(const ConstraintsAlignment::Offset& o);
-    static std::string FromJson(const Json& j, ConstraintsAlignment::Offset& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, ConstraintsAlignment::Offset& out, const ValueContext& ctx);
     static void Remap(ConstraintsAlignment::Offset&, const CloneMap&) {}
 };
 

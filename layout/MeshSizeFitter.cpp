@@ -121,12 +121,12 @@ Json ValueTraits<MeshSizeFitter::Constraints>::ToJson(const MeshSizeFitter::Cons
                 {"resizeR", c.resizeR}};
 }
 
-std::string ValueTraits<MeshSizeFitter::Constraints>::FromJson(const Json& j, MeshSizeFitter::Constraints& out,
-                                                               const ValueContext& ctx) {
-    if (!j.is_object()) return "expected an object {rect, paddingY, sizeY, resizeR}, got " + DescribeJson(j);
+Status ValueTraits<MeshSizeFitter::Constraints>::FromJson(const Json& j, MeshSizeFitter::Constraints& out,
+                                                          const ValueContext& ctx) {
+    if (!j.is_object()) return Error{"expected an object {rect, paddingY, sizeY, resizeR}, got " + DescribeJson(j)};
     MeshSizeFitter::Constraints read;
     for (auto& [key, value] : j.items()) {
-        std::string err;
+        Status err;
         if (key == "rect") {
             err = ValueTraits<GameObject*>::FromJson(value, read.rect, ctx);
         } else if (key == "paddingY") {
@@ -136,9 +136,9 @@ std::string ValueTraits<MeshSizeFitter::Constraints>::FromJson(const Json& j, Me
         } else if (key == "resizeR") {
             err = ValueTraits<bool>::FromJson(value, read.resizeR, ctx);
         } else {
-            err = "unknown key (expected rect, paddingY, sizeY or resizeR)";
+            err = Error{"unknown key (expected rect, paddingY, sizeY or resizeR)"};
         }
-        if (!err.empty()) return key + ": " + err;
+        if (!err) return Error{key + ": " + err.ErrorText()};
     }
     out = read;
     return {};

@@ -50,7 +50,7 @@ template <>
 struct ValueTraits<MeshSizeFitter::Constraints> {
     static constexpr const char* Name() { return "stacked element"; }
     static Json ToJson(const MeshSizeFitter::Constraints& c);
-    static std::string FromJson(const Json& j, MeshSizeFitter::Constraints& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, MeshSizeFitter::Constraints& out, const ValueContext& ctx);
     static void Remap(MeshSizeFitter::Constraints& c, const CloneMap& map) { c.rect = map.Map(c.rect); }
 };
 

@@ -50,7 +50,7 @@ Routine Launch::Loading() {
     load->allowSceneActivation = false;
     const Renderer* renderer = engine().Service<Renderer>();
     float waited = 0;
-    while (!load->IsDone() && load->error().empty()) {
+    while (!load->IsDone() && load->status()) {
         // The home screen comes once the rasters asked for at start are there (the last start's list of
         // what it draws), so that it is shown whole; the launch screen stays meanwhile.
         // Headless, nothing waits on the clock of the wall: a warm raster cache and a cold one start alike.
@@ -65,12 +65,5 @@ Routine Launch::Loading() {
 void Loading::Start() { Invoke("Close", 7); }
 
 void Loading::Close() { gameObject().SetActive(false); }
-
-void RegisterServiceTypes() {
-    Registry& r = Registry::Get();
-    r.Add<Launch>("Launch");
-    r.Add<Loading>("Loading").Op("Close", &Loading::Close);
-    RegisterShareTypes();
-}
 
 }  // namespace qb

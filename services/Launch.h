@@ -30,6 +30,4 @@ protected:
 // Stores the launch probe's answer under "launchNet".
 void StoreLaunchNet(Engine& engine, bool connected);
 
-void RegisterServiceTypes();
-
 }  // namespace qb

@@ -163,15 +163,4 @@ Routine Share::AndroidShare() {
     }
 }
 
-void RegisterShareTypes() {
-    Registry::Get()
-        .Add<Share>("Share")
-        .Field("screenPath", &Share::screenPath)
-        .Field("sharedNote", &Share::sharedNote)
-        .Field("shareCaption", &Share::shareCaption)
-        .Field("noteSeconds", &Share::noteSeconds)
-        .Op("ShareAction", &Share::ShareAction)
-        .Op("HideSharedNote", &Share::HideSharedNote);
-}
-
 }  // namespace qb

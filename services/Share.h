@@ -68,6 +68,4 @@ inline constexpr std::size_t kKeptScreenshots = 10;
 // (the one being shared). Other files are not touched.
 void KeepNewestScreenshots(const std::string& folder, std::size_t keep, const std::vector<std::string>& spared);
 
-void RegisterShareTypes();
-
 }  // namespace qb

@@ -147,11 +147,8 @@ template <>
 struct ValueTraits<CreateSkin::SkinStructure> {
     static constexpr const char* Name() { return "skin structure"; }
     static Json ToJson(const CreateSkin::SkinStructure& s);
-    static std::string FromJson(const Json& j, CreateSkin::SkinStructure& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, CreateSkin::SkinStructure& out, const ValueContext& ctx);
     static void Remap(CreateSkin::SkinStructure& s, const CloneMap& map);
 };
-
-// Registers SelfSkin and CreateSkin and adds the controller's skin fields and operations to GameManager.
-void RegisterSkinTypes();
 
 }  // namespace qb

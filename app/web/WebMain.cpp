@@ -52,8 +52,8 @@ Page& ThePage() {
 void RunFrame() {
     Page& page = ThePage();
     page.session->RunFrame();
-    if (!page.session->scenes().failure().empty()) {
-        qb_page_failed(page.session->scenes().failure().c_str());
+    if (!page.session->scenes().failure()) {
+        qb_page_failed(page.session->scenes().failure().ErrorText().c_str());
         emscripten_cancel_main_loop();
     }
 }
@@ -76,9 +76,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_console_line(const char* line) {
     if (page.console == nullptr) return "the game has not started";
     page.consoleOut.str({});
     page.consoleOut.clear();
-    const std::string error = page.console->RunLine(line != nullptr ? line : "");
+    const qb::Status ran = page.console->RunLine(line != nullptr ? line : "");
     page.answer = page.consoleOut.str();
-    if (!error.empty()) page.answer += error + "\n";
+    if (!ran) page.answer += ran.ErrorText() + "\n";
     return page.answer.c_str();
 }
 
@@ -142,8 +142,8 @@ int StartPage(int argc, char** argv) {
     folders.streamingAssets = folders.assets + "/StreamingAssets";
 
     page.session = std::make_unique<Session>(page.options, folders);
-    if (auto error = page.session->Start(); !error.empty()) {
-        qb_page_failed(error.c_str());
+    if (auto started = page.session->Start(); !started) {
+        qb_page_failed(started.ErrorText().c_str());
         return 2;
     }
     page.console = std::make_unique<Console>(page.session->engine(), RunFrame, page.consoleOut);

@@ -123,8 +123,8 @@ void BM_LoadSceneOf2000Objects(benchmark::State& state) {
     for (auto _ : state) {
         Engine engine;
         SceneLoadResult r = LoadSceneFile(engine, path);
-        if (!r) state.SkipWithError(r.error.c_str());
-        engine.SetScene(std::move(r.scene));
+        if (!r) state.SkipWithError(r.ErrorText().c_str());
+        engine.SetScene(std::move(r).Value());
     }
     state.counters["peakRssMiB"] = bench::PeakRssMb();
 }

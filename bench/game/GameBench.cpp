@@ -158,8 +158,8 @@ int Steady(const Args& a) {
     def.probeUrl = a.probeUrl;
     const auto bootStart = Clock::now();
     GameRig rig(def);
-    if (!rig.error().empty()) {
-        std::fprintf(stderr, "game_bench: %s\n", rig.error().c_str());
+    if (!rig.started()) {
+        std::fprintf(stderr, "game_bench: %s\n", rig.started().ErrorText().c_str());
         return 2;
     }
     const double bootMs = std::chrono::duration<double, std::milli>(Clock::now() - bootStart).count();
@@ -239,7 +239,7 @@ int KeeperRuns(const Args& a) {
         def.continues = false;
         def.probeUrl = a.probeUrl;
         GameRig rig(def);
-        if (!rig.error().empty()) return 2;
+        if (!rig.started()) return 2;
         const long frames = static_cast<long>(a.seconds * 60) + 30;
         for (long i = 0; i < frames && rig.lives().empty(); ++i) {
             if (i == 30) rig.PressStart();
@@ -271,7 +271,7 @@ int NoviceRuns(const Args& a) {
         def.continues = false;
         def.probeUrl = a.probeUrl;
         GameRig rig(def);
-        if (!rig.error().empty()) return 2;
+        if (!rig.started()) return 2;
         Novice novice(def.seed * 7919 + 13, a.novice);
         if (a.gravityScale > 0) rig.reader().body().SetGravityScale(a.gravityScale);
         if (a.drag >= 0) rig.reader().body().SetDrag(a.drag);

@@ -35,14 +35,14 @@ GameRig::GameRig(const RigDef& def) : def_(def) {
     game.dt = def.dt;
     game.probeUrl = def.probeUrl;
     game_ = std::make_unique<HeadlessGame>(game);
-    error_ = game_->error();
-    if (!error_.empty()) return;
+    started_ = game_->started();
+    if (!started_) return;
     Engine& engine = game_->engine();
     if (!def.draw) {
         if (auto* renderer = engine.Service<Renderer>()) engine.RemoveSystem(*renderer);
     }
     reader_ = std::make_unique<FieldReader>(engine.scene());
-    if (!reader_->ok()) error_ = "the game scene lacks GameManager, Generator or the character";
+    if (!reader_->ok()) started_ = Error{"the game scene lacks GameManager, Generator or the character"};
     lives_.reserve(4096);
 }
 

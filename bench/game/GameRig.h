@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "bench/game/FieldView.h"
 #include "bench/support/HeadlessGame.h"
 
@@ -46,8 +47,8 @@ public:
     GameRig& operator=(const GameRig&) = delete;
     ~GameRig();
 
-    // "" when the game runs, else why it does not.
-    const std::string& error() const { return error_; }
+    // Fails saying why the game does not run.
+    const Status& started() const { return started_; }
 
     // The field as of the last frame.
     const FieldView& View() { return reader_->Read(); }
@@ -74,7 +75,7 @@ private:
 
     std::unique_ptr<HeadlessGame> game_;
     std::unique_ptr<FieldReader> reader_;
-    std::string error_;
+    Status started_;
     RigDef def_;
     std::int64_t frame_ = 0;
     bool wasPlaying_ = false;

@@ -20,12 +20,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/gfx/Gfx.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
+#include "platform/core/Types.h"
+#include "platform/gfx/Types.h"
+#include "platform/ui/Types.h"
 
 namespace qb {
 namespace {

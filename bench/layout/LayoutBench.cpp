@@ -69,8 +69,8 @@ std::vector<T*> All(Scene& scene) {
 void HomeLayoutAfterResize(benchmark::State& state) {
     const QuietLog quiet;
     Game game(1080, 1920);
-    if (!game.error().empty()) {
-        state.SkipWithError(game.error().c_str());
+    if (!game.started()) {
+        state.SkipWithError(game.started().ErrorText().c_str());
         return;
     }
     for (int i = 0; i < 30; ++i) game.Frame();
@@ -96,8 +96,8 @@ BENCHMARK(HomeLayoutAfterResize)->Unit(benchmark::kMicrosecond);
 void ScreenshotCapture(benchmark::State& state) {
     const QuietLog quiet;
     Game game(1080, 1920);
-    if (!game.error().empty()) {
-        state.SkipWithError(game.error().c_str());
+    if (!game.started()) {
+        state.SkipWithError(game.started().ErrorText().c_str());
         return;
     }
     game.Frame();
@@ -113,8 +113,8 @@ BENCHMARK(ScreenshotCapture)->Unit(benchmark::kMillisecond);
 void ScreenshotPngOnTheCallingThread(benchmark::State& state) {
     const QuietLog quiet;
     Game game(1080, 1920);
-    if (!game.error().empty()) {
-        state.SkipWithError(game.error().c_str());
+    if (!game.started()) {
+        state.SkipWithError(game.started().ErrorText().c_str());
         return;
     }
     game.Frame();
@@ -133,8 +133,8 @@ void ScreenshotFrames(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Game game(1080, 1920);
-        if (!game.error().empty()) {
-            state.SkipWithError(game.error().c_str());
+        if (!game.started()) {
+            state.SkipWithError(game.started().ErrorText().c_str());
             break;
         }
         GameObject* o = game.engine().scene().Find("GameManager");
@@ -178,8 +178,8 @@ void ResultViewFrameWithoutScreenshot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Game game(1080, 1920);
-        if (!game.error().empty()) {
-            state.SkipWithError(game.error().c_str());
+        if (!game.started()) {
+            state.SkipWithError(game.started().ErrorText().c_str());
             break;
         }
         GameManager& manager = *game.engine().scene().Find("GameManager")->GetComponent<GameManager>();

@@ -26,7 +26,6 @@
 
 #include "bench/support/HeadlessGame.h"
 #include "gameplay/GameManager.h"
-#include "layout/RegisterLayout.h"
 #include "layout/TextHyperlinks.h"
 #include "layout/TextSizeFitter.h"
 #include "platform/core/Engine.h"
@@ -36,6 +35,7 @@
 #include "platform/core/Scene.h"
 #include "platform/text/Regex.h"
 #include "platform/ui/Text.h"
+#include "layout/Types.h"
 
 namespace qb {
 namespace {
@@ -102,8 +102,8 @@ void HugeDocumentFrames(benchmark::State& state) {
         def.height = 1280;
         def.streamingAssets = texts.path;
         bench::HeadlessGame game(def);
-        if (!game.error().empty()) {
-            state.SkipWithError(game.error().c_str());
+        if (!game.started()) {
+            state.SkipWithError(game.started().ErrorText().c_str());
             break;
         }
         state.ResumeTiming();
@@ -172,8 +172,8 @@ void HugeCaptionFrames(benchmark::State& state) {
     def.height = 1280;
     def.streamingAssets = texts.path;
     bench::HeadlessGame game(def);
-    if (!game.error().empty()) {
-        state.SkipWithError(game.error().c_str());
+    if (!game.started()) {
+        state.SkipWithError(game.started().ErrorText().c_str());
         return;
     }
     if (GameObject* o = game.engine().scene().Find("GameManager")) o->GetComponent<GameManager>()->LoadFilesTxt();

@@ -15,6 +15,8 @@
 #include "platform/physics/PhysicsListener.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Types.h"
+#include "platform/physics/Types.h"
 
 namespace {
 std::size_t allocations = 0;

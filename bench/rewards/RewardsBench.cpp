@@ -81,8 +81,8 @@ void Print(const char* what, const Stats& s) {
 
 int Spin(int spins, int idleFrames) {
     Game game(1, 1080, 1920);
-    if (!game.error().empty()) {
-        std::fprintf(stderr, "rewards_bench: %s\n", game.error().c_str());
+    if (!game.started()) {
+        std::fprintf(stderr, "rewards_bench: %s\n", game.started().ErrorText().c_str());
         return 1;
     }
     for (int i = 0; i < 120; ++i) game.Frame();
@@ -166,8 +166,8 @@ int Bot(int seeds, double seconds, bool standIn) {
     AfterMinute figures;
     for (int seed = 1; seed <= seeds; ++seed) {
         Game game(static_cast<std::uint64_t>(seed), 1080, 1920);
-        if (!game.error().empty()) {
-            std::fprintf(stderr, "rewards_bench: %s\n", game.error().c_str());
+        if (!game.started()) {
+            std::fprintf(stderr, "rewards_bench: %s\n", game.started().ErrorText().c_str());
             return 1;
         }
         Engine& engine = game.engine();
@@ -175,8 +175,8 @@ int Bot(int seeds, double seconds, bool standIn) {
         // Prize 4 as a win leaves it, then a fresh start of the scene reads it.
         game.prefs().SetInt(keys::kWinIndex, keys::kPrizeBot);
         game.prefs().SetString(keys::kWinTime, FormatDateText(engine.clock().NowSeconds() + 3600));
-        if (const std::string e = game.session().scenes().LoadScene("SampleScene"); !e.empty()) {
-            std::fprintf(stderr, "rewards_bench: %s\n", e.c_str());
+        if (const Status loaded = game.session().scenes().LoadScene("SampleScene"); !loaded) {
+            std::fprintf(stderr, "rewards_bench: %s\n", loaded.ErrorText().c_str());
             return 1;
         }
         for (int i = 0; i < 30; ++i) game.Frame();

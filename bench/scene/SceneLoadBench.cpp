@@ -24,14 +24,14 @@ void BM_GameSceneLoadToNineTenths(benchmark::State& state) {
     Folders folders{data, data, std::string(QB_SOURCE_DIR) + "/assets",
                     std::string(QB_SOURCE_DIR) + "/assets/StreamingAssets"};
     Session session(options, folders);
-    if (auto err = session.Start(); !err.empty()) state.SkipWithError(err.c_str());
+    if (auto started = session.Start(); !started) state.SkipWithError(started.ErrorText().c_str());
     Engine& engine = session.engine();
     double toActive = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto op = session.scenes().LoadSceneAsync("SampleScene");
         op->allowSceneActivation = false;
-        while (op->progress() < 0.9f && op->error().empty()) {
+        while (op->progress() < 0.9f && op->status()) {
             engine.Frame(1.0f / 60);  // the game loop polls the load once a frame
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

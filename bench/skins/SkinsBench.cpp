@@ -51,11 +51,11 @@ std::vector<skinfile::Record> HundredSkins() {
 class Game {
 public:
     explicit Game(const std::vector<skinfile::Record>* stored = nullptr) : game(Def(stored)) {
-        error = game.error();
+        error = game.started().ErrorText();
         if (error.empty() && stored != nullptr) {
             // The store must hold the count the file was saved with.
             game.engine().Service<PreferenceStore>()->SetInt("skinsCount", static_cast<int>(stored->size()));
-            error += game.session().scenes().LoadScene("SampleScene");
+            error += game.session().scenes().LoadScene("SampleScene").ErrorText();
         }
     }
 

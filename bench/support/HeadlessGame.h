@@ -29,7 +29,7 @@ class HeadlessGame {
 public:
     explicit HeadlessGame(const HeadlessGameDef& def) {
         if (folder_.path.empty()) {
-            error_ = "cannot make a temporary folder";
+            started_ = Error{"cannot make a temporary folder"};
             return;
         }
         test::HeadlessStart start = test::HeadlessStartIn(folder_.path);
@@ -42,14 +42,16 @@ public:
         if (!def.streamingAssets.empty()) start.folders.streamingAssets = def.streamingAssets;
         std::filesystem::create_directories(start.folders.data);
         if (def.prepare) def.prepare(start.folders.data);
-        session_ = test::StartHeadless(start, error_);
+        Result<std::unique_ptr<Session>> started = test::StartHeadless(start);
+        if (started) session_ = std::move(started).Value();
+        else started_ = started.GetError();
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
     ~HeadlessGame() { session_.reset(); }  // the game lets go of its files before the folder goes
 
-    // "" when the game runs, else why it does not.
-    const std::string& error() const { return error_; }
+    // Fails saying why the game does not run.
+    const Status& started() const { return started_; }
     Session& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
     void Frame() { session_->RunFrame(); }
@@ -58,7 +60,7 @@ public:
 private:
     test::TempFolder folder_;
     std::unique_ptr<Session> session_;
-    std::string error_;
+    Status started_;
 };
 
 }  // namespace qb::bench

@@ -6,11 +6,4 @@
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/Tintable.h"
 
-namespace qb {
-
-// Registers Animator (controller; SetTrigger, ResetTrigger, Play) and ParticleSystem (its settings and
-// material; Play, Stop, Clear, Emit), and the console's `animator` {state, enabled} and `particles`
-// {playing, stopped, count} state keys.
-void RegisterAnimTypes();
-
-}  // namespace qb
+namespace qb {}  // namespace qb

@@ -110,7 +110,7 @@ template <>
 struct ValueTraits<AnimatorControllerRef> {
     static constexpr const char* Name() { return "animator controller"; }
     static Json ToJson(const AnimatorControllerRef& r);
-    static std::string FromJson(const Json& j, AnimatorControllerRef& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, AnimatorControllerRef& out, const ValueContext& ctx);
     static void Remap(AnimatorControllerRef&, const CloneMap&) {}
 };
 

@@ -105,7 +105,7 @@ template <>
 struct ValueTraits<ParticleMaterial*> {
     static constexpr const char* Name() { return "particle material reference"; }
     static Json ToJson(const ParticleMaterial* m);  // the material itself: it does not know its system
-    static std::string FromJson(const Json& j, ParticleMaterial*& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, ParticleMaterial*& out, const ValueContext& ctx);
     static void Remap(ParticleMaterial*& m, const CloneMap& map);
 };
 
@@ -113,7 +113,7 @@ template <>
 struct ValueTraits<ParticleMaterial> {
     static constexpr const char* Name() { return "particle material"; }
     static Json ToJson(const ParticleMaterial& m);
-    static std::string FromJson(const Json& j, ParticleMaterial& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, ParticleMaterial& out, const ValueContext& ctx);
     static void Remap(ParticleMaterial&, const CloneMap&) {}
 };
 

@@ -7,10 +7,4 @@
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/audio/SilentBackend.h"
 
-namespace qb {
-
-// Registers AudioSource (clip, volume, loop, playOnAwake, mute; Play, Stop, PlayOneShot) and the
-// console's `audio` state key {clip, volume, playing}.
-void RegisterAudioTypes();
-
-}  // namespace qb
+namespace qb {}  // namespace qb

@@ -27,12 +27,13 @@ template <>
 struct ValueTraits<AudioClip> {
     static constexpr const char* Name() { return "audio clip"; }
     static Json ToJson(const AudioClip& c) { return c.empty() ? Json(nullptr) : Json(c.path()); }
-    static std::string FromJson(const Json& j, AudioClip& out, const ValueContext&) {
+    static Status FromJson(const Json& j, AudioClip& out, const ValueContext&) {
         if (j.is_null()) {
             out = AudioClip();
             return {};
         }
-        if (!j.is_string()) return "expected a clip resource path such as \"Sound/click\", got " + DescribeJson(j);
+        if (!j.is_string())
+            return Error{"expected a clip resource path such as \"Sound/click\", got " + DescribeJson(j)};
         out = AudioClip(j.get<std::string>());
         return {};
     }

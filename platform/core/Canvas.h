@@ -42,6 +42,4 @@ public:
     float ScaleFor(Vec2 screen) const;
 };
 
-void RegisterCoreTypes();
-
 }  // namespace qb

@@ -31,7 +31,11 @@ public:
     const T& Value() const& { return std::get<0>(state_); }
     T&& Value() && { return std::get<0>(std::move(state_)); }
     const Error& GetError() const { return std::get<1>(state_); }
-    const std::string& ErrorText() const { return GetError().message; }
+    // The message, or "" when the result holds a value (handy in test and log messages).
+    const std::string& ErrorText() const {
+        static const std::string none;
+        return HasValue() ? none : GetError().message;
+    }
 
 private:
     std::variant<T, Error> state_;

@@ -27,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 class Engine;
@@ -36,14 +38,11 @@ class Scene;
 constexpr std::size_t kMaxSceneObjects = 50000;
 constexpr int kMaxSceneDepth = 64;
 
-struct SceneLoadResult {
-    std::unique_ptr<Scene> scene;
-    std::string error;  // empty on success; one line per mistake
-    explicit operator bool() const { return error.empty() && scene != nullptr; }
-};
+// The built scene, or every mistake found in it, one line each.
+using SceneLoadResult = Result<std::unique_ptr<Scene>>;
 
 // Reads and parses a scene file without building it (safe on any thread).
-[[nodiscard]] std::string ReadSceneJson(const std::string& path, nlohmann::json& out);
+[[nodiscard]] Result<nlohmann::json> ReadSceneJson(const std::string& path);
 
 // Builds a scene from parsed data on the game-loop thread. `file` names the source in messages.
 // The scene is not activated: Engine::SetScene runs the handlers.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -21,20 +22,21 @@ public:
     float progress() const { return progress_; }
     bool IsDone() const { return done_; }
     bool allowSceneActivation = true;
-    const std::string& error() const { return error_; }
+    // Fails with the loader's message once the load failed.
+    const Status& status() const { return status_; }
     const std::string& sceneName() const { return name_; }
 
 private:
     friend class SceneManager;
     std::string name_;
     std::string path_;
-    std::future<std::pair<std::string, nlohmann::json>> parsing_;
+    std::future<Result<nlohmann::json>> parsing_;
     std::unique_ptr<Scene> built_;
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
     bool handedOver_ = false;
-    std::string error_;
+    Status status_;
 };
 
 class SceneManager final : public EngineSystem {
@@ -42,8 +44,8 @@ public:
     SceneManager(Engine& engine, std::string scenesFolder);
 
     std::string PathOf(const std::string& name) const { return folder_ + "/" + name + ".json"; }
-    // Loads and activates at once; "" or the loader's message (file, object path and field).
-    [[nodiscard]] std::string LoadScene(const std::string& name);
+    // Loads and activates at once; fails with the loader's message (file, object path and field).
+    [[nodiscard]] Status LoadScene(const std::string& name);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
 
     void OnInput(Engine& engine) override;
@@ -55,9 +57,9 @@ public:
     void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
     bool waitsForLoads() const { return waitForLoads_; }
 
-    // The message of the first background load that failed, or "". A scene file that does not load is
-    // a broken install, and the program stops on it as it does on a broken first scene.
-    const std::string& failure() const { return failure_; }
+    // Fails with the message of the first background load that failed. A scene file that does not load
+    // is a broken install, and the program stops on it as it does on a broken first scene.
+    const Status& failure() const { return failure_; }
 
 private:
     void Poll(SceneLoadOperation& op);
@@ -65,7 +67,7 @@ private:
     Engine* engine_;
     std::string folder_;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
-    std::string failure_;
+    Status failure_;
     bool waitForLoads_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -46,7 +47,7 @@ struct ValueContext {
     const GameObject* owner = nullptr;
 };
 
-// Returns "" on success or a message saying what was expected ("expected a number, got \"x\"").
+// FromJson returns success or an error saying what was expected ("expected a number, got \"x\"").
 template <class T, class Enable = void>
 struct ValueTraits;  // specialised below and by other modules
 
@@ -63,26 +64,24 @@ std::string DescribeJson(const Json& j);  // short rendering for error messages
 std::string PrintJson(const Json& j);
 
 namespace detail {
-std::string ReadNumber(const Json& j, double& out);
+Status ReadNumber(const Json& j, double& out);
 // `count` numbers from an array described as `what`; with a count of 0, one plain number.
-std::string ReadFloats(const Json& j, float* out, std::size_t count, const char* what);
+Status ReadFloats(const Json& j, float* out, std::size_t count, const char* what);
 // The range is checked before any conversion: a double past an integer's range has no integer value.
-std::string ReadInt32(const Json& j, std::int32_t& out);
+Status ReadInt32(const Json& j, std::int32_t& out);
 std::string ObjectPath(const GameObject* o);  // "" for null
-std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out);
+Status ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out);
 Component* FindComponentByType(GameObject& o, const std::type_info& type, bool (*matches)(Component*));
-std::string IndexedError(std::size_t index, const std::string& error);  // "[3]: expected ..."
-// "" when `j` is not a number or lies in [min, max]; every number of an array is checked.
-std::string CheckRange(const Json& j, double min, double max);
+Error IndexedError(std::size_t index, const Status& error);  // "[3]: expected ..."
+// Success when `j` is not a number or lies in [min, max]; every number of an array is checked.
+Status CheckRange(const Json& j, double min, double max);
 }  // namespace detail
 
 template <>
 struct ValueTraits<std::int32_t> {
     static constexpr const char* Name() { return "int"; }
     static Json ToJson(std::int32_t v) { return v; }
-    static std::string FromJson(const Json& j, std::int32_t& out, const ValueContext&) {
-        return detail::ReadInt32(j, out);
-    }
+    static Status FromJson(const Json& j, std::int32_t& out, const ValueContext&) { return detail::ReadInt32(j, out); }
     static void Remap(std::int32_t&, const CloneMap&) {}
 };
 
@@ -90,7 +89,7 @@ template <>
 struct ValueTraits<float> {
     static constexpr const char* Name() { return "float"; }
     static Json ToJson(float v) { return v; }
-    static std::string FromJson(const Json& j, float& out, const ValueContext&) {
+    static Status FromJson(const Json& j, float& out, const ValueContext&) {
         return detail::ReadFloats(j, &out, 0, nullptr);
     }
     static void Remap(float&, const CloneMap&) {}
@@ -100,7 +99,7 @@ template <>
 struct ValueTraits<double> {
     static constexpr const char* Name() { return "double"; }
     static Json ToJson(double v) { return v; }
-    static std::string FromJson(const Json& j, double& out, const ValueContext&) { return detail::ReadNumber(j, out); }
+    static Status FromJson(const Json& j, double& out, const ValueContext&) { return detail::ReadNumber(j, out); }
     static void Remap(double&, const CloneMap&) {}
 };
 
@@ -108,8 +107,8 @@ template <>
 struct ValueTraits<bool> {
     static constexpr const char* Name() { return "bool"; }
     static Json ToJson(bool v) { return v; }
-    static std::string FromJson(const Json& j, bool& out, const ValueContext&) {
-        if (!j.is_boolean()) return "expected true or false, got " + DescribeJson(j);
+    static Status FromJson(const Json& j, bool& out, const ValueContext&) {
+        if (!j.is_boolean()) return Error{"expected true or false, got " + DescribeJson(j)};
         out = j.get<bool>();
         return {};
     }
@@ -120,11 +119,11 @@ template <>
 struct ValueTraits<std::string> {
     static constexpr const char* Name() { return "string"; }
     static Json ToJson(const std::string& v) { return v; }
-    static std::string FromJson(const Json& j, std::string& out, const ValueContext&) {
-        if (!j.is_string()) return "expected a string, got " + DescribeJson(j);
+    static Status FromJson(const Json& j, std::string& out, const ValueContext&) {
+        if (!j.is_string()) return Error{"expected a string, got " + DescribeJson(j)};
         if (j.get_ref<const std::string&>().size() > kMaxFieldTextBytes)
-            return "a text of at most " + std::to_string(kMaxFieldTextBytes) + " bytes, got " +
-                   std::to_string(j.get_ref<const std::string&>().size());
+            return Error{"a text of at most " + std::to_string(kMaxFieldTextBytes) + " bytes, got " +
+                         std::to_string(j.get_ref<const std::string&>().size())};
         out = j.get<std::string>();
         return {};
     }
@@ -135,9 +134,9 @@ template <>
 struct ValueTraits<Vec2> {
     static constexpr const char* Name() { return "vector2"; }
     static Json ToJson(Vec2 v) { return Json::array({v.x, v.y}); }
-    static std::string FromJson(const Json& j, Vec2& out, const ValueContext&) {
+    static Status FromJson(const Json& j, Vec2& out, const ValueContext&) {
         float f[2];
-        if (auto err = detail::ReadFloats(j, f, 2, "[x, y]"); !err.empty()) return err;
+        if (auto err = detail::ReadFloats(j, f, 2, "[x, y]"); !err) return err;
         out = {f[0], f[1]};
         return {};
     }
@@ -148,7 +147,7 @@ template <>
 struct ValueTraits<Vec3> {
     static constexpr const char* Name() { return "vector3"; }
     static Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-    static std::string FromJson(const Json& j, Vec3& out, const ValueContext&);
+    static Status FromJson(const Json& j, Vec3& out, const ValueContext&);
     static void Remap(Vec3&, const CloneMap&) {}
 };
 
@@ -156,7 +155,7 @@ template <>
 struct ValueTraits<Color> {
     static constexpr const char* Name() { return "color"; }
     static Json ToJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static std::string FromJson(const Json& j, Color& out, const ValueContext&);
+    static Status FromJson(const Json& j, Color& out, const ValueContext&);
     static void Remap(Color&, const CloneMap&) {}
 };
 
@@ -164,7 +163,7 @@ template <>
 struct ValueTraits<Color32> {
     static constexpr const char* Name() { return "color32"; }
     static Json ToJson(Color32 c) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static std::string FromJson(const Json& j, Color32& out, const ValueContext&);
+    static Status FromJson(const Json& j, Color32& out, const ValueContext&);
     static void Remap(Color32&, const CloneMap&) {}
 };
 
@@ -184,7 +183,7 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             return names[static_cast<std::size_t>(index)];
         return index;
     }
-    static std::string FromJson(const Json& j, E& out, const ValueContext&) {
+    static Status FromJson(const Json& j, E& out, const ValueContext&) {
         const auto& names = EnumNames<E>::names;
         if (j.is_string()) {
             for (std::size_t i = 0; i < names.size(); ++i) {
@@ -195,14 +194,14 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
             std::string known;
             for (const char* n : names) known += std::string(known.empty() ? "" : ", ") + n;
-            return "unknown value " + DescribeJson(j) + " (expected one of " + known + ")";
+            return Error{"unknown value " + DescribeJson(j) + " (expected one of " + known + ")"};
         }
         if (j.is_number_integer() && j.get<std::int64_t>() >= 0 &&
             j.get<std::int64_t>() < static_cast<std::int64_t>(names.size())) {
             out = static_cast<E>(j.get<std::int64_t>());
             return {};
         }
-        return "expected an enum name or index, got " + DescribeJson(j);
+        return Error{"expected an enum name or index, got " + DescribeJson(j)};
     }
     static void Remap(E&, const CloneMap&) {}
 };
@@ -211,7 +210,7 @@ template <>
 struct ValueTraits<GameObject*> {
     static constexpr const char* Name() { return "object reference"; }
     static Json ToJson(const GameObject* o) { return o ? Json(detail::ObjectPath(o)) : Json(nullptr); }
-    static std::string FromJson(const Json& j, GameObject*& out, const ValueContext& ctx) {
+    static Status FromJson(const Json& j, GameObject*& out, const ValueContext& ctx) {
         return detail::ResolveObject(j, ctx, out);
     }
     static void Remap(GameObject*& o, const CloneMap& map) { o = map.Map(o); }
@@ -225,9 +224,9 @@ template <class C>
 struct ValueTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static constexpr const char* Name() { return "component reference"; }
     static Json ToJson(const C* c) { return c ? Json(ComponentPath(c)) : Json(nullptr); }
-    static std::string FromJson(const Json& j, C*& out, const ValueContext& ctx) {
+    static Status FromJson(const Json& j, C*& out, const ValueContext& ctx) {
         GameObject* o = nullptr;
-        if (auto err = detail::ResolveObject(j, ctx, o); !err.empty()) return err;
+        if (auto err = detail::ResolveObject(j, ctx, o); !err) return err;
         if (o == nullptr) {
             out = nullptr;
             return {};
@@ -235,7 +234,7 @@ struct ValueTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         Component* found = detail::FindComponentByType(*o, typeid(C), [](Component* candidate) {
             return dynamic_cast<C*>(candidate) != nullptr;
         });
-        if (found == nullptr) return "object " + DescribeJson(j) + " has no component of the referenced type";
+        if (found == nullptr) return Error{"object " + DescribeJson(j) + " has no component of the referenced type"};
         out = static_cast<C*>(found);
         return {};
     }
@@ -252,20 +251,20 @@ struct ValueTraits<std::vector<T>> {
         for (const auto& item : v) out.push_back(ValueTraits<T>::ToJson(item));
         return out;
     }
-    static std::string FromJson(const Json& j, std::vector<T>& out, const ValueContext& ctx) {
-        if (!j.is_array()) return "expected a list, got " + DescribeJson(j);
+    static Status FromJson(const Json& j, std::vector<T>& out, const ValueContext& ctx) {
+        if (!j.is_array()) return Error{"expected a list, got " + DescribeJson(j)};
         if (j.size() > kMaxFieldListLength)
-            return "a list of at most " + std::to_string(kMaxFieldListLength) + " entries, got " +
-                   std::to_string(j.size());
+            return Error{"a list of at most " + std::to_string(kMaxFieldListLength) + " entries, got " +
+                         std::to_string(j.size())};
         std::vector<T> items(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             using detail::IndexedError;
             if constexpr (std::is_same_v<T, bool>) {
                 bool b = false;
-                if (auto err = ValueTraits<bool>::FromJson(j[i], b, ctx); !err.empty()) return IndexedError(i, err);
+                if (auto err = ValueTraits<bool>::FromJson(j[i], b, ctx); !err) return IndexedError(i, err);
                 items[i] = b;
             } else {
-                if (auto err = ValueTraits<T>::FromJson(j[i], items[i], ctx); !err.empty()) return IndexedError(i, err);
+                if (auto err = ValueTraits<T>::FromJson(j[i], items[i], ctx); !err) return IndexedError(i, err);
             }
         }
         out = std::move(items);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Value.h"
@@ -48,8 +49,8 @@ public:
     bool OverlapPoint(Vec2 worldPoint) const;
 
     // Emits the convex pieces of the shape in the space that `toSpace` maps the object's space into.
-    // Returns "" or what is wrong with the shape.
-    virtual std::string BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const = 0;
+    // Fails saying what is wrong with the shape.
+    virtual Status BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const = 0;
 
 protected:
     void OnEnable() override;
@@ -88,7 +89,7 @@ public:
     ColliderKind kind() const override { return ColliderKind::Polygon; }
     const std::vector<Path2D>& paths() const { return paths_; }
     void SetPaths(std::vector<Path2D> paths);
-    std::string BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
+    Status BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
 
 private:
     std::vector<Path2D> paths_{Path2D{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}}};
@@ -99,7 +100,7 @@ public:
     ColliderKind kind() const override { return ColliderKind::Box; }
     Vec2 size() const { return size_; }
     void SetSize(Vec2 size);
-    std::string BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
+    Status BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
 
 private:
     Vec2 size_{1, 1};
@@ -110,7 +111,7 @@ public:
     ColliderKind kind() const override { return ColliderKind::Circle; }
     float radius() const { return radius_; }
     void SetRadius(float radius);
-    std::string BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
+    Status BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
 
 private:
     float radius_ = 0.5f;
@@ -131,7 +132,7 @@ public:
     void SetSize(Vec2 size);
     CapsuleDirection direction() const { return direction_; }
     void SetDirection(CapsuleDirection direction);
-    std::string BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
+    Status BuildShapes(const Affine& toSpace, detail::ShapeSink& out) const override;
 
 private:
     Vec2 size_{0.5f, 1};
@@ -145,7 +146,7 @@ template <>
 struct ValueTraits<Path2D> {
     static constexpr const char* Name() { return "path"; }
     static Json ToJson(const Path2D& p);
-    static std::string FromJson(const Json& j, Path2D& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, Path2D& out, const ValueContext& ctx);
     static void Remap(Path2D&, const CloneMap&) {}
 };
 

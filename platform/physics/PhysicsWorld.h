@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
@@ -66,12 +67,8 @@ private:
     std::unique_ptr<detail::WorldImpl> impl_;
 };
 
-// Registers Rigidbody2D, the colliders and DistanceJoint2D with their fields, and the console state
-// keys "body" and "colliders". Safe to call more than once.
-void RegisterPhysicsTypes();
-
 // Checks every collider and body of a loaded scene: degenerate shapes and bodies scaled to zero.
-// Returns "" or one line per problem, each with the object path.
-[[nodiscard]] std::string ValidatePhysics(const Scene& scene);
+// Fails with one line per problem, each with the object path.
+[[nodiscard]] Status ValidatePhysics(const Scene& scene);
 
 }  // namespace qb

@@ -119,7 +119,7 @@ struct ValueTraits<BodyConstraints> {
     static constexpr const char* Name() { return "constraints"; }
     // A list of "freezePositionX", "freezePositionY", "freezeRotation".
     static Json ToJson(const BodyConstraints& c);
-    static std::string FromJson(const Json& j, BodyConstraints& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, BodyConstraints& out, const ValueContext& ctx);
     static void Remap(BodyConstraints&, const CloneMap&) {}
 };
 

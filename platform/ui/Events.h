@@ -67,7 +67,7 @@ template <>
 struct ValueTraits<OpBinding> {
     static constexpr const char* Name() { return "operation binding"; }
     static Json ToJson(const OpBinding& b);
-    static std::string FromJson(const Json& j, OpBinding& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, OpBinding& out, const ValueContext& ctx);
     static void Remap(OpBinding& b, const CloneMap& map) { b.target = map.Map(b.target); }
 };
 

@@ -22,7 +22,7 @@ template <>
 struct ValueTraits<RectOffset> {
     static constexpr const char* Name() { return "rect offset"; }
     static Json ToJson(const RectOffset& r) { return Json::array({r.left, r.right, r.top, r.bottom}); }
-    static std::string FromJson(const Json& j, RectOffset& out, const ValueContext& ctx);
+    static Status FromJson(const Json& j, RectOffset& out, const ValueContext& ctx);
     static void Remap(RectOffset&, const CloneMap&) {}
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The user-interface module as the app wires it:
 //
-//   RegisterCoreTypes(); RegisterGfxTypes(); RegisterUiTypes();
+//   RegisterUiTypes();                                     // platform/ui/Types.h
 //   Resources resources("assets/Resources");
 //   auto target = OffscreenTarget::Create(1080, 1920);     // or Window::Open(...)
 //   Renderer renderer(*target, resources);
@@ -25,10 +25,6 @@ namespace qb {
 class Engine;
 class GameObject;
 class Renderer;
-
-// Registers Image, Text, Button, Slider, ScrollRect, RectMask2D, HorizontalLayoutGroup,
-// ContentSizeFitter and LayoutElement with their fields, and the console state keys.
-void RegisterUiTypes();
 
 class UiRuntime {
 public:

@@ -6,6 +6,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/SceneLoader.h"
 #include "tests/support/Recorder.h"
+#include "platform/core/Types.h"
 
 namespace qb::test {
 namespace {
@@ -29,8 +30,8 @@ protected:
         RegisterRecorder();
         Registry::Get().Add<PointerProbe>("PointerProbe");
         SceneLoadResult r = LoadSceneFile(engine, std::string(QB_TEST_DATA) + "/fixture/scenes/Console.json");
-        ASSERT_TRUE(r) << r.error;
-        engine.SetScene(std::move(r.scene));
+        ASSERT_TRUE(r) << r.ErrorText();
+        engine.SetScene(std::move(r).Value());
         GameObject& holder = engine.scene().CreateObject("Holder");
         recorder = &holder.AddComponent<Recorder>();
         recorder->label = "rec";

@@ -4,12 +4,13 @@
 #include "layout/ConstraintDevice.h"
 #include "layout/ConstraintFitter.h"
 #include "layout/ConstraintsAlignment.h"
-#include "layout/RegisterLayout.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "layout/Types.h"
+#include "platform/core/Types.h"
 
 namespace qb {
 namespace {

@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "layout/DocumentFile.h"
-#include "layout/RegisterLayout.h"
 #include "platform/core/Canvas.h"
 #include "layout/SizeFitter.h"
 #include "layout/TextSizeFitter.h"
@@ -16,6 +15,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "tests/support/GameScenario.h"
+#include "layout/Types.h"
+#include "platform/core/Types.h"
 
 namespace qb::test {
 namespace {

@@ -7,13 +7,14 @@
 #include <sstream>
 
 #include "layout/MeshSizeFitter.h"
-#include "layout/RegisterLayout.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "tests/support/TempFolder.h"
+#include "layout/Types.h"
+#include "platform/core/Types.h"
 
 namespace qb {
 namespace {

@@ -2,10 +2,10 @@
 // order, and a tap opening the link under it and nothing else.
 #include <gtest/gtest.h>
 
-#include "layout/RegisterLayout.h"
 #include "layout/TextHyperlinks.h"
 #include "platform/os/Browser.h"
 #include "tests/platform/ui/UiScene.h"
+#include "layout/Types.h"
 
 namespace qb {
 namespace {

@@ -43,9 +43,9 @@ protected:
         start.options.seed = 7;
         start.options.probeUrl = "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/";
         if (prepare) prepare(start.options, start.folders);
-        std::string error;
-        session = StartHeadless(start, error);
-        if (session == nullptr) Stop("the game did not start on " + scene + ": " + error);
+        Result<std::unique_ptr<Session>> started = StartHeadless(start);
+        if (!started) Stop("the game did not start on " + scene + ": " + started.ErrorText());
+        session = std::move(started).Value();
         console = std::make_unique<Console>(
             session->engine(), [this] { session->RunFrame(); }, out);
         session->AddConsoleCommands(*console);
@@ -57,8 +57,7 @@ protected:
         std::string line;
         while (std::getline(lines, line)) {
             const std::size_t before = out.str().size();
-            const std::string error = console->RunLine(line);
-            if (!error.empty()) Stop(line + ": " + error);
+            if (const Status ran = console->RunLine(line); !ran) Stop(line + ": " + ran.ErrorText());
             const std::string said = out.str().substr(before);
             if (said.find("FAIL") != std::string::npos) Stop(line + ": " + said);
         }
@@ -93,7 +92,7 @@ protected:
     Rigidbody2D& body() { return ComponentAt<Rigidbody2D>("Field/StandartSkins/Player0"); }
     Score& score() { return ComponentAt<Score>("Field/Score"); }
     bool Shown(const std::string& path) { return Object(path).activeInHierarchy(); }
-    void ReloadScene() { ASSERT_EQ(session->scenes().LoadScene("SampleScene"), ""); }
+    void ReloadScene() { ASSERT_EQ(session->scenes().LoadScene("SampleScene").ErrorText(), ""); }
 
     // Holds prize `winIndex` for the next hour of the game's clock, as a win leaves it; the clock is
     // fixed first when it still follows the real one.

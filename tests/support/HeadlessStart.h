@@ -32,15 +32,14 @@ inline HeadlessStart HeadlessStartIn(const std::string& folder) {
     return start;
 }
 
-// Makes the data and cache folders and starts a session on them; on failure `error` says why the game
-// does not run (as the program would print it) and the session is null.
-inline std::unique_ptr<Session> StartHeadless(const HeadlessStart& start, std::string& error) {
+// Makes the data and cache folders and starts a session on them, or says why the game does not run
+// (as the program would print it).
+inline Result<std::unique_ptr<Session>> StartHeadless(const HeadlessStart& start) {
     std::error_code ignored;
     std::filesystem::create_directories(start.folders.data, ignored);
     std::filesystem::create_directories(start.folders.cache, ignored);
     auto session = std::make_unique<Session>(start.options, start.folders);
-    error = session->Start();
-    if (!error.empty()) session.reset();
+    if (const Status started = session->Start(); !started) return started.GetError();
     return session;
 }
 

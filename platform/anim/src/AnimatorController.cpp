@@ -26,7 +26,7 @@ constexpr PropertyName kProperties[] = {
 };
 
 // A number within the range of a float (no conversion of a value that has none).
-std::string Number(const Json& j, float& out) { return ValueTraits<float>::FromJson(j, out, {}); }
+std::string Number(const Json& j, float& out) { return ValueTraits<float>::FromJson(j, out, {}).ErrorText(); }
 
 // Optional members: absent keeps `out`; a value of the wrong kind is an error (never an exception).
 std::string Opt(const Json& o, const char* key, std::string& out) {
@@ -267,8 +267,7 @@ Json ValueTraits<AnimatorControllerRef>::ToJson(const AnimatorControllerRef& r) 
     return Json{{"inline", r.controller->name}};
 }
 
-std::string ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, AnimatorControllerRef& out,
-                                                         const ValueContext& ctx) {
+Status ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, AnimatorControllerRef& out, const ValueContext& ctx) {
     std::string error;
     if (j.is_null()) {
         out = {};
@@ -276,16 +275,17 @@ std::string ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, Animator
     }
     if (j.is_object()) {
         auto c = ParseAnimatorController(j, error);
-        if (c == nullptr) return error;
+        if (c == nullptr) return Error{error};
         out = {std::string(), std::move(c)};
         return {};
     }
-    if (!j.is_string()) return "expected a controller name or an inline controller object, got " + DescribeJson(j);
+    if (!j.is_string())
+        return Error{"expected a controller name or an inline controller object, got " + DescribeJson(j)};
     AnimatorControllerLibrary* library =
         ctx.owner != nullptr ? ctx.owner->scene().engine().Service<AnimatorControllerLibrary>() : nullptr;
-    if (library == nullptr) return "no controller library to read \"" + j.get<std::string>() + "\" from";
+    if (library == nullptr) return Error{"no controller library to read \"" + j.get<std::string>() + "\" from"};
     auto c = library->Load(j.get<std::string>(), error);
-    if (c == nullptr) return error;
+    if (c == nullptr) return Error{error};
     out = {j.get<std::string>(), std::move(c)};
     return {};
 }

@@ -152,17 +152,19 @@ Json ValueTraits<ParticleMaterial>::ToJson(const ParticleMaterial& m) {
     return {{"mainTexture", m.mainTexture}, {"color", ValueTraits<Color>::ToJson(m.color)}};
 }
 
-std::string ValueTraits<ParticleMaterial>::FromJson(const Json& j, ParticleMaterial& out, const ValueContext& ctx) {
-    if (!j.is_object()) return "expected {\"mainTexture\": path, \"color\": [r, g, b, a]}, got " + DescribeJson(j);
+Status ValueTraits<ParticleMaterial>::FromJson(const Json& j, ParticleMaterial& out, const ValueContext& ctx) {
+    if (!j.is_object())
+        return Error{"expected {\"mainTexture\": path, \"color\": [r, g, b, a]}, got " + DescribeJson(j)};
     ParticleMaterial m = out;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "mainTexture") {
-            if (auto err = ValueTraits<std::string>::FromJson(*it, m.mainTexture, ctx); !err.empty())
-                return "mainTexture: " + err;
+            if (auto err = ValueTraits<std::string>::FromJson(*it, m.mainTexture, ctx); !err)
+                return Error{"mainTexture: " + err.ErrorText()};
         } else if (it.key() == "color") {
-            if (auto err = ValueTraits<Color>::FromJson(*it, m.color, ctx); !err.empty()) return "color: " + err;
+            if (auto err = ValueTraits<Color>::FromJson(*it, m.color, ctx); !err)
+                return Error{"color: " + err.ErrorText()};
         } else {
-            return "unknown material key \"" + it.key() + "\"";
+            return Error{"unknown material key \"" + it.key() + "\""};
         }
     }
     out = m;
@@ -173,15 +175,15 @@ Json ValueTraits<ParticleMaterial*>::ToJson(const ParticleMaterial* m) {
     return m != nullptr ? ValueTraits<ParticleMaterial>::ToJson(*m) : Json(nullptr);
 }
 
-std::string ValueTraits<ParticleMaterial*>::FromJson(const Json& j, ParticleMaterial*& out, const ValueContext& ctx) {
+Status ValueTraits<ParticleMaterial*>::FromJson(const Json& j, ParticleMaterial*& out, const ValueContext& ctx) {
     GameObject* o = nullptr;
-    if (auto err = detail::ResolveObject(j, ctx, o); !err.empty()) return err;
+    if (auto err = detail::ResolveObject(j, ctx, o); !err) return err;
     if (o == nullptr) {
         out = nullptr;
         return {};
     }
     auto* system = o->GetComponent<ParticleSystem>();
-    if (system == nullptr) return "object " + DescribeJson(j) + " has no particle system";
+    if (system == nullptr) return Error{"object " + DescribeJson(j) + " has no particle system"};
     out = &system->material;
     return {};
 }

@@ -58,13 +58,13 @@ public:
         if (!data_.is_object()) return Fail("", "the file must hold a JSON object");
         for (auto it = data_.begin(); it != data_.end(); ++it) {
             if (it.key() != "settings" && it.key() != "templates" && it.key() != "objects" && it.key() != "name")
-                Error("", "unknown top-level key \"" + it.key() + "\"");
+                Report("", "unknown top-level key \"" + it.key() + "\"");
         }
         if (data_.contains("settings")) {
-            if (!data_["settings"].is_object()) Error("", "settings must be an object");
+            if (!data_["settings"].is_object()) Report("", "settings must be an object");
             else scene_->settings() = data_["settings"];
         }
-        if (data_.contains("templates") && !data_["templates"].is_object()) Error("", "templates must be an object");
+        if (data_.contains("templates") && !data_["templates"].is_object()) Report("", "templates must be an object");
         if (!data_.contains("objects") || !data_["objects"].is_array()) return Fail("", "objects must be a list");
         std::size_t index = 0;
         for (const auto& o : data_["objects"]) BuildObject(o, nullptr, index++, 0);
@@ -72,15 +72,10 @@ public:
         const PathResolver resolver(*scene_);
         for (const PendingField& p : pending_) {
             const ValueContext ctx{&resolver, &p.component->gameObject()};
-            if (auto err = p.field->set(*p.component, p.value, ctx); !err.empty()) Error(p.where, err);
+            if (auto err = p.field->set(*p.component, p.value, ctx); !err) Report(p.where, err.ErrorText());
         }
-        SceneLoadResult result;
-        if (!errors_.empty()) {
-            result.error = errors_;
-            return result;
-        }
-        result.scene = std::move(scene_);
-        return result;
+        if (!errors_.empty()) return Error{errors_};
+        return std::move(scene_);
     }
 
 private:
@@ -90,15 +85,13 @@ private:
         return dot == std::string::npos ? base : base.substr(0, dot);
     }
 
-    void Error(const std::string& where, const std::string& message) {
+    void Report(const std::string& where, const std::string& message) {
         if (!errors_.empty()) errors_ += "\n";
         errors_ += file_ + ": " + (where.empty() ? "" : where + ": ") + message;
     }
     SceneLoadResult Fail(const std::string& where, const std::string& message) {
-        Error(where, message);
-        SceneLoadResult r;
-        r.error = errors_;
-        return r;
+        Report(where, message);
+        return Error{errors_};
     }
 
     // Resolves "template" recursively and applies the instance's own keys over it.
@@ -108,14 +101,14 @@ private:
             return true;
         }
         if (depth > 16) {
-            Error(where, "templates nest too deeply (a template that uses itself?)");
+            Report(where, "templates nest too deeply (a template that uses itself?)");
             return false;
         }
         const json& name = in["template"];
         const json* templates = data_.contains("templates") ? &data_["templates"] : nullptr;
         if (!name.is_string() || templates == nullptr || !templates->is_object() ||
             !templates->contains(name.get<std::string>())) {
-            Error(where, "unknown template " + DescribeJson(name));
+            Report(where, "unknown template " + DescribeJson(name));
             return false;
         }
         if (!Expand((*templates)[name.get<std::string>()], out, where, depth + 1)) return false;
@@ -136,8 +129,8 @@ private:
     }
 
     bool ReadVec(const json& j, const std::string& where, const char* key, Vec3& out) {
-        if (auto err = ValueTraits<Vec3>::FromJson(j, out, {}); !err.empty()) {
-            Error(where, std::string(key) + ": " + err);
+        if (auto err = ValueTraits<Vec3>::FromJson(j, out, {}); !err) {
+            Report(where, std::string(key) + ": " + err.ErrorText());
             return false;
         }
         return true;
@@ -147,24 +140,24 @@ private:
         const std::string parentPath = parent == nullptr ? std::string() : parent->Path() + "/";
         std::string where = parentPath + "[" + std::to_string(index) + "]";
         if (depth >= kMaxSceneDepth) {
-            Error(where, "objects nest more than " + std::to_string(kMaxSceneDepth) + " deep");
+            Report(where, "objects nest more than " + std::to_string(kMaxSceneDepth) + " deep");
             return;
         }
         if (objectCount_ >= kMaxSceneObjects) {
             // Said once: templates that copy templates can ask for millions of objects.
             if (objectCount_++ == kMaxSceneObjects)
-                Error(where, "more than " + std::to_string(kMaxSceneObjects) + " objects");
+                Report(where, "more than " + std::to_string(kMaxSceneObjects) + " objects");
             return;
         }
         ++objectCount_;
         if (!raw.is_object()) {
-            Error(where, "an object must be a JSON object");
+            Report(where, "an object must be a JSON object");
             return;
         }
         json o;
         if (!Expand(raw, o, where, 0)) return;
         if (!o.contains("name") || !o["name"].is_string()) {
-            Error(where, "every object needs a \"name\" string");
+            Report(where, "every object needs a \"name\" string");
             return;
         }
         const std::string name = o["name"].get<std::string>();
@@ -174,31 +167,31 @@ private:
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
-            if (!known) Error(where, "unknown key \"" + it.key() + "\"");
+            if (!known) Report(where, "unknown key \"" + it.key() + "\"");
         }
         const bool rect = o.contains("rect");
         GameObject& object = scene_->CreateObject(name, parent, rect);
         if (o.contains("tag")) {
             if (o["tag"].is_string()) object.SetTag(o["tag"].get<std::string>());
-            else Error(where, "tag: expected a string");
+            else Report(where, "tag: expected a string");
         }
         ApplyTransform(o, object, where);
         if (o.contains("components")) {
-            if (!o["components"].is_array()) Error(where, "components must be a list");
+            if (!o["components"].is_array()) Report(where, "components must be a list");
             else
                 for (const auto& c : o["components"]) BuildComponent(c, object, where);
         }
         if (o.contains("set")) ApplySets(o["set"], object, where);
         if (o.contains("children")) {
             if (!o["children"].is_array()) {
-                Error(where, "children must be a list");
+                Report(where, "children must be a list");
             } else {
                 std::size_t i = 0;
                 for (const auto& c : o["children"]) BuildObject(c, &object, i++, depth + 1);
             }
         }
         if (o.contains("active")) {
-            if (!o["active"].is_boolean()) Error(where, "active: expected true or false");
+            if (!o["active"].is_boolean()) Report(where, "active: expected true or false");
             else if (!o["active"].get<bool>()) object.SetActive(false);
         }
     }
@@ -208,21 +201,21 @@ private:
         if (RectTransform* r = object.rectTransform()) {
             const json& rj = o["rect"];
             if (!rj.is_object()) {
-                Error(where, "rect must be an object");
+                Report(where, "rect must be an object");
                 return;
             }
             for (auto it = rj.begin(); it != rj.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "z") {
                     float z = 0;
-                    if (auto err = ValueTraits<float>::FromJson(it.value(), z, {}); !err.empty())
-                        Error(where, "rect.z: " + err);
+                    if (auto err = ValueTraits<float>::FromJson(it.value(), z, {}); !err)
+                        Report(where, "rect.z: " + err.ErrorText());
                     else r->SetLocalPosition({r->localPosition().xy(), z});
                     continue;
                 }
                 Vec2 v;
-                if (auto err = ValueTraits<Vec2>::FromJson(it.value(), v, {}); !err.empty()) {
-                    Error(where, "rect." + key + ": " + err);
+                if (auto err = ValueTraits<Vec2>::FromJson(it.value(), v, {}); !err) {
+                    Report(where, "rect." + key + ": " + err.ErrorText());
                     continue;
                 }
                 if (key == "anchorMin") r->SetAnchorMin(v);
@@ -230,32 +223,31 @@ private:
                 else if (key == "pivot") r->SetPivot(v);
                 else if (key == "anchoredPosition") r->SetAnchoredPosition(v);
                 else if (key == "sizeDelta") r->SetSizeDelta(v);
-                else Error(where, "rect: unknown key \"" + key + "\"");
+                else Report(where, "rect: unknown key \"" + key + "\"");
             }
             if (o.contains("position"))
-                Error(where, "position: a rectangle transform is placed by rect.anchoredPosition");
+                Report(where, "position: a rectangle transform is placed by rect.anchoredPosition");
         } else if (o.contains("position")) {
             Vec3 p;
             if (ReadVec(o["position"], where, "position", p)) t.SetLocalPosition(p);
         }
         if (o.contains("rotation")) {
             float degrees = 0;
-            if (auto err = ValueTraits<float>::FromJson(o["rotation"], degrees, {}); !err.empty())
-                Error(where, "rotation: expected degrees: " + err);
+            if (auto err = ValueTraits<float>::FromJson(o["rotation"], degrees, {}); !err)
+                Report(where, "rotation: expected degrees: " + err.ErrorText());
             else t.SetLocalRotation(degrees);
         }
         if (o.contains("scale")) {
             Vec3 s{1, 1, 1};
             if (o["scale"].is_number()) {
                 float f = 1;
-                if (auto err = ValueTraits<float>::FromJson(o["scale"], f, {}); !err.empty())
-                    Error(where, "scale: " + err);
+                if (auto err = ValueTraits<float>::FromJson(o["scale"], f, {}); !err)
+                    Report(where, "scale: " + err.ErrorText());
                 else t.SetLocalScale({f, f, f});
             } else if (o["scale"].is_array() && o["scale"].size() == 2) {
                 Vec2 v;
-                if (auto err = ValueTraits<Vec2>::FromJson(o["scale"], v, {}); err.empty())
-                    t.SetLocalScale({v.x, v.y, 1});
-                else Error(where, "scale: " + err);
+                if (auto err = ValueTraits<Vec2>::FromJson(o["scale"], v, {}); err) t.SetLocalScale({v.x, v.y, 1});
+                else Report(where, "scale: " + err.ErrorText());
             } else if (ReadVec(o["scale"], where, "scale", s)) {
                 t.SetLocalScale(s);
             }
@@ -264,26 +256,26 @@ private:
 
     void BuildComponent(const json& c, GameObject& object, const std::string& where) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            Error(where, "a component needs a \"type\" string");
+            Report(where, "a component needs a \"type\" string");
             return;
         }
         const std::string typeName = c["type"].get<std::string>();
         const TypeInfo* type = Registry::Get().Find(typeName);
         if (type == nullptr) {
-            Error(where, "unknown component type \"" + typeName + "\"");
+            Report(where, "unknown component type \"" + typeName + "\"");
             return;
         }
         Component& component = object.AddComponentDeferred(*type);
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type") continue;
             if (it.key() == "enabled") {
-                if (!it.value().is_boolean()) Error(where, typeName + ".enabled: expected true or false");
+                if (!it.value().is_boolean()) Report(where, typeName + ".enabled: expected true or false");
                 else component.SetEnabled(it.value().get<bool>());
                 continue;
             }
             const FieldInfo* field = type->FindField(it.key());
             if (field == nullptr) {
-                Error(where, typeName + "." + it.key() + ": unknown field");
+                Report(where, typeName + "." + it.key() + ": unknown field");
                 continue;
             }
             pending_.push_back({&component, field, it.value(), where + ": " + typeName + "." + it.key()});
@@ -293,14 +285,14 @@ private:
     // "set": { "Type.field": value } patches a component that the object (usually from a template) has.
     void ApplySets(const json& sets, GameObject& object, const std::string& where) {
         if (!sets.is_object()) {
-            Error(where, "set must be an object");
+            Report(where, "set must be an object");
             return;
         }
         for (auto it = sets.begin(); it != sets.end(); ++it) {
             const std::string& key = it.key();
             const auto dot = key.find('.');
             if (dot == std::string::npos) {
-                Error(where, "set: \"" + key + "\" must be Type.field");
+                Report(where, "set: \"" + key + "\" must be Type.field");
                 continue;
             }
             const std::string typeName = key.substr(0, dot), fieldName = key.substr(dot + 1);
@@ -309,7 +301,7 @@ private:
                 if (comp->type() != nullptr && comp->type()->name == typeName) target = comp.get();
             }
             if (target == nullptr) {
-                Error(where, "set: the object has no " + typeName + " component");
+                Report(where, "set: the object has no " + typeName + " component");
                 continue;
             }
             if (fieldName == "enabled" && it.value().is_boolean()) {
@@ -318,7 +310,7 @@ private:
             }
             const FieldInfo* field = target->type()->FindField(fieldName);
             if (field == nullptr) {
-                Error(where, key + ": unknown field");
+                Report(where, key + ": unknown field");
                 continue;
             }
             // A later entry for the same field wins over the component's own value.
@@ -336,15 +328,14 @@ private:
 
 }  // namespace
 
-std::string ReadSceneJson(const std::string& path, nlohmann::json& out) {
+Result<nlohmann::json> ReadSceneJson(const std::string& path) {
     auto text = ReadText(path);
-    if (!text) return path + ": cannot read the scene file: " + text.ErrorText();
+    if (!text) return Error{path + ": cannot read the scene file: " + text.ErrorText()};
     try {
-        out = nlohmann::json::parse(text.Value());
+        return nlohmann::json::parse(text.Value());
     } catch (const nlohmann::json::parse_error& e) {
-        return path + ": not valid JSON: " + e.what();
+        return Error{path + ": not valid JSON: " + e.what()};
     }
-    return {};
 }
 
 SceneLoadResult BuildScene(Engine& engine, const std::string& file, const nlohmann::json& data) {
@@ -352,13 +343,9 @@ SceneLoadResult BuildScene(Engine& engine, const std::string& file, const nlohma
 }
 
 SceneLoadResult LoadSceneFile(Engine& engine, const std::string& path) {
-    nlohmann::json data;
-    if (auto err = ReadSceneJson(path, data); !err.empty()) {
-        SceneLoadResult r;
-        r.error = err;
-        return r;
-    }
-    return BuildScene(engine, path, data);
+    auto data = ReadSceneJson(path);
+    if (!data) return data.GetError();
+    return BuildScene(engine, path, data.Value());
 }
 
 }  // namespace qb

@@ -12,10 +12,10 @@ namespace qb {
 SceneManager::SceneManager(Engine& engine, std::string scenesFolder)
     : engine_(&engine), folder_(std::move(scenesFolder)) {}
 
-std::string SceneManager::LoadScene(const std::string& name) {
+Status SceneManager::LoadScene(const std::string& name) {
     SceneLoadResult result = LoadSceneFile(*engine_, PathOf(name));
-    if (!result) return result.error;
-    engine_->SetScene(std::move(result.scene));
+    if (!result) return result.GetError();
+    engine_->SetScene(std::move(result).Value());
     return {};
 }
 
@@ -23,11 +23,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = name;
     op->path_ = PathOf(name);
-    op->parsing_ = RunInBackground([path = op->path_] {
-        nlohmann::json data;
-        std::string error = ReadSceneJson(path, data);
-        return std::make_pair(std::move(error), std::move(data));
-    });
+    op->parsing_ = RunInBackground([path = op->path_] { return ReadSceneJson(path); });
     op->progress_ = 0.1f;
     loads_.push_back(op);
     return op;
@@ -49,18 +45,19 @@ void SceneManager::Poll(SceneLoadOperation& op) {
     if (op.parsing_.valid()) {
         if (waitForLoads_) op.parsing_.wait();
         if (op.parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        auto [error, data] = op.parsing_.get();
-        if (error.empty()) {
+        Result<nlohmann::json> data = op.parsing_.get();
+        Status loaded = data ? Status{} : Status{data.GetError()};
+        if (data) {
             op.progress_ = 0.5f;
-            SceneLoadResult built = BuildScene(*engine_, op.path_, data);
-            error = built.error;
-            op.built_ = std::move(built.scene);
+            SceneLoadResult built = BuildScene(*engine_, op.path_, data.Value());
+            if (built) op.built_ = std::move(built).Value();
+            else loaded = built.GetError();
         }
-        if (!error.empty()) {
-            Log("scene " + op.name_ + " failed to load: " + error);
-            op.error_ = error;
+        if (!loaded) {
+            Log("scene " + op.name_ + " failed to load: " + loaded.ErrorText());
+            op.status_ = loaded;
             op.failed_ = true;
-            if (failure_.empty()) failure_ = error;
+            if (failure_) failure_ = loaded;
             return;
         }
         op.progress_ = 0.9f;

@@ -17,46 +17,47 @@ std::string DescribeJson(const Json& j) {
 
 namespace detail {
 
-std::string ReadNumber(const Json& j, double& out) {
-    if (!j.is_number()) return "expected a number, got " + DescribeJson(j);
+Status ReadNumber(const Json& j, double& out) {
+    if (!j.is_number()) return Error{"expected a number, got " + DescribeJson(j)};
     out = j.get<double>();
-    if (!std::isfinite(out)) return "expected a finite number";
+    if (!std::isfinite(out)) return Error{"expected a finite number"};
     return {};
 }
 
 namespace {
-std::string ReadFloat(const Json& j, float& out) {
+Status ReadFloat(const Json& j, float& out) {
     double d = 0;
-    if (auto err = ReadNumber(j, d); !err.empty()) return err;
+    if (auto err = ReadNumber(j, d); !err) return err;
     if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        return "expected a number within the range of a float, got " + DescribeJson(j);
+        return Error{"expected a number within the range of a float, got " + DescribeJson(j)};
     out = static_cast<float>(d);
     return {};
 }
 }  // namespace
 
-std::string ReadInt32(const Json& j, std::int32_t& out) {
+Status ReadInt32(const Json& j, std::int32_t& out) {
     double d = 0;
-    if (auto err = ReadNumber(j, d); !err.empty()) return err;
+    if (auto err = ReadNumber(j, d); !err) return err;
     if (d < -2147483648.0 || d > 2147483647.0 || std::trunc(d) != d)
-        return "expected a 32-bit integer, got " + DescribeJson(j);
+        return Error{"expected a 32-bit integer, got " + DescribeJson(j)};
     out = static_cast<std::int32_t>(d);
     return {};
 }
 
-std::string ReadFloats(const Json& j, float* out, std::size_t count, const char* what) {
+Status ReadFloats(const Json& j, float* out, std::size_t count, const char* what) {
     if (count == 0) return ReadFloat(j, *out);
-    if (!j.is_array() || j.size() != count) return std::string("expected ") + what + ", got " + DescribeJson(j);
+    if (!j.is_array() || j.size() != count) return Error{std::string("expected ") + what + ", got " + DescribeJson(j)};
     for (std::size_t i = 0; i < count; ++i) {
-        if (auto err = ReadFloat(j[i], out[i]); !err.empty()) return std::string("expected ") + what + ": " + err;
+        if (auto err = ReadFloat(j[i], out[i]); !err)
+            return Error{std::string("expected ") + what + ": " + err.ErrorText()};
     }
     return {};
 }
 
-std::string CheckRange(const Json& j, double min, double max) {
+Status CheckRange(const Json& j, double min, double max) {
     if (j.is_array()) {
         for (const Json& item : j) {
-            if (auto err = CheckRange(item, min, max); !err.empty()) return err;
+            if (auto err = CheckRange(item, min, max); !err) return err;
         }
         return {};
     }
@@ -66,26 +67,26 @@ std::string CheckRange(const Json& j, double min, double max) {
     const auto bound = [](double v) {
         return std::trunc(v) == v && std::fabs(v) < 1e15 ? std::to_string(static_cast<std::int64_t>(v)) : DescribeJson(v);
     };
-    return "expected a value from " + bound(min) + " to " + bound(max) + ", got " + DescribeJson(j);
+    return Error{"expected a value from " + bound(min) + " to " + bound(max) + ", got " + DescribeJson(j)};
 }
 
-std::string IndexedError(std::size_t index, const std::string& error) {
+Error IndexedError(std::size_t index, const Status& error) {
     std::string out = "[";
-    out.append(std::to_string(index)).append("]: ").append(error);
-    return out;
+    out.append(std::to_string(index)).append("]: ").append(error.ErrorText());
+    return Error{out};
 }
 
 std::string ObjectPath(const GameObject* o) { return o == nullptr ? std::string() : o->Path(); }
 
-std::string ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out) {
+Status ResolveObject(const Json& j, const ValueContext& ctx, GameObject*& out) {
     if (j.is_null()) {
         out = nullptr;
         return {};
     }
-    if (!j.is_string()) return "expected an object path or null, got " + DescribeJson(j);
-    if (ctx.resolver == nullptr || ctx.owner == nullptr) return "references cannot be set here";
+    if (!j.is_string()) return Error{"expected an object path or null, got " + DescribeJson(j)};
+    if (ctx.resolver == nullptr || ctx.owner == nullptr) return Error{"references cannot be set here"};
     GameObject* found = ctx.resolver->Resolve(j.get<std::string>(), *ctx.owner);
-    if (found == nullptr) return "dangling reference: no object at " + DescribeJson(j);
+    if (found == nullptr) return Error{"dangling reference: no object at " + DescribeJson(j)};
     out = found;
     return {};
 }
@@ -99,11 +100,11 @@ Component* FindComponentByType(GameObject& o, const std::type_info&, bool (*matc
 
 }  // namespace detail
 
-std::string ValueTraits<Vec3>::FromJson(const Json& j, Vec3& out, const ValueContext&) {
+Status ValueTraits<Vec3>::FromJson(const Json& j, Vec3& out, const ValueContext&) {
     float f[3] = {0, 0, 0};
     if (j.is_array() && j.size() == 2) {
-        if (auto err = detail::ReadFloats(j, f, 2, "[x, y] or [x, y, z]"); !err.empty()) return err;
-    } else if (auto err = detail::ReadFloats(j, f, 3, "[x, y, z]"); !err.empty()) {
+        if (auto err = detail::ReadFloats(j, f, 2, "[x, y] or [x, y, z]"); !err) return err;
+    } else if (auto err = detail::ReadFloats(j, f, 3, "[x, y, z]"); !err) {
         return err;
     }
     out = {f[0], f[1], f[2]};
@@ -112,17 +113,17 @@ std::string ValueTraits<Vec3>::FromJson(const Json& j, Vec3& out, const ValueCon
 
 namespace {
 // Colours come as [r, g, b] or [r, g, b, a], or as "#RRGGBB" / "#RRGGBBAA".
-std::string ReadColorBytes(const Json& j, float out[4], float scale) {
+Status ReadColorBytes(const Json& j, float out[4], float scale) {
     out[3] = scale;
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-            return "expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(j);
+            return Error{"expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(j)};
         for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
             const std::string pair = s.substr(i + 1, 2);
             char* end = nullptr;
             const long v = std::strtol(pair.c_str(), &end, 16);
-            if (end != pair.c_str() + 2) return "bad hex colour " + DescribeJson(j);
+            if (end != pair.c_str() + 2) return Error{"bad hex colour " + DescribeJson(j)};
             out[i / 2] = static_cast<float>(v) / 255.0f * scale;
         }
         return {};
@@ -132,18 +133,18 @@ std::string ReadColorBytes(const Json& j, float out[4], float scale) {
 }
 }  // namespace
 
-std::string ValueTraits<Color>::FromJson(const Json& j, Color& out, const ValueContext&) {
+Status ValueTraits<Color>::FromJson(const Json& j, Color& out, const ValueContext&) {
     float f[4];
-    if (auto err = ReadColorBytes(j, f, 1.0f); !err.empty()) return err;
+    if (auto err = ReadColorBytes(j, f, 1.0f); !err) return err;
     out = {f[0], f[1], f[2], f[3]};
     return {};
 }
 
-std::string ValueTraits<Color32>::FromJson(const Json& j, Color32& out, const ValueContext&) {
+Status ValueTraits<Color32>::FromJson(const Json& j, Color32& out, const ValueContext&) {
     float f[4];
-    if (auto err = ReadColorBytes(j, f, 255.0f); !err.empty()) return err;
+    if (auto err = ReadColorBytes(j, f, 255.0f); !err) return err;
     for (float v : f) {
-        if (v < 0 || v > 255.5f) return "colour channels are 0..255, got " + DescribeJson(j);
+        if (v < 0 || v > 255.5f) return Error{"colour channels are 0..255, got " + DescribeJson(j)};
     }
     auto b = [](float v) { return static_cast<std::uint8_t>(std::lround(v)); };
     out = {b(f[0]), b(f[1]), b(f[2]), b(f[3])};

@@ -89,15 +89,15 @@ void PolygonCollider2D::SetPaths(std::vector<Path2D> paths) {
     MarkShapeDirty();
 }
 
-std::string PolygonCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
-    if (paths_.empty()) return "no path";
+Status PolygonCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
+    if (paths_.empty()) return Error{"no path"};
     Vec2 placed[256];
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         const auto& pts = paths_[i].points;
-        if (pts.size() > 256) return Prefixed(PathPrefix(i), "more than 256 points");
+        if (pts.size() > 256) return Error{Prefixed(PathPrefix(i), "more than 256 points")};
         for (std::size_t k = 0; k < pts.size(); ++k) placed[k] = Apply(m, pts[k] + offset());
-        if (auto err = out.AddOutline(placed, static_cast<int>(pts.size())); !err.empty())
-            return Prefixed(PathPrefix(i), err);
+        if (auto err = out.AddOutline(placed, static_cast<int>(pts.size())); !err)
+            return Error{Prefixed(PathPrefix(i), err.ErrorText())};
     }
     return {};
 }
@@ -108,11 +108,11 @@ void BoxCollider2D::SetSize(Vec2 size) {
     MarkShapeDirty();
 }
 
-std::string BoxCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
+Status BoxCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
     const Vec2 h = size_ / 2, o = offset();
     const Vec2 corners[4] = {Apply(m, o + Vec2{-h.x, -h.y}), Apply(m, o + Vec2{h.x, -h.y}),
                              Apply(m, o + Vec2{h.x, h.y}), Apply(m, o + Vec2{-h.x, h.y})};
-    if (auto err = out.AddOutline(corners, 4); !err.empty()) return Prefixed("box: ", err);
+    if (auto err = out.AddOutline(corners, 4); !err) return Error{Prefixed("box: ", err.ErrorText())};
     return {};
 }
 
@@ -122,7 +122,7 @@ void CircleCollider2D::SetRadius(float radius) {
     MarkShapeDirty();
 }
 
-std::string CircleCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
+Status CircleCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
     const Vec2 scale = m.AxisScale();
     return out.AddCircle(Apply(m, offset()), radius_ * std::max(scale.x, scale.y));
 }
@@ -139,7 +139,7 @@ void CapsuleCollider2D::SetDirection(CapsuleDirection direction) {
     MarkShapeDirty();
 }
 
-std::string CapsuleCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
+Status CapsuleCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& out) const {
     // Worked out in scaled units: `along` is the capsule's axis, the round ends have half its width.
     const bool vertical = direction_ == CapsuleDirection::Vertical;
     const Vec2 axisLocal = vertical ? Vec2{0, 1} : Vec2{1, 0};
@@ -147,7 +147,7 @@ std::string CapsuleCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& o
     const Vec2 along = m.ApplyVector(axisLocal), across = m.ApplyVector(acrossLocal);
     const float length = std::fabs(vertical ? size_.y : size_.x) * along.Length();
     const float width = std::fabs(vertical ? size_.x : size_.y) * across.Length();
-    if (!(length > 0) || !(width > 0)) return "capsule of zero size";
+    if (!(length > 0) || !(width > 0)) return Error{"capsule of zero size"};
     const float radius = std::min(width, length) / 2;
     const float half = length / 2 - radius;  // half of the straight part
     const Vec2 center = Apply(m, offset());
@@ -168,7 +168,7 @@ std::string CapsuleCollider2D::BuildShapes(const Affine& m, detail::ShapeSink& o
                              left - u * (r * kCos30) + v * (r * kSin30),
                              left - u * (r * kCos30) - v * (r * kSin30),
                              left - v * radius};
-    if (auto err = out.AddOutline(outline, 8); !err.empty()) return Prefixed("capsule: ", err);
+    if (auto err = out.AddOutline(outline, 8); !err) return Error{Prefixed("capsule: ", err.ErrorText())};
     return {};
 }
 
@@ -180,19 +180,19 @@ Json ValueTraits<Path2D>::ToJson(const Path2D& p) {
     return out;
 }
 
-std::string ValueTraits<Path2D>::FromJson(const Json& j, Path2D& out, const ValueContext& ctx) {
-    if (!j.is_array()) return Prefixed("expected a list of [x, y] points, got ", DescribeJson(j));
+Status ValueTraits<Path2D>::FromJson(const Json& j, Path2D& out, const ValueContext& ctx) {
+    if (!j.is_array()) return Error{Prefixed("expected a list of [x, y] points, got ", DescribeJson(j))};
     std::vector<Vec2> pts(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (auto err = ValueTraits<Vec2>::FromJson(j[i], pts[i], ctx); !err.empty())
-            return Prefixed(Prefixed("point ", std::to_string(i)), Prefixed(": ", err));
+        if (auto err = ValueTraits<Vec2>::FromJson(j[i], pts[i], ctx); !err)
+            return Error{Prefixed(Prefixed("point ", std::to_string(i)), Prefixed(": ", err.ErrorText()))};
     }
-    if (pts.size() < 3) return Prefixed("a path needs at least three points, got ", std::to_string(pts.size()));
+    if (pts.size() < 3) return Error{Prefixed("a path needs at least three points, got ", std::to_string(pts.size()))};
     for (Vec2 v : pts) {
-        if (!detail::IsFinite(v)) return "a path point is not a finite number";
+        if (!detail::IsFinite(v)) return Error{"a path point is not a finite number"};
     }
     if (std::fabs(detail::SignedArea(pts.data(), static_cast<int>(pts.size()))) < 1e-12f)
-        return "the path encloses no area";
+        return Error{"the path encloses no area"};
     out.points = std::move(pts);
     return {};
 }

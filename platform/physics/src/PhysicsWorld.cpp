@@ -173,17 +173,17 @@ void PhysicsWorld::OnSceneActivated(Engine& engine, Scene& scene) {
     const Json& s = scene.settings();
     Vec2 g = kDefaultGravity;
     if (s.contains("gravity")) {
-        if (auto err = ValueTraits<Vec2>::FromJson(s["gravity"], g, {}); !err.empty() || !detail::IsFinite(g)) {
-            Log("physics: scene " + scene.name() + ": settings.gravity: " + (err.empty() ? "not finite" : err));
+        if (auto err = ValueTraits<Vec2>::FromJson(s["gravity"], g, {}); !err || !detail::IsFinite(g)) {
+            Log("physics: scene " + scene.name() + ": settings.gravity: " + (err ? "not finite" : err.ErrorText()));
             g = kDefaultGravity;
         }
     }
     SetGravity(g);
     float step = kDefaultFixedDeltaTime;
     if (s.contains("fixedDeltaTime")) {
-        if (auto err = ValueTraits<float>::FromJson(s["fixedDeltaTime"], step, {}); !err.empty() || !(step > 0)) {
+        if (auto err = ValueTraits<float>::FromJson(s["fixedDeltaTime"], step, {}); !err || !(step > 0)) {
             Log("physics: scene " + scene.name() +
-                ": settings.fixedDeltaTime: " + (err.empty() ? "must be above zero" : err));
+                ": settings.fixedDeltaTime: " + (err ? "must be above zero" : err.ErrorText()));
             step = kDefaultFixedDeltaTime;
         }
     }

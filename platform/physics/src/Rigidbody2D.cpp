@@ -140,9 +140,9 @@ Json ValueTraits<BodyConstraints>::ToJson(const BodyConstraints& c) {
     return out;
 }
 
-std::string ValueTraits<BodyConstraints>::FromJson(const Json& j, BodyConstraints& out, const ValueContext&) {
+Status ValueTraits<BodyConstraints>::FromJson(const Json& j, BodyConstraints& out, const ValueContext&) {
     if (!j.is_array())
-        return "expected a list of freezePositionX, freezePositionY, freezeRotation, got " + DescribeJson(j);
+        return Error{"expected a list of freezePositionX, freezePositionY, freezeRotation, got " + DescribeJson(j)};
     BodyConstraints c;
     for (const Json& item : j) {
         const std::string name = item.is_string() ? item.get<std::string>() : std::string{};
@@ -153,8 +153,8 @@ std::string ValueTraits<BodyConstraints>::FromJson(const Json& j, BodyConstraint
         } else if (name == "freezeRotation") {
             c.freezeRotation = true;
         } else {
-            return "unknown constraint " + DescribeJson(item) +
-                   " (expected freezePositionX, freezePositionY or freezeRotation)";
+            return Error{"unknown constraint " + DescribeJson(item) +
+                         " (expected freezePositionX, freezePositionY or freezeRotation)"};
         }
     }
     out = c;

@@ -43,9 +43,9 @@ float SignedArea(const Vec2* p, int n) {
     return twice / 2;
 }
 
-std::string ShapeSink::AddCircle(Vec2 center, float radius) {
-    if (!IsFinite(center) || !std::isfinite(radius)) return "non-finite circle";
-    if (radius <= kWeldDistance) return "circle of zero radius";
+Status ShapeSink::AddCircle(Vec2 center, float radius) {
+    if (!IsFinite(center) || !std::isfinite(radius)) return Error{"non-finite circle"};
+    if (radius <= kWeldDistance) return Error{"circle of zero radius"};
     ConvexPiece piece;
     piece.circle = true;
     piece.center = center;
@@ -54,8 +54,8 @@ std::string ShapeSink::AddCircle(Vec2 center, float radius) {
     return {};
 }
 
-std::string ShapeSink::AddConvex(const Vec2* p, int n) {
-    if (n < 3 || n > kMaxPieceVertices) return "a piece needs 3 to 8 points";
+Status ShapeSink::AddConvex(const Vec2* p, int n) {
+    if (n < 3 || n > kMaxPieceVertices) return Error{"a piece needs 3 to 8 points"};
     ConvexPiece piece;
     for (int i = 0; i < n; ++i) {
         bool unique = true;
@@ -64,27 +64,27 @@ std::string ShapeSink::AddConvex(const Vec2* p, int n) {
         }
         if (unique) piece.points[piece.count++] = p[i];
     }
-    if (piece.count < 3 || SignedArea(piece.points, piece.count) < kMinArea) return "zero area";
+    if (piece.count < 3 || SignedArea(piece.points, piece.count) < kMinArea) return Error{"zero area"};
     pieces_->push_back(piece);
     return {};
 }
 
-std::string ShapeSink::AddOutline(const Vec2* input, int count) {
-    if (count < 3) return "fewer than three points";
+Status ShapeSink::AddOutline(const Vec2* input, int count) {
+    if (count < 3) return Error{"fewer than three points"};
     const std::size_t before = pieces_->size();
-    if (count > kMaxOutline) return "more than 256 points";
+    if (count > kMaxOutline) return Error{"more than 256 points"};
     // Counter-clockwise, without repeated or collinear points.
     Vec2 pts[kMaxOutline];
     int n = 0;
     for (int i = 0; i < count; ++i) {
-        if (!IsFinite(input[i])) return "non-finite point";
+        if (!IsFinite(input[i])) return Error{"non-finite point"};
         if (n > 0 && DistanceSquared(input[i], pts[n - 1]) < kWeldDistance * kWeldDistance) continue;
         pts[n++] = input[i];
     }
     while (n > 1 && DistanceSquared(pts[0], pts[n - 1]) < kWeldDistance * kWeldDistance) --n;
-    if (n < 3) return "fewer than three distinct points";
+    if (n < 3) return Error{"fewer than three distinct points"};
     const float area = SignedArea(pts, n);
-    if (std::fabs(area) < kMinArea) return "zero area";
+    if (std::fabs(area) < kMinArea) return Error{"zero area"};
     if (area < 0) std::reverse(pts, pts + n);
     for (int i = 0; i < n && n > 3;) {
         const Vec2 prev = pts[(i + n - 1) % n], next = pts[(i + 1) % n];
@@ -108,7 +108,7 @@ std::string ShapeSink::AddOutline(const Vec2* input, int count) {
             fan[m++] = pts[0];
             for (int k = start; k < n && m < kMaxPieceVertices; ++k) fan[m++] = pts[k];
             if (m >= 3) {
-                if (auto err = AddConvex(fan, m); !err.empty()) return err;
+                if (auto err = AddConvex(fan, m); !err) return err;
             }
         }
         return {};
@@ -120,7 +120,7 @@ std::string ShapeSink::AddOutline(const Vec2* input, int count) {
     int left = n;
     int guard = 0;
     for (int i = 0; left > 3;) {
-        if (++guard > 4 * n * n) return "the outline crosses itself";
+        if (++guard > 4 * n * n) return Error{"the outline crosses itself"};
         const int ip = ring[(i + left - 1) % left], ic = ring[i % left], in = ring[(i + 1) % left];
         const Vec2 a = pts[ip], b = pts[ic], c = pts[in];
         bool ear = Cross(a, b, c) > 0;
@@ -140,7 +140,8 @@ std::string ShapeSink::AddOutline(const Vec2* input, int count) {
     }
     const Vec2 last[3] = {pts[ring[0]], pts[ring[1]], pts[ring[2]]};
     if (SignedArea(last, 3) >= kMinArea) (void)AddConvex(last, 3);
-    return pieces_->size() == before ? "zero area" : "";
+    if (pieces_->size() == before) return Error{"zero area"};
+    return {};
 }
 
 }  // namespace qb::detail

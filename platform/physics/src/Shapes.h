@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 #include "platform/core/Math.h"
 
 namespace qb::detail {
@@ -22,13 +24,13 @@ struct ConvexPiece {
 class ShapeSink {
 public:
     explicit ShapeSink(std::vector<ConvexPiece>& pieces) : pieces_(&pieces) { pieces_->clear(); }
-    // Returns "" or why the outline cannot be simulated. Any simple outline; concave ones are split.
-    std::string AddOutline(const Vec2* points, int count);
-    std::string AddCircle(Vec2 center, float radius);
+    // Fails saying why the outline cannot be simulated. Any simple outline; concave ones are split.
+    Status AddOutline(const Vec2* points, int count);
+    Status AddCircle(Vec2 center, float radius);
     std::size_t size() const { return pieces_->size(); }
 
 private:
-    std::string AddConvex(const Vec2* points, int count);
+    Status AddConvex(const Vec2* points, int count);
     std::vector<ConvexPiece>* pieces_;
 };
 

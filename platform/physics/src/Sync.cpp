@@ -239,8 +239,8 @@ void WorldImpl::SyncCollider(Collider2D& c, const Affine& placement) {
     c.placed_ = shapeSpace;
     c.shapeDirty_ = false;
     ShapeSink sink(pieces);
-    if (auto err = c.BuildShapes(shapeSpace, sink); !err.empty()) {
-        Report(c, err);
+    if (auto built = c.BuildShapes(shapeSpace, sink); !built) {
+        Report(c, built.ErrorText());
         return;
     }
     c.reported_ = false;

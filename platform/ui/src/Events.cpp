@@ -11,28 +11,29 @@ Json ValueTraits<OpBinding>::ToJson(const OpBinding& b) {
     return j;
 }
 
-std::string ValueTraits<OpBinding>::FromJson(const Json& j, OpBinding& out, const ValueContext& ctx) {
-    if (!j.is_object()) return "expected {target, type, op, arg}, got " + DescribeJson(j);
+Status ValueTraits<OpBinding>::FromJson(const Json& j, OpBinding& out, const ValueContext& ctx) {
+    if (!j.is_object()) return Error{"expected {target, type, op, arg}, got " + DescribeJson(j)};
     for (const auto& [key, value] : j.items()) {
         if (key != "target" && key != "type" && key != "op" && key != "arg")
-            return "unknown key \"" + key + "\" in a binding";
+            return Error{"unknown key \"" + key + "\" in a binding"};
     }
-    if (!j.contains("type") || !j["type"].is_string()) return "a binding needs \"type\" (a component type name)";
-    if (!j.contains("op") || !j["op"].is_string()) return "a binding needs \"op\" (an operation name)";
+    if (!j.contains("type") || !j["type"].is_string()) return Error{"a binding needs \"type\" (a component type name)"};
+    if (!j.contains("op") || !j["op"].is_string()) return Error{"a binding needs \"op\" (an operation name)"};
     OpBinding b;
-    if (auto err = ValueTraits<GameObject*>::FromJson(j.value("target", Json(nullptr)), b.target, ctx); !err.empty())
-        return "target: " + err;
+    if (auto err = ValueTraits<GameObject*>::FromJson(j.value("target", Json(nullptr)), b.target, ctx); !err)
+        return Error{"target: " + err.ErrorText()};
     b.type = j["type"].get<std::string>();
     b.op = j["op"].get<std::string>();
     b.arg = j.value("arg", Json(nullptr));
     const TypeInfo* type = Registry::Get().Find(b.type);
-    if (type == nullptr) return "unknown component type \"" + b.type + "\"";
+    if (type == nullptr) return Error{"unknown component type \"" + b.type + "\""};
     const OpInfo* op = type->FindOp(b.op);
-    if (op == nullptr) return b.type + " has no operation \"" + b.op + "\"";
+    if (op == nullptr) return Error{b.type + " has no operation \"" + b.op + "\""};
     OpArg parsed;
     const bool dynamicFloat = op->arg == ArgKind::Float && b.arg.is_null();
     if (!dynamicFloat) {
-        if (auto err = ParseOpArg(op->arg, b.arg, parsed); !err.empty()) return b.type + "." + b.op + ": " + err;
+        if (auto err = ParseOpArg(op->arg, b.arg, parsed); !err)
+            return Error{b.type + "." + b.op + ": " + err.ErrorText()};
     }
     out = std::move(b);
     return {};
@@ -50,8 +51,8 @@ void InvokeBinding(const OpBinding& b, const float* dynamicValue) {
         OpArg arg;
         if (op->arg == ArgKind::Float && b.arg.is_null()) {
             arg = dynamicValue != nullptr ? *dynamicValue : 0.0f;
-        } else if (auto err = ParseOpArg(op->arg, b.arg, arg); !err.empty()) {
-            Log("Binding: " + b.type + "." + b.op + ": " + err);
+        } else if (auto err = ParseOpArg(op->arg, b.arg, arg); !err) {
+            Log("Binding: " + b.type + "." + b.op + ": " + err.ErrorText());
             return;
         }
         op->call(*c, arg);

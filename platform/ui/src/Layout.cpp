@@ -8,7 +8,7 @@
 
 namespace qb {
 
-std::string ValueTraits<RectOffset>::FromJson(const Json& j, RectOffset& out, const ValueContext& ctx) {
+Status ValueTraits<RectOffset>::FromJson(const Json& j, RectOffset& out, const ValueContext& ctx) {
     if (j.is_object()) {
         RectOffset r;
         for (const auto& [key, value] : j.items()) {
@@ -17,18 +17,18 @@ std::string ValueTraits<RectOffset>::FromJson(const Json& j, RectOffset& out, co
                                  : key == "top"    ? &r.top
                                  : key == "bottom" ? &r.bottom
                                                    : nullptr;
-            if (slot == nullptr) return "unknown key \"" + key + "\" (expected left, right, top, bottom)";
-            if (auto err = ValueTraits<std::int32_t>::FromJson(value, *slot, ctx); !err.empty())
-                return key + ": " + err;
+            if (slot == nullptr) return Error{"unknown key \"" + key + "\" (expected left, right, top, bottom)"};
+            if (auto err = ValueTraits<std::int32_t>::FromJson(value, *slot, ctx); !err)
+                return Error{key + ": " + err.ErrorText()};
         }
         out = r;
         return {};
     }
-    if (!j.is_array() || j.size() != 4) return "expected [left, right, top, bottom], got " + DescribeJson(j);
+    if (!j.is_array() || j.size() != 4) return Error{"expected [left, right, top, bottom], got " + DescribeJson(j)};
     RectOffset r;
     std::int32_t* slots[4] = {&r.left, &r.right, &r.top, &r.bottom};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (auto err = ValueTraits<std::int32_t>::FromJson(j[i], *slots[i], ctx); !err.empty()) return err;
+        if (auto err = ValueTraits<std::int32_t>::FromJson(j[i], *slots[i], ctx); !err) return err;
     }
     out = r;
     return {};

@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "tests/support/TempFolder.h"
+#include "platform/anim/Types.h"
 
 namespace qb::test {
 namespace {
@@ -210,8 +211,8 @@ TEST_F(AnimatorTest, SceneDataNamesAControllerFileAndTheConsoleShowsTheState) {
         { "name": "Stom", "components": [ { "type": "Animator", "controller": "Stom" } ] },
         { "name": "Button", "components": [ { "type": "Animator", "controller": "Stom" } ] } ] })");
     SceneLoadResult loaded = BuildScene(engine, "anim.json", data);
-    ASSERT_TRUE(loaded) << loaded.error;
-    engine.SetScene(std::move(loaded.scene));
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    engine.SetScene(std::move(loaded).Value());
     const auto* stom = engine.scene().Find("Stom")->GetComponent<Animator>();
     const auto* button = engine.scene().Find("Button")->GetComponent<Animator>();
     EXPECT_EQ(stom->controller.controller, button->controller.controller) << "read once, shared";

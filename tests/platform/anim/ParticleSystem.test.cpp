@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/gfx/Texture.h"
+#include "platform/anim/Types.h"
 
 namespace qb::test {
 namespace {
@@ -181,8 +182,8 @@ TEST_F(ParticleSystemTest, SceneDataSetsTheSystemAndAComponentCanHoldItsMaterial
             "material": { "mainTexture": "Images/Fortuna/Particle1" }, "simulationSpace": "World" } ] },
         { "name": "GameManager", "components": [ { "type": "MaterialHolder", "particleMaterial": "Particle1" } ] } ] })");
     SceneLoadResult loaded = BuildScene(engine, "particles.json", data);
-    ASSERT_TRUE(loaded) << loaded.error;
-    engine.SetScene(std::move(loaded.scene));
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    engine.SetScene(std::move(loaded).Value());
     auto* ps = engine.scene().Find("Particle1")->GetComponent<ParticleSystem>();
     auto* holder = engine.scene().Find("GameManager")->GetComponent<MaterialHolder>();
     ASSERT_EQ(holder->particleMaterial, &ps->material);
@@ -201,13 +202,15 @@ TEST_F(ParticleSystemTest, SceneDataBoundsThePool) {
         { "name": "Sparks", "components": [ { "type": "ParticleSystem", "maxParticles": 2147483647 } ] },
         { "name": "Rain", "components": [ { "type": "ParticleSystem", "rateOverTime": 1e9 } ] } ] })");
     const SceneLoadResult loaded = BuildScene(engine, "particles.json", data);
-    EXPECT_NE(loaded.error.find("particles.json: Sparks: ParticleSystem.maxParticles: expected a value from 0 to 100000, "
-                                "got 2147483647"),
+    EXPECT_NE(loaded.ErrorText().find(
+                  "particles.json: Sparks: ParticleSystem.maxParticles: expected a value from 0 to 100000, "
+                  "got 2147483647"),
               std::string::npos)
-        << loaded.error;
-    EXPECT_NE(loaded.error.find("particles.json: Rain: ParticleSystem.rateOverTime: expected a value from 0 to 100000"),
+        << loaded.ErrorText();
+    EXPECT_NE(loaded.ErrorText().find(
+                  "particles.json: Rain: ParticleSystem.rateOverTime: expected a value from 0 to 100000"),
               std::string::npos)
-        << loaded.error;
+        << loaded.ErrorText();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "tests/platform/audio/WavFixture.h"
+#include "platform/audio/Types.h"
 
 namespace qb::test {
 namespace {
@@ -188,8 +189,8 @@ TEST_F(AudioSourceTest, SceneDataNamesTheClipByResourcePathAndTheConsoleShowsIt)
     const Json data = Json::parse(R"({ "objects": [ { "name": "BackgroundMusic", "components": [
         { "type": "AudioSource", "clip": "Sound/music", "volume": 0.5, "loop": true } ] } ] })");
     SceneLoadResult loaded = BuildScene(engine, "audio.json", data);
-    ASSERT_TRUE(loaded) << loaded.error;
-    engine.SetScene(std::move(loaded.scene));
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    engine.SetScene(std::move(loaded).Value());
     GameObject* o = engine.scene().Find("BackgroundMusic");
     ASSERT_NE(o, nullptr);
     const Json state = DescribeObject(*o);

@@ -77,7 +77,7 @@ TEST_P(ReadFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
     Engine engine;
     const SceneLoadResult scene = LoadSceneFile(engine, path);
     EXPECT_FALSE(scene);
-    EXPECT_NE(scene.error.find(GetParam().message), std::string::npos) << scene.error;
+    EXPECT_NE(scene.ErrorText().find(GetParam().message), std::string::npos) << scene.ErrorText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadFileTest,

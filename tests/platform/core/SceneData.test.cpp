@@ -3,6 +3,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/SceneLoader.h"
 #include "tests/support/Recorder.h"
+#include "platform/core/Types.h"
 
 namespace qb::test {
 namespace {
@@ -19,8 +20,8 @@ protected:
 
 TEST_F(SceneDataTest, LoadsObjectsTemplatesFieldsAndReferences) {
     SceneLoadResult r = LoadSceneFile(engine, std::string(QB_TEST_DATA) + "/scenes/Good.json");
-    ASSERT_TRUE(r) << r.error;
-    engine.SetScene(std::move(r.scene));
+    ASSERT_TRUE(r) << r.ErrorText();
+    engine.SetScene(std::move(r).Value());
     Scene& scene = engine.scene();
     EXPECT_EQ(scene.name(), "Good");
     GameObject* item1 = scene.FindPath("Canvas/Item (1)");
@@ -52,7 +53,7 @@ TEST_P(SceneDataErrors, NameTheFileTheObjectAndTheField) {
     const BadCase& c = GetParam();
     SceneLoadResult r = Load(nlohmann::json::parse(c.json));
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+    EXPECT_NE(r.ErrorText().find(c.message), std::string::npos) << "got: " << r.ErrorText();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,24 +95,27 @@ TEST_F(SceneDataTest, ObjectCountAndDepthAreBounded) {
         templates["T" + std::to_string(level)] = {{"name", "Node"}, {"children", children}};
     }
     const SceneLoadResult wide = Load({{"templates", templates}, {"objects", {{{"template", "T6"}}}}});
-    EXPECT_NE(wide.error.find("more than 50000 objects"), std::string::npos) << wide.error.substr(0, 300);
+    EXPECT_NE(wide.ErrorText().find("more than 50000 objects"), std::string::npos) << wide.ErrorText().substr(0, 300);
 
     nlohmann::json deep = {{"name", "Bottom"}};
     for (int i = 0; i < 100; ++i) deep = {{"name", "Level"}, {"children", {deep}}};
     const SceneLoadResult tall = Load({{"objects", {deep}}});
-    EXPECT_NE(tall.error.find("objects nest more than 64 deep"), std::string::npos) << tall.error.substr(0, 300);
+    EXPECT_NE(tall.ErrorText().find("objects nest more than 64 deep"), std::string::npos)
+        << tall.ErrorText().substr(0, 300);
 }
 
 TEST_F(SceneDataTest, TextsAndListsAreBounded) {
     const ValueContext none;
     std::string text;
-    EXPECT_EQ(ValueTraits<std::string>::FromJson(std::string(kMaxFieldTextBytes, 'x'), text, none), "");
+    EXPECT_EQ(ValueTraits<std::string>::FromJson(std::string(kMaxFieldTextBytes, 'x'), text, none).ErrorText(), "");
     EXPECT_NE(ValueTraits<std::string>::FromJson(std::string(kMaxFieldTextBytes + 1, 'x'), text, none)
+                  .ErrorText()
                   .find("a text of at most 65536 bytes"),
               std::string::npos);
     std::vector<std::int32_t> list;
     EXPECT_NE(ValueTraits<std::vector<std::int32_t>>::FromJson(nlohmann::json(std::vector<int>(kMaxFieldListLength + 1)),
                                                                list, none)
+                  .ErrorText()
                   .find("a list of at most 4096 entries"),
               std::string::npos);
 }

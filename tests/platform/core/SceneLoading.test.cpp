@@ -4,6 +4,7 @@
 #include "platform/core/SceneManager.h"
 #include "tests/support/Recorder.h"
 #include "tests/support/Wait.h"
+#include "platform/core/Types.h"
 
 namespace qb::test {
 namespace {
@@ -17,7 +18,7 @@ protected:
     }
     // Frames until the background parse is in (or has failed).
     void FramesUntil(const SceneLoadOperation& op, float progress) {
-        StepsUntil([this] { engine.Frame(1.0f / 60); }, [&] { return op.progress() >= progress || !op.error().empty(); });
+        StepsUntil([this] { engine.Frame(1.0f / 60); }, [&] { return op.progress() >= progress || !op.status(); });
     }
     Engine engine;
     SceneManager scenes{engine, std::string(QB_TEST_DATA) + "/scenes"};
@@ -29,7 +30,7 @@ TEST_F(SceneLoadingTest, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
     op->allowSceneActivation = false;
     EXPECT_LT(op->progress(), 0.9f);
     FramesUntil(*op, 0.9f);
-    ASSERT_FLOAT_EQ(op->progress(), 0.9f) << op->error();
+    ASSERT_FLOAT_EQ(op->progress(), 0.9f) << op->status().ErrorText();
     for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "held back: only the activation is left";
     EXPECT_FALSE(op->IsDone());
@@ -47,7 +48,8 @@ TEST_F(SceneLoadingTest, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
 TEST_F(SceneLoadingTest, ABrokenSceneIsNeverActivated) {
     auto op = scenes.LoadSceneAsync("NoSuchScene");
     FramesUntil(*op, 0.9f);
-    EXPECT_NE(op->error().find("NoSuchScene.json: cannot read the scene file"), std::string::npos) << op->error();
+    EXPECT_NE(op->status().ErrorText().find("NoSuchScene.json: cannot read the scene file"), std::string::npos)
+        << op->status().ErrorText();
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(engine.scene().name(), "Empty");
 }

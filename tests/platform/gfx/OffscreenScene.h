@@ -11,8 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/gfx/Gfx.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/core/Types.h"
+#include "platform/gfx/Types.h"
 
 namespace qb::test {
 

@@ -7,6 +7,8 @@
 #include "platform/gfx/SpriteRenderer.h"
 #include "platform/gfx/Texture.h"
 #include "tests/platform/gfx/OffscreenScene.h"
+#include "platform/core/Types.h"
+#include "platform/gfx/Types.h"
 
 namespace qb::test {
 namespace {

@@ -19,8 +19,8 @@ TEST_P(BadShapes, AreReportedWithTheObjectPathAndLeftOut) {
     GameObject& parent = Make("Canvas", {0, 0});
     GameObject& object = Make("Bad", {0, 0}, &parent);
     GetParam().make(parent, object);
-    const std::string report = ValidatePhysics(scene());
-    EXPECT_NE(report.find(GetParam().message), std::string::npos) << report;
+    const Status report = ValidatePhysics(scene());
+    EXPECT_NE(report.ErrorText().find(GetParam().message), std::string::npos) << report.ErrorText();
     Steps(3);
     EXPECT_EQ(physics.OverlapPoint({0, 0}), nullptr);
     for (Rigidbody2D* b = object.GetComponent<Rigidbody2D>(); b != nullptr; b = nullptr) {
@@ -73,9 +73,9 @@ TEST_F(BadInputTest, SceneDataRefusesAPathWithoutArea) {
         { "type": "PolygonCollider2D", "paths": [ [[0, 0], [1, 1]] ] } ] } ] })");
     SceneLoadResult r = BuildScene(engine, "bad.json", data);
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("Player"), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("paths"), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("at least three points"), std::string::npos) << r.error;
+    EXPECT_NE(r.ErrorText().find("Player"), std::string::npos) << r.ErrorText();
+    EXPECT_NE(r.ErrorText().find("paths"), std::string::npos) << r.ErrorText();
+    EXPECT_NE(r.ErrorText().find("at least three points"), std::string::npos) << r.ErrorText();
 }
 
 TEST_F(BadInputTest, ABadScaleThatHealsBringsTheColliderBack) {

@@ -18,6 +18,8 @@
 #include "platform/physics/PhysicsListener.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Types.h"
+#include "platform/physics/Types.h"
 
 namespace qb::test {
 
@@ -65,8 +67,8 @@ protected:
     // Loads a fixture scene from this folder and makes it current.
     void Load(const std::string& file) {
         SceneLoadResult r = LoadSceneFile(engine, std::string(QB_TEST_DATA) + "/scenes/" + file);
-        ASSERT_TRUE(r) << r.error;
-        engine.SetScene(std::move(r.scene));
+        ASSERT_TRUE(r) << r.ErrorText();
+        engine.SetScene(std::move(r).Value());
     }
 
     Scene& scene() { return engine.scene(); }

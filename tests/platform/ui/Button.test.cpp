@@ -184,8 +184,8 @@ protected:
 
 TEST_F(ButtonBindingTest, SceneBindingCallsTheOperationWithItsArgument) {
     auto loaded = Load({{{"target", "Counter"}, {"type", "ClickCounter"}, {"op", "HitWith"}, {"arg", 7}}});
-    ASSERT_TRUE(loaded) << loaded.error;
-    scene.engine.SetScene(std::move(loaded.scene));
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    scene.engine.SetScene(std::move(loaded).Value());
     scene.Frame();
     scene.Tap({0, 0});
     const auto* counter = scene.engine.scene().Find("Counter")->GetComponent<ClickCounter>();
@@ -203,7 +203,7 @@ class BadButtonBinding : public ButtonBindingTest, public ::testing::WithParamIn
 TEST_P(BadButtonBinding, IsReportedWhenTheSceneLoads) {
     auto loaded = Load(nlohmann::json::array({GetParam().binding}));
     EXPECT_FALSE(loaded);
-    EXPECT_NE(loaded.error.find(GetParam().message), std::string::npos) << "error: " << loaded.error;
+    EXPECT_NE(loaded.ErrorText().find(GetParam().message), std::string::npos) << "error: " << loaded.ErrorText();
 }
 
 INSTANTIATE_TEST_SUITE_P(

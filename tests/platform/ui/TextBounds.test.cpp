@@ -146,8 +146,9 @@ TEST_F(TextBoundsTest, SceneDataBoundsTheFontSize) {
     const auto data = nlohmann::json::parse(R"({"objects": [{"name": "Label", "rect": {},
         "components": [{"type": "Text", "text": "x", "fontSize": 100000}]}]})");
     const SceneLoadResult r = BuildScene(scene.engine, "big.json", data);
-    EXPECT_NE(r.error.find("big.json: Label: Text.fontSize: expected a value from 0 to 1000, got 100000"), std::string::npos)
-        << r.error;
+    EXPECT_NE(r.ErrorText().find("big.json: Label: Text.fontSize: expected a value from 0 to 1000, got 100000"),
+              std::string::npos)
+        << r.ErrorText();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "tests/platform/gfx/OffscreenScene.h"
+#include "platform/ui/Types.h"
 
 namespace qb::test {
 

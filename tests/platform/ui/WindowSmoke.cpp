@@ -14,13 +14,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Gfx.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Window.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/TempFolder.h"
+#include "platform/core/Types.h"
+#include "platform/gfx/Types.h"
+#include "platform/ui/Types.h"
 
 int main(int argc, char** argv) {
     using namespace qb;

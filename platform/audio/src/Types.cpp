@@ -1,4 +1,6 @@
-#include "platform/audio/Audio.h"
+#include "platform/audio/Types.h"
+
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 

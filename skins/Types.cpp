@@ -1,6 +1,9 @@
 // The skin component types, and the controller's skin fields and operations, as scene data, buttons,
 // delayed calls and the console see them.
+#include "skins/Types.h"
+
 #include "gameplay/GameManager.h"
+#include "gameplay/Types.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -33,15 +36,14 @@ Json ValueTraits<CreateSkin::SkinStructure>::ToJson(const CreateSkin::SkinStruct
     return out;
 }
 
-std::string ValueTraits<CreateSkin::SkinStructure>::FromJson(const Json& j, CreateSkin::SkinStructure& out,
-                                                             const ValueContext& ctx) {
-    if (!j.is_object()) return "expected an object of the five parts, got " + DescribeJson(j);
+Status ValueTraits<CreateSkin::SkinStructure>::FromJson(const Json& j, CreateSkin::SkinStructure& out,
+                                                        const ValueContext& ctx) {
+    if (!j.is_object()) return Error{"expected an object of the five parts, got " + DescribeJson(j)};
     CreateSkin::SkinStructure read;
     for (std::size_t i = 0; i < 5; ++i) {
         if (!j.contains(kStructureParts[i])) continue;
-        if (auto err = ValueTraits<GameObject*>::FromJson(j[kStructureParts[i]], read.*kStructureMembers[i], ctx);
-            !err.empty())
-            return std::string(kStructureParts[i]) + ": " + err;
+        if (auto err = ValueTraits<GameObject*>::FromJson(j[kStructureParts[i]], read.*kStructureMembers[i], ctx); !err)
+            return Error{std::string(kStructureParts[i]) + ": " + err.ErrorText()};
     }
     out = read;
     return {};
@@ -52,6 +54,7 @@ void ValueTraits<CreateSkin::SkinStructure>::Remap(CreateSkin::SkinStructure& s,
 }
 
 void RegisterSkinTypes() {
+    RegisterGameplayTypes();  // the skin fields below extend GameManager
     Registry& r = Registry::Get();
     r.Add<SelfSkin>("SelfSkin")
         .Field("id", &SelfSkin::id)

@@ -1,4 +1,4 @@
-#include "layout/RegisterLayout.h"
+#include "layout/Types.h"
 
 #include "layout/ColumnSpacing.h"
 #include "layout/ConstraintDevice.h"

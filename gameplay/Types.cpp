@@ -1,4 +1,6 @@
 // The gameplay component types as scene data, buttons, delayed calls and the console see them.
+#include "gameplay/Types.h"
+
 #include "gameplay/AttractRest.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HitReaction.h"

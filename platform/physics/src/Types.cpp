@@ -1,4 +1,6 @@
 // Scene data and the console: the registered component types and the scene check.
+#include "platform/physics/Types.h"
+
 #include <vector>
 
 #include "platform/core/Registry.h"
@@ -23,9 +25,6 @@ TypeBuilder<T>& ColliderFields(TypeBuilder<T>& t) {
 }  // namespace
 
 void RegisterPhysicsTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     Registry& r = Registry::Get();
     r.Add<Rigidbody2D>("Rigidbody2D")
         .Property<bool>(
@@ -84,7 +83,7 @@ void RegisterPhysicsTypes() {
             [](DistanceJoint2D& j, float v) { j.SetDistance(v); });
 }
 
-std::string ValidatePhysics(const Scene& scene) {
+Status ValidatePhysics(const Scene& scene) {
     std::string out;
     std::vector<detail::ConvexPiece> pieces;
     auto note = [&](const GameObject& o, std::string_view type, const std::string& problem) {
@@ -101,12 +100,13 @@ std::string ValidatePhysics(const Scene& scene) {
                 note(o, comp->TypeName(), "scaled to zero");
             } else if (c != nullptr) {
                 detail::ShapeSink sink(pieces);
-                if (auto err = c->BuildShapes(m, sink); !err.empty()) note(o, comp->TypeName(), err);
+                if (auto built = c->BuildShapes(m, sink); !built) note(o, comp->TypeName(), built.ErrorText());
             }
         }
         return true;
     });
-    return out;
+    if (!out.empty()) return Error{out};
+    return {};
 }
 
 }  // namespace qb

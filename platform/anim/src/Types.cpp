@@ -1,4 +1,7 @@
-#include "platform/anim/Anim.h"
+#include "platform/anim/Types.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/Gfx.h"
+#include "platform/gfx/Types.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"

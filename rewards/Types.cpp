@@ -1,5 +1,5 @@
 // The reward component types as scene data, buttons, delayed calls and the console see them.
-#include "rewards/RegisterRewards.h"
+#include "rewards/Types.h"
 
 #include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -16,21 +16,9 @@
 #include "rewards/Probability.h"
 
 namespace qb {
-namespace {
-
-// A rotation as the console shows it: degrees about the view axis.
-template <class T>
-auto Degrees(Quat T::*member) {
-    return std::pair{[member](const T& c) { return (c.*member).Degrees(); },
-                     [member](T& c, float degrees) { c.*member = Quat::FromDegrees(degrees); }};
-}
-
-}  // namespace
 
 void RegisterRewardsTypes() {
     Registry& r = Registry::Get();
-    const auto [startGet, startSet] = Degrees(&Fortuna::startR);
-    const auto [endGet, endSet] = Degrees(&Fortuna::endR);
     r.Add<Fortuna>("Fortuna")
         .Field("fortunaArrow", &Fortuna::fortunaArrow)
         .Field("menu", &Fortuna::menu)
@@ -47,8 +35,13 @@ void RegisterRewardsTypes() {
         .Field("screenPos", &Fortuna::screenPos)
         .Field("dragStartPos", &Fortuna::dragStartPos)
         .Field("dragEndPos", &Fortuna::dragEndPos)
-        .Property<float>("startR", startGet, startSet)
-        .Property<float>("endR", endGet, endSet)
+        // The rotations as the console shows them: degrees about the view axis.
+        .Property<float>(
+            "startR", [](const Fortuna& c) { return c.startR.Degrees(); },
+            [](Fortuna& c, float degrees) { c.startR = Quat::FromDegrees(degrees); })
+        .Property<float>(
+            "endR", [](const Fortuna& c) { return c.endR.Degrees(); },
+            [](Fortuna& c, float degrees) { c.endR = Quat::FromDegrees(degrees); })
         .Field("angleOffset", &Fortuna::angleOffset)
         .Field("startTime", &Fortuna::startTime)
         .Field("differentTime", &Fortuna::differentTime)
