@@ -1,5 +1,7 @@
 #include "skins/PanelWarmup.h"
 
+#include <algorithm>
+
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -23,7 +25,7 @@ bool Shown(const GameObject& panel) {
 }  // namespace
 
 bool PanelWarmup::Walk(GameObject& object, std::size_t& ordinal, std::chrono::steady_clock::time_point start) {
-    if (object.destroyed()) return true;
+    if (object.destroyed() || std::find(leaveOut.begin(), leaveOut.end(), &object) != leaveOut.end()) return true;
     if (ordinal++ >= next_) {
         engine().Service<Renderer>()->Prepare(object);
         next_ = ordinal;
@@ -49,8 +51,10 @@ bool PanelWarmup::WalkPanel(GameObject& panel, std::size_t& ordinal, std::chrono
 }
 
 bool PanelWarmup::AnyShown() const {
-    for (const GameObject* panel : panelsAtRest) {
-        if (panel != nullptr && Shown(*panel)) return true;
+    for (const auto* list : {&panelsSoon, &panelsAtRest}) {
+        for (const GameObject* panel : *list) {
+            if (panel != nullptr && Shown(*panel)) return true;
+        }
     }
     return false;
 }
@@ -67,16 +71,23 @@ void PanelWarmup::Update() {
     }
     const auto start = std::chrono::steady_clock::now();
     std::size_t ordinal = 0;
-    for (GameObject* panel : panels) {
-        if (panel != nullptr && !WalkPanel(*panel, ordinal, start)) return;
-    }
+    if (!WalkAll(panels, ordinal, start)) return;
+    if (!firstDone_ && !soonNow_) soonNow_ = soonWhile == nullptr || soonWhile->activeInHierarchy();
+    if (soonNow_ && !WalkAll(panelsSoon, ordinal, start)) return;
     firstDone_ = true;
     // The home screen at rest: its attract motion has begun to settle (nobody has played for a while).
     if (Time().attractSpeed >= 1 && !AnyShown()) return;
-    for (GameObject* panel : panelsAtRest) {
-        if (panel != nullptr && !WalkPanel(*panel, ordinal, start)) return;
-    }
+    if (!soonNow_ && !WalkAll(panelsSoon, ordinal, start)) return;
+    if (!WalkAll(panelsAtRest, ordinal, start)) return;
     done_ = true;
+}
+
+bool PanelWarmup::WalkAll(const std::vector<GameObject*>& list, std::size_t& ordinal,
+                          std::chrono::steady_clock::time_point start) {
+    for (GameObject* panel : list) {
+        if (panel != nullptr && !WalkPanel(*panel, ordinal, start)) return false;
+    }
+    return true;
 }
 
 void PanelWarmup::LateUpdate() {

@@ -73,7 +73,10 @@ void RegisterSkinTypes() {
         .Field("otherPosition", &SelfSkin::otherPosition);
     r.Add<PanelWarmup>("PanelWarmup")
         .Field("panels", &PanelWarmup::panels)
+        .Field("panelsSoon", &PanelWarmup::panelsSoon)
+        .Field("soonWhile", &PanelWarmup::soonWhile)
         .Field("panelsAtRest", &PanelWarmup::panelsAtRest)
+        .Field("leaveOut", &PanelWarmup::leaveOut)
         .Field("startDelay", &PanelWarmup::startDelay)
         .Field("budgetMs", &PanelWarmup::budgetMs);
     r.Add<HomeStripMine>("HomeStripMine")

@@ -479,10 +479,14 @@ def manager_fields():
 
 
 def warmup():
-    """Rasterises the end-of-run panels ahead of their first showing while the home screen waits, and the
-    picker, the editor and the wheel once the home screen comes to rest (or as one of them opens)."""
+    """Rasterises the end-of-run panels ahead of their first showing while the home screen waits, then the
+    wheel while its button calls with a badge (the likeliest first tap), and the picker, the editor, the settings
+    and the documents once the home screen comes to rest (or as one of them opens)."""
     return {"type": "PanelWarmup", "panels": ["Canvas/GameOverPanel", "Canvas/ContinuePanel", "Canvas/ResultPanel"],
-            "panelsAtRest": ["Canvas/OpenSkin", "Canvas/Editor", "Canvas/SkinTemplates", "Wheel/FortunaScreen"]}
+            "panelsSoon": ["Wheel/FortunaScreen"], "soonWhile": "Canvas/Menu/FortuneButton/Ready",
+            "panelsAtRest": ["Canvas/OpenSkin", "Canvas/Editor", "Canvas/SkinTemplates", "Canvas/Settings",
+                             "Canvas/Documents/Panel"],
+            "leaveOut": ["Canvas/Documents/Panel/Card/Frame"]}
 
 
 def create_skin():

@@ -16,13 +16,15 @@
 // after, layoutFrames and maxLayoutFrameMs the frames after those until the whole text is set out (a
 // long text is set out a slice a frame while it shows), and maxScrollFrameMs the slowest of 120 frames
 // that each scroll the document down by 1000 layout units. With warm 1 the panel has been opened once
-// before on the other document (its own pictures made; with 0 the first opening rasterises them).
+// before on the other document (its own pictures made; with 0 the first opening rasterises them); with
+// warm 2 it first opens once the home screen has come to rest (its pictures made by the warm-up).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "bench/support/HeadlessGame.h"
 #include "gameplay/GameManager.h"
@@ -36,6 +38,7 @@
 #include "platform/text/Regex.h"
 #include "platform/ui/Text.h"
 #include "layout/Types.h"
+#include "skins/PanelWarmup.h"
 
 namespace qb {
 namespace {
@@ -118,7 +121,6 @@ void HugeDocumentFrames(benchmark::State& state) {
             game.Frame();
             last = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
             *slowest = std::max(*slowest, last);
-            if (last > 30) fprintf(stderr, "FRAME %.1f\n", last);
         };
         // The start's own first frames (the scene's rasters from a cold cache) are not the document's.
         for (int i = 0; i < 10; ++i) game.Frame();
@@ -134,6 +136,14 @@ void HugeDocumentFrames(benchmark::State& state) {
             for (int i = 0; i < 60; ++i) game.Frame();
             fitter->Close();
             for (int i = 0; i < 10; ++i) game.Frame();
+        }
+        // Rested: the home screen has come to rest, so its warm-up has made the closed panels' pictures.
+        if (state.range(2) == 2) {
+            const PanelWarmup* warmup = nullptr;
+            if (GameObject* o = game.engine().scene().Find("GameManager")) warmup = o->GetComponent<PanelWarmup>();
+            for (int i = 0; i < 3000 && warmup != nullptr && !warmup->done(); ++i) game.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the workers finish what was asked
+            for (int i = 0; i < 2; ++i) game.Frame();
         }
         slowest = &opening;
         if (fitter != nullptr) fitter->Select2(0);
@@ -186,7 +196,7 @@ BENCHMARK(HugeCaptionFrames)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Ite
 BENCHMARK(HugeDocumentFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->ArgsProduct({{0, 64, 1024, 16 << 10}, {0, 1}, {0, 1}});
+    ->ArgsProduct({{0, 64, 1024, 16 << 10}, {0, 1}, {0, 1, 2}});
 
 }  // namespace
 }  // namespace qb

@@ -3,6 +3,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "skins/PanelWarmup.h"
 
@@ -157,21 +158,39 @@ TEST_F(SkinScenario, ComingHomeReappliesTheReadyMadeSkin) {
     EXPECT_FLOAT_EQ(manager().player->transform().localPosition().y, GameManager::kStartHeight);
 }
 
-// The pictures of the panels a plain start and a run never show (the picker, the editor, the wheel)
-// are not made at start, only once the home screen comes to rest (four seconds without input).
+// The pictures of the panels a plain start and a run never show (the picker, the editor, the settings,
+// the documents) are not made at start, only once the home screen comes to rest (four seconds without
+// input); the wheel's, whose button is the likeliest first tap, right after the end-of-run panels'.
 TEST_F(SkinScenario, TheClosedPanelsPicturesAreMadeOnceTheHomeScreenRests) {
     Boot();
     const PanelWarmup& warmup = *Object("GameManager").GetComponent<PanelWarmup>();
     const Resources& resources = *engine().Service<Resources>();
+    const char* const atRest[] = {"Images/Skin/Stage", "Images/Skin/PagesBack", "Images/PanelPlain"};
     Seconds(3);
-    EXPECT_TRUE(warmup.firstDone()) << "the end-of-run panels are made from the start";
+    EXPECT_TRUE(warmup.firstDone()) << "the end-of-run panels and the wheel are made from the start";
     EXPECT_FALSE(warmup.done());
-    for (const char* picture : {"Images/Skin/Stage", "Images/Skin/PagesBack", "Images/Fortuna/Wheel"})
-        EXPECT_FALSE(resources.IsLoaded(picture)) << picture << " before the home screen rests";
+    EXPECT_TRUE(resources.IsLoaded("Images/Fortuna/Wheel")) << "the wheel before the home screen rests";
+    for (const char* picture : atRest) EXPECT_FALSE(resources.IsLoaded(picture)) << picture << " before it rests";
     Seconds(4);
     ASSERT_TRUE(warmup.done());
-    for (const char* picture : {"Images/Skin/Stage", "Images/Skin/PagesBack", "Images/Fortuna/Wheel"})
-        EXPECT_TRUE(resources.IsLoaded(picture)) << picture << " once it rests";
+    for (const char* picture : atRest) EXPECT_TRUE(resources.IsLoaded(picture)) << picture << " once it rests";
+}
+
+// With no spin to take (the wheel's badge hidden), the wheel is no likelier a first tap than the rest:
+// its pictures wait for the home screen's rest with theirs.
+TEST_F(SkinScenario, TheWheelsPicturesWaitForTheRestWhileItHasNoSpinToGive) {
+    Boot();
+    Run("clock = 2026-05-07T09:00:00");
+    engine().Service<PreferenceStore>()->SetString("openTime", "8/7/5/3");
+    Run("call Wheel/FortunaScreen Fortuna.CheckTime\n");
+    ASSERT_FALSE(Shown("Canvas/Menu/FortuneButton/Ready"));
+    const Resources& resources = *engine().Service<Resources>();
+    Seconds(3);
+    EXPECT_TRUE(Object("GameManager").GetComponent<PanelWarmup>()->firstDone());
+    EXPECT_FALSE(resources.IsLoaded("Images/Fortuna/Wheel")) << "made before the home screen rests";
+    Seconds(4);
+    ASSERT_TRUE(Object("GameManager").GetComponent<PanelWarmup>()->done());
+    EXPECT_TRUE(resources.IsLoaded("Images/Fortuna/Wheel")) << "once it rests";
 }
 
 // A panel opened before then gets its pictures at once (each frame waits for what it draws until all
@@ -185,17 +204,29 @@ TEST_F(SkinScenario, APanelOpenedBeforeTheHomeScreenRestsIsMadeAtOnce) {
     EXPECT_EQ(engine().time().attractSpeed, 1.0f) << "made before the home screen rested";
 }
 
-TEST_F(SkinScenario, ThePickersPicturesAreReadyBeforeItFirstOpens) {
-    Boot();
-    Seconds(7);
-    ASSERT_TRUE(Object("GameManager").GetComponent<PanelWarmup>()->done());
-    const Renderer& renderer = *engine().Service<Renderer>();
-    const std::int64_t before = renderer.stats().spriteRasters;
-    Run("call Canvas/Menu/SkinsButton Button.Press\nframes 2\n"
-        "call Canvas/OpenSkin/TabMine Button.Press\nframes 2\n");
-    // Without the warm-up this opening rasterises some 190 pictures; a picture that another panel drew
-    // at another size may still be resized.
-    EXPECT_LE(renderer.stats().spriteRasters - before, 2) << "opening the picker rasterised pictures";
+// Once the home screen has rested, opening a closed panel for the first time rasterises next to
+// nothing (without the warm-up the picker's opening makes some 190 pictures, the settings' and the
+// documents' a few dozen); a picture that another panel drew at another size may still be resized.
+TEST_F(SkinScenario, TheClosedPanelsPicturesAreReadyBeforeTheyFirstOpen) {
+    const struct {
+        const char* panel;
+        const char* opening;
+    } cases[] = {
+        {"picker",
+         "call Canvas/Menu/SkinsButton Button.Press\nframes 2\ncall Canvas/OpenSkin/TabMine Button.Press\nframes 2\n"},
+        {"settings", "call GameManager GameManager.SettingsAction\nframes 2\n"},
+        {"documents",
+         "call GameManager GameManager.SettingsAction\nframes 2\npress Canvas/Settings/TermsButton\nframes 2\n"},
+    };
+    for (const auto& c : cases) {
+        Boot();
+        Seconds(7);
+        ASSERT_TRUE(Object("GameManager").GetComponent<PanelWarmup>()->done());
+        const Renderer& renderer = *engine().Service<Renderer>();
+        const std::int64_t before = renderer.stats().spriteRasters;
+        Run(c.opening);
+        EXPECT_LE(renderer.stats().spriteRasters - before, 2) << "opening the " << c.panel << " rasterised pictures";
+    }
 }
 
 }  // namespace
