@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/core/Value.h"
 
 namespace qb {
@@ -83,8 +84,8 @@ struct AnimatorController {
     int FindTrigger(std::string_view triggerName) const;
 };
 
-// Reads a controller; null with a message naming the place of the first mistake.
-std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& data, std::string& error);
+// Reads a controller, or a message naming the place of the first mistake.
+Result<std::shared_ptr<const AnimatorController>> ParseAnimatorController(const Json& data);
 
 // Controllers from files by name ("Stom" is <folder>/Stom.json), each read once and shared by every
 // animator that names it. The app provides one to the engine before it loads scenes:
@@ -93,7 +94,7 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& da
 class AnimatorControllerLibrary {
 public:
     explicit AnimatorControllerLibrary(std::string folder) : folder_(std::move(folder)) {}
-    std::shared_ptr<const AnimatorController> Load(const std::string& name, std::string& error);
+    Result<std::shared_ptr<const AnimatorController>> Load(const std::string& name);
 
 private:
     std::string folder_;

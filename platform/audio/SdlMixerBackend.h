@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Result.h"
 
 namespace qb {
 
@@ -15,7 +16,7 @@ namespace qb {
 // running) the reason is logged and a silent backend is returned instead, so the game runs on mute.
 std::unique_ptr<AudioBackend> OpenAudioDevice();
 
-// The SDL_mixer backend alone; null and `error` set when the device cannot be opened.
-std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error);
+// The SDL_mixer backend alone, or why the device cannot be opened.
+Result<std::unique_ptr<AudioBackend>> OpenSdlMixerBackend();
 
 }  // namespace qb

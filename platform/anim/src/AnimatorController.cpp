@@ -188,75 +188,64 @@ int AnimatorController::FindTrigger(std::string_view triggerName) const {
     return -1;
 }
 
-std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& data, std::string& error) {
+Result<std::shared_ptr<const AnimatorController>> ParseAnimatorController(const Json& data) {
     auto c = std::make_shared<AnimatorController>();
     if (!data.is_object() || !data.contains("states") || !data["states"].is_array() || data["states"].empty()) {
-        error = "a controller is an object with a non-empty list of states";
-        return nullptr;
+        return Error{"a controller is an object with a non-empty list of states"};
     }
-    if (error = Opt(data, "name", c->name); !error.empty()) return nullptr;
+    if (auto err = Opt(data, "name", c->name); !err.empty()) return Error{err};
     for (std::size_t i = 0; i < data["states"].size(); ++i) {
         AnimatorState state;
         if (auto err = ReadState(data["states"][i], *c, state); !err.empty()) {
-            error = "states[" + std::to_string(i) + "]: " + err;
-            return nullptr;
+            return Error{"states[" + std::to_string(i) + "]: " + err};
         }
         if (c->FindState(state.name) >= 0) {
-            error = "states[" + std::to_string(i) + "]: a second state named \"" + state.name + "\"";
-            return nullptr;
+            return Error{"states[" + std::to_string(i) + "]: a second state named \"" + state.name + "\""};
         }
         c->states.push_back(std::move(state));
     }
     std::string def = c->states[0].name;
-    if (error = Opt(data, "defaultState", def); !error.empty()) return nullptr;
+    if (auto err = Opt(data, "defaultState", def); !err.empty()) return Error{err};
     c->defaultState = c->FindState(def);
     if (c->defaultState < 0) {
-        error = "defaultState: unknown state \"" + def + "\"";
-        return nullptr;
+        return Error{"defaultState: unknown state \"" + def + "\""};
     }
     const Json transitions = data.contains("transitions") ? data["transitions"] : Json::array();
     if (!transitions.is_array()) {
-        error = "transitions must be a list";
-        return nullptr;
+        return Error{"transitions must be a list"};
     }
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         AnimatorTransition tr;
         if (auto err = ReadTransition(transitions[i], *c, tr); !err.empty()) {
-            error = "transitions[" + std::to_string(i) + "]: " + err;
-            return nullptr;
+            return Error{"transitions[" + std::to_string(i) + "]: " + err};
         }
         c->transitions.push_back(tr);
     }
     // "any" transitions are tried before those of the current state, each group in file order.
     std::stable_partition(c->transitions.begin(), c->transitions.end(),
                           [](const AnimatorTransition& t) { return t.from == AnimatorTransition::kAny; });
-    return c;
+    return std::shared_ptr<const AnimatorController>(std::move(c));
 }
 
-std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Load(const std::string& name, std::string& error) {
+Result<std::shared_ptr<const AnimatorController>> AnimatorControllerLibrary::Load(const std::string& name) {
     for (const auto& [n, c] : loaded_) {
         if (n == name) return c;
     }
     if (auto why = CheckDataPath(name); !why.empty()) {
-        error = "refused controller name: " + why;
-        return nullptr;
+        return Error{"refused controller name: " + why};
     }
     const std::string file = folder_ + "/" + name + ".json";
     auto text = ReadText(file);
     if (!text) {
-        error = "cannot read the controller: " + text.ErrorText();
-        return nullptr;
+        return Error{"cannot read the controller: " + text.ErrorText()};
     }
     Json data = Json::parse(text.Value(), nullptr, false);
     if (data.is_discarded()) {
-        error = file + ": not valid JSON";
-        return nullptr;
+        return Error{file + ": not valid JSON"};
     }
-    auto c = ParseAnimatorController(data, error);
-    if (c == nullptr) {
-        error = file + ": " + error;
-        return nullptr;
-    }
+    auto parsed = ParseAnimatorController(data);
+    if (!parsed) return Error{file + ": " + parsed.ErrorText()};
+    std::shared_ptr<const AnimatorController> c = std::move(parsed).Value();
     loaded_.emplace_back(name, c);
     return c;
 }
@@ -268,15 +257,14 @@ Json ValueTraits<AnimatorControllerRef>::ToJson(const AnimatorControllerRef& r) 
 }
 
 Status ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, AnimatorControllerRef& out, const ValueContext& ctx) {
-    std::string error;
     if (j.is_null()) {
         out = {};
         return {};
     }
     if (j.is_object()) {
-        auto c = ParseAnimatorController(j, error);
-        if (c == nullptr) return Error{error};
-        out = {std::string(), std::move(c)};
+        auto c = ParseAnimatorController(j);
+        if (!c) return c.GetError();
+        out = {std::string(), std::move(c).Value()};
         return {};
     }
     if (!j.is_string())
@@ -284,9 +272,9 @@ Status ValueTraits<AnimatorControllerRef>::FromJson(const Json& j, AnimatorContr
     AnimatorControllerLibrary* library =
         ctx.owner != nullptr ? ctx.owner->scene().engine().Service<AnimatorControllerLibrary>() : nullptr;
     if (library == nullptr) return Error{"no controller library to read \"" + j.get<std::string>() + "\" from"};
-    auto c = library->Load(j.get<std::string>(), error);
-    if (c == nullptr) return Error{error};
-    out = {j.get<std::string>(), std::move(c)};
+    auto c = library->Load(j.get<std::string>());
+    if (!c) return c.GetError();
+    out = {j.get<std::string>(), std::move(c).Value()};
     return {};
 }
 

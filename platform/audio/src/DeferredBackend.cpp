@@ -102,10 +102,10 @@ private:
     }
 
     void Work() {
-        std::string error;
-        std::unique_ptr<AudioBackend> device = OpenSdlMixerBackend(error);
+        auto opened = OpenSdlMixerBackend();
+        std::unique_ptr<AudioBackend> device = opened ? std::move(opened).Value() : nullptr;
         std::unique_lock lock(mutex_);
-        error_ = error;
+        error_ = opened.ErrorText();
         if (device == nullptr) {
             finished_ = true;  // the loop decodes what was asked with the silent backend
             return;

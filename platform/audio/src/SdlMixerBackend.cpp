@@ -207,28 +207,27 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
+Result<std::unique_ptr<AudioBackend>> OpenSdlMixerBackend() {
     const AlsaMessages alsa;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("SDL audio: ") + SDL_GetError() + AlsaMessages::Summary();
-        return nullptr;
+        return Error{std::string("SDL audio: ") + SDL_GetError() + AlsaMessages::Summary()};
     }
     Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing Vorbis one only loses .ogg clips
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
-        error = std::string("SDL_mixer: ") + Mix_GetError() + AlsaMessages::Summary();
+        Error error{std::string("SDL_mixer: ") + Mix_GetError() + AlsaMessages::Summary()};
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return error;
     }
     AlsaMessages::Summary();  // a device opened: what ALSA said on the way is no fault
     Mix_AllocateChannels(kFirstVoices);
-    return std::make_unique<SdlMixerBackend>();
+    return std::unique_ptr<AudioBackend>(std::make_unique<SdlMixerBackend>());
 }
 
 std::unique_ptr<AudioBackend> OpenAudioDevice() {
-    std::string error;
-    if (auto backend = OpenSdlMixerBackend(error)) return backend;
-    Log("audio: no sound device (" + error + "); running silent");
+    auto opened = OpenSdlMixerBackend();
+    if (opened) return std::move(opened).Value();
+    Log("audio: no sound device (" + opened.ErrorText() + "); running silent");
     return std::make_unique<SilentBackend>();
 }
 

@@ -60,17 +60,14 @@ Loaded Load(const std::string& soname) {
 
 }  // namespace
 
-const CurlLibrary* OpenCurlLibrary(const std::string& soname, std::string& error) {
+Result<const CurlLibrary*> OpenCurlLibrary(const std::string& soname) {
     static std::mutex mutex;
     static std::map<std::string, Loaded> opened;  // nodes never move: the pointers handed out stay valid
     std::lock_guard lock(mutex);
     auto found = opened.find(soname);
     if (found == opened.end()) found = opened.emplace(soname, Load(soname)).first;
     const Loaded& loaded = found->second;
-    if (!loaded.ready) {
-        error = loaded.error;
-        return nullptr;
-    }
+    if (!loaded.ready) return Error{loaded.error};
     return &loaded.library;
 }
 

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace qb {
 
 struct CurlLibrary {
@@ -27,9 +29,8 @@ struct CurlLibrary {
     CURLMcode (*multiCleanup)(CURLM*);
 };
 
-// The library by its soname, loaded and initialised once per process; nullptr with `error` set
-// ("libcurl.so.4: cannot open shared object file...", a missing function, a failed global set-up) when
-// it cannot be had.
-const CurlLibrary* OpenCurlLibrary(const std::string& soname, std::string& error);
+// The library by its soname, loaded and initialised once per process; an error ("libcurl.so.4: cannot
+// open shared object file...", a missing function, a failed global set-up) when it cannot be had.
+Result<const CurlLibrary*> OpenCurlLibrary(const std::string& soname);
 
 }  // namespace qb

@@ -88,10 +88,11 @@ struct WebClient::Worker {
             wake.wait(lock, [this] { return stopping || !inbox.empty(); });
             if (stopping) return;
         }
-        std::string error;
-        curl = OpenCurlLibrary(def.library, error);
+        auto opened = OpenCurlLibrary(def.library);
+        curl = opened ? opened.Value() : nullptr;
         CURLM* handle = curl != nullptr ? curl->multiInit() : nullptr;
         if (handle == nullptr) {
+            std::string error = opened.ErrorText();
             if (error.empty()) error = "libcurl could not start";
             FailEveryRequest("web requests are not available: " + error);
             return;

@@ -55,9 +55,10 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAnimTypes();
-        std::string error;
-        controller = ParseAnimatorController(Json::parse(kController), error);
-        ASSERT_NE(controller, nullptr) << error;
+        auto parsed = ParseAnimatorController(Json::parse(kController));
+        ASSERT_TRUE(parsed) << parsed.ErrorText();
+        controller = std::move(parsed).Value();
+        ASSERT_NE(controller, nullptr);
     }
 
     Animator& MakeAnimator(const std::string& name = "Badge") {
@@ -235,9 +236,9 @@ TEST(AnimatorControllerLibraryTest, AControllerThatCannotBeReadIsAnErrorNotAnAbo
         {"/etc/Stom", "absolute path"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_EQ(library.Load(c.name, error), nullptr) << c.message;
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        const auto loaded = library.Load(c.name);
+        EXPECT_FALSE(loaded) << c.message;
+        EXPECT_NE(loaded.ErrorText().find(c.message), std::string::npos) << loaded.ErrorText();
     }
 }
 
@@ -249,9 +250,9 @@ struct BadController {
 class BadControllerTest : public ::testing::TestWithParam<BadController> {};
 
 TEST_P(BadControllerTest, AMistakeIsReportedWithItsPlace) {
-    std::string error;
-    EXPECT_EQ(ParseAnimatorController(Json::parse(GetParam().json), error), nullptr);
-    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    const auto parsed = ParseAnimatorController(Json::parse(GetParam().json));
+    EXPECT_FALSE(parsed);
+    EXPECT_NE(parsed.ErrorText().find(GetParam().message), std::string::npos) << parsed.ErrorText();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,27 +62,26 @@ TEST(SdlMixerBackend, AFailedAlsaOpenPrintsNothingOfItsOwnAndNamesAlsaInItsError
     const int saved = ::dup(2);
     std::FILE* capture = std::fopen(dir.File("stderr.txt").c_str(), "w");
     ::dup2(::fileno(capture), 2);
-    std::string error;
-    auto backend = OpenSdlMixerBackend(error);
+    auto opened = OpenSdlMixerBackend();
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);
     std::fclose(capture);
     ::unsetenv("ALSA_CONFIG_PATH");
     ::unsetenv("SDL_AUDIODRIVER");
-    if (backend != nullptr) GTEST_SKIP() << "a device opened all the same";
+    if (opened) GTEST_SKIP() << "a device opened all the same";
     std::ifstream in(dir.File("stderr.txt"));
     std::stringstream printed;
     printed << in.rdbuf();
     EXPECT_EQ(printed.str().find("ALSA lib"), std::string::npos) << printed.str();
-    EXPECT_NE(error.find("ALSA"), std::string::npos) << error;
+    EXPECT_NE(opened.ErrorText().find("ALSA"), std::string::npos) << opened.ErrorText();
 }
 
 TEST(SdlMixerBackend, PlaysLoopsRelevelsAndStopsOnTheDummyDevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto backend = OpenSdlMixerBackend(error);
-    if (backend == nullptr) GTEST_SKIP() << "no SDL audio: " << error;
+    auto opened = OpenSdlMixerBackend();
+    if (!opened) GTEST_SKIP() << "no SDL audio: " << opened.ErrorText();
+    std::unique_ptr<AudioBackend> backend = std::move(opened).Value();
     TempFolder dir;
     WriteWav(dir.File("click.wav"), 0.5f);
     const ClipHandle clip = backend->LoadClip(dir.File("click.wav"));
@@ -110,9 +109,9 @@ TEST(SdlMixerBackend, StreamsACompressedLoopAndStillPlaysItAsAnEffect) {
     const std::filesystem::path music = std::filesystem::path(QB_SOURCE_DIR) / "assets/Resources/Sound/music.ogg";
     if (!std::filesystem::exists(music)) GTEST_SKIP() << "no music in this checkout";
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto backend = OpenSdlMixerBackend(error);
-    if (backend == nullptr) GTEST_SKIP() << "no SDL audio: " << error;
+    auto opened = OpenSdlMixerBackend();
+    if (!opened) GTEST_SKIP() << "no SDL audio: " << opened.ErrorText();
+    std::unique_ptr<AudioBackend> backend = std::move(opened).Value();
     const ClipHandle clip = backend->LoadClip(music.string());
     ASSERT_NE(clip, 0u);
     const VoiceHandle loop = backend->Start(clip, 0.8f, true, {});

@@ -78,10 +78,10 @@ public:
 
 private:
     void Open() {
-        std::string error;
-        real_ = OpenSdlMixerBackend(error);
-        if (real_ == nullptr) {
-            Log("audio: no sound device (" + error + "); running silent");
+        auto opened = OpenSdlMixerBackend();
+        if (opened) real_ = std::move(opened).Value();
+        else {
+            Log("audio: no sound device (" + opened.ErrorText() + "); running silent");
             real_ = std::make_unique<SilentBackend>();
         }
         for (const auto& [mine, file] : waiting_) {
