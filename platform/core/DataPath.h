@@ -9,8 +9,8 @@
 
 namespace qb {
 
-// Checks a relative path from data; an empty error text means it stays inside its folder.
-std::string CheckDataPath(std::string_view relative);
+// Checks a relative path from data: it succeeds when the path stays inside its folder.
+[[nodiscard]] Status CheckDataPath(std::string_view relative);
 
 // `folder` joined with `relative` once CheckDataPath accepts it.
 [[nodiscard]] Result<std::string> PathInside(const std::string& folder, std::string_view relative);

@@ -231,8 +231,8 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorControllerLibrary::Loa
     for (const auto& [n, c] : loaded_) {
         if (n == name) return c;
     }
-    if (auto why = CheckDataPath(name); !why.empty()) {
-        return Error{"refused controller name: " + why};
+    if (auto checked = CheckDataPath(name); !checked) {
+        return Error{"refused controller name: " + checked.ErrorText()};
     }
     const std::string file = folder_ + "/" + name + ".json";
     auto text = ReadText(file);

@@ -45,8 +45,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         return nullptr;
     }
     if (!path.empty()) {
-        if (auto why = CheckDataPath(path); !why.empty()) {
-            ReportMissing(key, "refused " + why);
+        if (auto checked = CheckDataPath(path); !checked) {
+            ReportMissing(key, "refused " + checked.ErrorText());
             return nullptr;
         }
     }

@@ -35,8 +35,8 @@ TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize, 
         if (syntheticBold != nullptr) *syntheticBold = it->second.syntheticBold;
         return it->second.font;
     }
-    if (auto why = CheckDataPath(family); !why.empty()) {
-        if (missing_.insert(family).second) Log("Fonts: refused " + why);
+    if (auto checked = CheckDataPath(family); !checked) {
+        if (missing_.insert(family).second) Log("Fonts: refused " + checked.ErrorText());
         return nullptr;
     }
     std::error_code ec;

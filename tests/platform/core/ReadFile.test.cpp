@@ -113,7 +113,7 @@ TEST(DataPathTest, PathsFromDataStayInsideTheirFolder) {
         {std::string("Images\0/x", 9), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckDataPath(c.path).empty(), c.accepted) << c.path;
+        EXPECT_EQ(CheckDataPath(c.path).HasValue(), c.accepted) << c.path;
         const auto joined = PathInside("/assets", c.path);
         EXPECT_EQ(joined.HasValue(), c.accepted) << c.path;
         if (joined) {
