@@ -1,12 +1,14 @@
 #!/usr/bin/env node
 // A plain static file server for build/web/ on 127.0.0.1, with nothing but the right content types
 // (what any static host does). `make web-run` starts it; the browser test and bench/web use it in-process.
+// With {gzip: true} it compresses what a browser accepts compressed, as most hosts do (bench/web's slow-network start).
 //
 //   node tools/web-serve.js [DIR] [PORT]     PORT 0 (the default 8080 taken?) picks a free one
 "use strict";
 const http = require("http");
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
@@ -14,8 +16,9 @@ const types = {
   ".webmanifest": "application/manifest+json", ".json": "application/json", ".txt": "text/plain; charset=utf-8",
 };
 
-function serve(root, port, host = "127.0.0.1") {
+function serve(root, port, host = "127.0.0.1", options = {}) {
   root = path.resolve(root);
+  const packed = new Map();  // file -> {mtime, bytes}: each file is compressed once
   const server = http.createServer((request, response) => {
     let name;
     try {
@@ -35,11 +38,23 @@ function serve(root, port, host = "127.0.0.1") {
         response.writeHead(404, {"content-type": "text/plain"}).end("not found");
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         "content-type": types[path.extname(file)] || "application/octet-stream",
         "content-length": stat.size,
         "cache-control": "no-cache",
-      });
+      };
+      if (options.gzip && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+        let entry = packed.get(file);
+        if (!entry || entry.mtime !== stat.mtimeMs) {
+          entry = {mtime: stat.mtimeMs, bytes: zlib.gzipSync(fs.readFileSync(file), {level: 9})};
+          packed.set(file, entry);
+        }
+        response.writeHead(200, {...headers, "content-length": entry.bytes.length, "content-encoding": "gzip",
+                                 "vary": "accept-encoding"});
+        response.end(request.method === "HEAD" ? undefined : entry.bytes);
+        return;
+      }
+      response.writeHead(200, headers);
       if (request.method === "HEAD") response.end();
       else fs.createReadStream(file).pipe(response);
     });

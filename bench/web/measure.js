@@ -89,7 +89,7 @@ async function main() {
   const t = transfer(game);
   report.transfer = `${(t.gz / 1048576).toFixed(2)} MiB gzipped (${(t.raw / 1048576).toFixed(2)} MiB as files)`;
 
-  const server = await serve(game, 0);
+  const server = await serve(game, 0, undefined, {gzip: true});  // as a compressing host sends it
   const emptyServer = await serve(empty, 0);
   const url = `http://127.0.0.1:${server.address().port}/${query}`;
   const emptyUrl = `http://127.0.0.1:${emptyServer.address().port}/`;
