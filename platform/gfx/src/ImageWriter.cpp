@@ -1,7 +1,5 @@
 #include "platform/gfx/ImageWriter.h"
 
-#include <chrono>
-
 #include "platform/core/Background.h"
 
 namespace qb {
@@ -11,19 +9,6 @@ std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
     write->path_ = path;
     write->result_ = RunInBackground([image = std::move(image), path = std::move(path)] { return SavePng(image, path); });
     return write;
-}
-
-bool PngWrite::IsDone() const {
-    if (known_) return true;
-    return result_.valid() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-const Status& PngWrite::status() const {
-    if (!known_ && result_.valid()) {
-        status_ = result_.get();
-        known_ = true;
-    }
-    return status_;
 }
 
 }  // namespace qb

@@ -53,19 +53,6 @@ std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
     return write;
 }
 
-bool PngWrite::IsDone() const {
-    if (known_) return true;
-    return result_.valid() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-const Status& PngWrite::status() const {
-    if (!known_ && result_.valid()) {
-        status_ = result_.get();
-        known_ = true;
-    }
-    return status_;
-}
-
 }  // namespace qb
 
 // The page's encoder is done: `error` is empty when the file is in place.
