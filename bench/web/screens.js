@@ -43,7 +43,7 @@ async function main() {
     };
     await shot("home");
     await panel("picker", ["Canvas/Menu/SkinsButton"]);
-    await panel("editor", ["Canvas/Menu/SkinsButton", "Canvas/OpenSkin/NoSkins/NewSkin"]);
+    await panel("editor", ["Canvas/Menu/SkinsButton", "Canvas/OpenSkin/TabMine", "Canvas/OpenSkin/NoSkins/NewSkin"]);
     await panel("wheel", ["Canvas/Menu/FortuneButton"]);
     await panel("settings", ["Canvas/Menu/BottomPanel/SettingsButton"]);
     await panel("documents", ["Canvas/Menu/BottomPanel/SettingsButton", "PrivacyButton"]);
