@@ -26,79 +26,81 @@ constexpr PropertyName kProperties[] = {
 };
 
 // A number within the range of a float (no conversion of a value that has none).
-std::string Number(const Json& j, float& out) { return ValueTraits<float>::FromJson(j, out, {}).ErrorText(); }
+Status Number(const Json& j, float& out) { return ValueTraits<float>::FromJson(j, out, {}); }
 
 // Optional members: absent keeps `out`; a value of the wrong kind is an error (never an exception).
-std::string Opt(const Json& o, const char* key, std::string& out) {
+Status Opt(const Json& o, const char* key, std::string& out) {
     if (!o.contains(key)) return {};
-    if (!o[key].is_string()) return std::string(key) + " must be a string";
+    if (!o[key].is_string()) return Error{std::string(key) + " must be a string"};
     out = o[key].get<std::string>();
     return {};
 }
-std::string Opt(const Json& o, const char* key, float& out) {
+Status Opt(const Json& o, const char* key, float& out) {
     if (!o.contains(key)) return {};
-    if (auto err = Number(o[key], out); !err.empty()) return std::string(key) + " must be a number: " + err;
+    if (auto err = Number(o[key], out); !err) return Error{std::string(key) + " must be a number: " + err.ErrorText()};
     return {};
 }
-std::string Opt(const Json& o, const char* key, bool& out) {
+Status Opt(const Json& o, const char* key, bool& out) {
     if (!o.contains(key)) return {};
-    if (!o[key].is_boolean()) return std::string(key) + " must be true or false";
+    if (!o[key].is_boolean()) return Error{std::string(key) + " must be true or false"};
     out = o[key].get<bool>();
     return {};
 }
 
 // Reads one key's value; sets the curve's width from the first key and holds later keys to it.
-std::string ReadValue(const Json& v, const PropertyName& p, AnimCurve& curve, Keyframe& key, bool first) {
+Status ReadValue(const Json& v, const PropertyName& p, AnimCurve& curve, Keyframe& key, bool first) {
     int width = 0;
     if (p.property == AnimProperty::Active) {
-        if (!v.is_boolean()) return "expected true or false, got " + DescribeJson(v);
+        if (!v.is_boolean()) return Error{"expected true or false, got " + DescribeJson(v)};
         key.value[0] = v.get<bool>() ? 1.0f : 0.0f;
         width = 1;
     } else if (v.is_number()) {
-        if (auto err = Number(v, key.value[0]); !err.empty()) return err;
+        if (auto err = Number(v, key.value[0]); !err) return err;
         width = 1;
     } else if (v.is_array()) {
         width = static_cast<int>(v.size());
-        if (width > 4) return "too many numbers in " + DescribeJson(v);
+        if (width > 4) return Error{"too many numbers in " + DescribeJson(v)};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return "expected numbers, got " + DescribeJson(v);
-            if (auto err = Number(v[i], key.value[i]); !err.empty()) return err;
+            if (!v[i].is_number()) return Error{"expected numbers, got " + DescribeJson(v)};
+            if (auto err = Number(v[i], key.value[i]); !err) return err;
         }
     } else {
-        return "expected a number or a list of numbers, got " + DescribeJson(v);
+        return Error{"expected a number or a list of numbers, got " + DescribeJson(v)};
     }
     if (width < p.minWidth || width > p.maxWidth)
-        return std::string(p.name) + " takes " + std::to_string(p.minWidth) +
-               (p.minWidth == p.maxWidth ? "" : " or " + std::to_string(p.maxWidth)) + " number(s), got " +
-               DescribeJson(v);
+        return Error{std::string(p.name) + " takes " + std::to_string(p.minWidth) +
+                     (p.minWidth == p.maxWidth ? "" : " or " + std::to_string(p.maxWidth)) + " number(s), got " +
+                     DescribeJson(v)};
     if (first) curve.width = width;
-    else if (width != curve.width) return "every key of a curve has the same number of values";
+    else if (width != curve.width) return Error{"every key of a curve has the same number of values"};
     return {};
 }
 
-std::string ReadCurve(const Json& c, AnimCurve& curve) {
-    if (!c.is_object()) return "expected a curve object";
+Status ReadCurve(const Json& c, AnimCurve& curve) {
+    if (!c.is_object()) return Error{"expected a curve object"};
     std::string prop, interpolation = "linear";
-    if (auto err = Opt(c, "path", curve.path) + Opt(c, "property", prop) + Opt(c, "interpolation", interpolation);
-        !err.empty())
-        return err;
+    for (auto err : {Opt(c, "path", curve.path), Opt(c, "property", prop), Opt(c, "interpolation", interpolation)}) {
+        if (!err) return err;
+    }
     const PropertyName* p = nullptr;
     for (const PropertyName& candidate : kProperties) {
         if (prop == candidate.name) p = &candidate;
     }
-    if (p == nullptr) return "unknown property \"" + prop + "\"";
+    if (p == nullptr) return Error{"unknown property \"" + prop + "\""};
     curve.property = p->property;
-    if (interpolation != "linear" && interpolation != "constant") return "interpolation is linear or constant";
+    if (interpolation != "linear" && interpolation != "constant") return Error{"interpolation is linear or constant"};
     curve.stepped = interpolation == "constant" || p->property == AnimProperty::Active;
-    if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty()) return "keys must be a non-empty list";
+    if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty())
+        return Error{"keys must be a non-empty list"};
     for (std::size_t i = 0; i < c["keys"].size(); ++i) {
         const Json& k = c["keys"][i];
         const std::string where = "keys[" + std::to_string(i) + "]: ";
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number()) return where + "expected [time, value]";
+        if (!k.is_array() || k.size() != 2 || !k[0].is_number()) return Error{where + "expected [time, value]"};
         Keyframe key;
-        if (auto err = Number(k[0], key.time); !err.empty()) return where + err;
-        if (!curve.keys.empty() && key.time < curve.keys.back().time) return where + "keys must be in time order";
-        if (auto err = ReadValue(k[1], *p, curve, key, i == 0); !err.empty()) return where + err;
+        if (auto err = Number(k[0], key.time); !err) return Error{where + err.ErrorText()};
+        if (!curve.keys.empty() && key.time < curve.keys.back().time)
+            return Error{where + "keys must be in time order"};
+        if (auto err = ReadValue(k[1], *p, curve, key, i == 0); !err) return Error{where + err.ErrorText()};
         curve.keys.push_back(key);
     }
     return {};
@@ -112,37 +114,42 @@ int BindingOf(AnimatorController& c, const AnimCurve& curve) {
     return static_cast<int>(c.bindings.size() - 1);
 }
 
-std::string ReadState(const Json& s, AnimatorController& c, AnimatorState& state) {
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return "a state needs a name";
+Status ReadState(const Json& s, AnimatorController& c, AnimatorState& state) {
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return Error{"a state needs a name"};
     state.name = s["name"].get<std::string>();
-    if (auto err = Opt(s, "loop", state.loop) + Opt(s, "speed", state.speed); !err.empty()) return err;
+    for (auto err : {Opt(s, "loop", state.loop), Opt(s, "speed", state.speed)}) {
+        if (!err) return err;
+    }
     const Json curves = s.contains("curves") ? s["curves"] : Json::array();
-    if (!curves.is_array()) return "curves must be a list";
+    if (!curves.is_array()) return Error{"curves must be a list"};
     for (std::size_t i = 0; i < curves.size(); ++i) {
         AnimCurve curve;
-        if (auto err = ReadCurve(curves[i], curve); !err.empty()) return "curves[" + std::to_string(i) + "]: " + err;
+        if (auto err = ReadCurve(curves[i], curve); !err)
+            return Error{"curves[" + std::to_string(i) + "]: " + err.ErrorText()};
         curve.binding = BindingOf(c, curve);
         state.length = std::max(state.length, curve.keys.back().time);
         state.curves.push_back(std::move(curve));
     }
     if (s.contains("length")) {
         float length = 0;
-        if (!Number(s["length"], length).empty() || length < 0) return "length must be seconds, not below 0";
+        if (!Number(s["length"], length) || length < 0) return Error{"length must be seconds, not below 0"};
         state.length = length;
     }
     return {};
 }
 
-std::string ReadTransition(const Json& t, AnimatorController& c, AnimatorTransition& tr) {
-    if (!t.is_object()) return "expected a transition object";
+Status ReadTransition(const Json& t, AnimatorController& c, AnimatorTransition& tr) {
+    if (!t.is_object()) return Error{"expected a transition object"};
     std::string from, to;
-    if (auto err = Opt(t, "from", from) + Opt(t, "to", to); !err.empty()) return err;
+    for (auto err : {Opt(t, "from", from), Opt(t, "to", to)}) {
+        if (!err) return err;
+    }
     tr.from = from == "any" ? AnimatorTransition::kAny : c.FindState(from);
-    if (tr.from < 0 && from != "any") return "unknown state \"" + from + "\" in from";
+    if (tr.from < 0 && from != "any") return Error{"unknown state \"" + from + "\" in from"};
     tr.to = c.FindState(to);
-    if (tr.to < 0) return "unknown state \"" + to + "\" in to";
+    if (tr.to < 0) return Error{"unknown state \"" + to + "\" in to"};
     if (t.contains("trigger")) {
-        if (!t["trigger"].is_string()) return "trigger must be a name";
+        if (!t["trigger"].is_string()) return Error{"trigger must be a name"};
         const std::string trigger = t["trigger"].get<std::string>();
         tr.trigger = c.FindTrigger(trigger);
         if (tr.trigger < 0) {
@@ -152,10 +159,10 @@ std::string ReadTransition(const Json& t, AnimatorController& c, AnimatorTransit
     }
     if (t.contains("exitTime")) {
         float exitTime = 0;
-        if (!Number(t["exitTime"], exitTime).empty() || exitTime < 0) return "exitTime must be a number, not below 0";
+        if (!Number(t["exitTime"], exitTime) || exitTime < 0) return Error{"exitTime must be a number, not below 0"};
         tr.exitTime = exitTime;
     }
-    if (tr.trigger < 0 && tr.exitTime < 0) return "a transition needs a trigger, an exitTime or both";
+    if (tr.trigger < 0 && tr.exitTime < 0) return Error{"a transition needs a trigger, an exitTime or both"};
     return {};
 }
 
@@ -193,11 +200,11 @@ Result<std::shared_ptr<const AnimatorController>> ParseAnimatorController(const 
     if (!data.is_object() || !data.contains("states") || !data["states"].is_array() || data["states"].empty()) {
         return Error{"a controller is an object with a non-empty list of states"};
     }
-    if (auto err = Opt(data, "name", c->name); !err.empty()) return Error{err};
+    if (auto err = Opt(data, "name", c->name); !err) return err.GetError();
     for (std::size_t i = 0; i < data["states"].size(); ++i) {
         AnimatorState state;
-        if (auto err = ReadState(data["states"][i], *c, state); !err.empty()) {
-            return Error{"states[" + std::to_string(i) + "]: " + err};
+        if (auto err = ReadState(data["states"][i], *c, state); !err) {
+            return Error{"states[" + std::to_string(i) + "]: " + err.ErrorText()};
         }
         if (c->FindState(state.name) >= 0) {
             return Error{"states[" + std::to_string(i) + "]: a second state named \"" + state.name + "\""};
@@ -205,7 +212,7 @@ Result<std::shared_ptr<const AnimatorController>> ParseAnimatorController(const 
         c->states.push_back(std::move(state));
     }
     std::string def = c->states[0].name;
-    if (auto err = Opt(data, "defaultState", def); !err.empty()) return Error{err};
+    if (auto err = Opt(data, "defaultState", def); !err) return err.GetError();
     c->defaultState = c->FindState(def);
     if (c->defaultState < 0) {
         return Error{"defaultState: unknown state \"" + def + "\""};
@@ -216,8 +223,8 @@ Result<std::shared_ptr<const AnimatorController>> ParseAnimatorController(const 
     }
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         AnimatorTransition tr;
-        if (auto err = ReadTransition(transitions[i], *c, tr); !err.empty()) {
-            return Error{"transitions[" + std::to_string(i) + "]: " + err};
+        if (auto err = ReadTransition(transitions[i], *c, tr); !err) {
+            return Error{"transitions[" + std::to_string(i) + "]: " + err.ErrorText()};
         }
         c->transitions.push_back(tr);
     }
