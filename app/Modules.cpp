@@ -198,7 +198,9 @@ Status ModuleHost::Start() {
         engine.SetScreenSize(s.window->width(), s.window->height());
         target = s.window.get();
     } else {
-        s.offscreen = OffscreenTarget::Create(engine.screenWidth(), engine.screenHeight());
+        s.offscreen =
+            OffscreenTarget::Create(engine.screenWidth(), engine.screenHeight(),
+                                    s.options->windowFrames ? OffscreenFrames::AsWindow : OffscreenFrames::Hidden);
         if (s.offscreen == nullptr) return Error{"cannot create the offscreen drawing target"};
         target = s.offscreen.get();
     }
@@ -317,9 +319,10 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     });
     console.AddCommand("render-stats", [&s, &console](W, R) {
         const RenderStats& r = s.renderer->stats();
-        console.out() << "frames " << r.frames << ", changed " << r.changedFrames << ", last: " << r.quads << " quads, "
-                      << r.damageBoxes << " boxes, " << r.damagedPixels << " pixels redrawn; " << r.spriteRasters
-                      << " sprite rasters, " << r.generatedUploads << " text uploads since start\n";
+        console.out() << "frames " << r.frames << ", changed " << r.changedFrames << ", held " << r.heldFrames
+                      << ", last: " << r.quads << " quads, " << r.damageBoxes << " boxes, " << r.damagedPixels
+                      << " pixels redrawn; " << r.spriteRasters << " sprite rasters, " << r.generatedUploads
+                      << " text uploads since start\n";
         return Status{};
     });
     AddInputCommands(console, *s.engine);

@@ -18,6 +18,9 @@ struct Options {
     long frames = -1;               // headless: stop after this many frames; -1: no limit
     std::string probeUrl;           // overrides the connectivity probe's address
     std::string renderer = "auto";  // the window's drawing path: auto, gpu or software
+    // Headless frames drawn as a window draws them (a frame whose pictures are still being made is not
+    // shown) instead of each waiting for its pictures: for benchmarks of what a player sees; no option.
+    bool windowFrames = false;
     bool help = false, version = false;
 };
 

@@ -92,7 +92,7 @@ bool PanelWarmup::WalkAll(const std::vector<GameObject*>& list, std::size_t& ord
 
 void PanelWarmup::LateUpdate() {
     // After this frame's presses and routines: a panel that opened before its pictures were all made
-    // waits for what it draws, in this frame and in each one until the walk is through.
+    // shows only with all it draws, in this frame and in each one until the walk is through.
     if (done_ || !AnyShown()) return;
     if (Renderer* renderer = engine().Service<Renderer>()) renderer->WaitForRastersThisFrame();
 }

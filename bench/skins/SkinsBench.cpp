@@ -7,11 +7,17 @@
 //                                  counter longest_frame_ms, and the frames over 16 ms (over_16ms); the
 //                                  first action of a fresh game once the home screen has come to rest
 //   OpenPickerEarly, OpenWheelEarly the same one second after the start, before the home screen rests
-//                                  (the opening frame waits for what it draws; headless frames always do)
+//                                  (a frame whose pictures are still being made is not shown: the one
+//                                  before stays, counter held_frames)
+//   OpenWheelAtOnce                the wheel opened in the tenth frame, while the home screen's own
+//                                  pictures are still being made
+//   OpenWheelEarlyHeadless         OpenWheelEarly with headless frames, which wait for every picture
 //   FileSave100, FileLoad100       Data.dat with 100 custom characters (counter file_bytes)
 //   StartWith100, SaveWith100      the game scene starting with 100 custom characters in Data.dat (its
 //                                  first frame rebuilds them: first_frame_ms), and one save of all of
 //                                  them from the game
+// The openings (Open...) take frames as a window does, 60 a second: what a player sees. The others,
+// like the headless game, wait for every picture and run as fast as they can.
 // Every benchmark reports the process's peak resident memory as peak_rss_mb; run one alone
 // (--benchmark_filter=OpenPicker) for the memory of the game scene with the picker's pictures loaded.
 #include <benchmark/benchmark.h>
@@ -29,6 +35,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -50,7 +57,8 @@ std::vector<skinfile::Record> HundredSkins() {
 
 class Game {
 public:
-    explicit Game(const std::vector<skinfile::Record>* stored = nullptr) : game(Def(stored)) {
+    explicit Game(const std::vector<skinfile::Record>* stored = nullptr, bool asWindow = false)
+        : game(Def(stored, asWindow)), windowFrames(asWindow) {
         error = game.started().ErrorText();
         if (error.empty() && stored != nullptr) {
             // The store must hold the count the file was saved with.
@@ -59,8 +67,9 @@ public:
         }
     }
 
-    static bench::HeadlessGameDef Def(const std::vector<skinfile::Record>* stored) {
+    static bench::HeadlessGameDef Def(const std::vector<skinfile::Record>* stored, bool windowFrames) {
         bench::HeadlessGameDef def;
+        def.windowFrames = windowFrames;
         def.probeUrl = "http://127.0.0.1:9/";  // nothing answers: no download during the figures
         def.prepare = [stored](const std::string& data) {
             if (stored != nullptr) (void)skinfile::Save(data + "/Data.dat", *stored);
@@ -71,7 +80,10 @@ public:
     double Frame() {
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const auto spent = std::chrono::steady_clock::now() - t0;
+        // A window's frames come at the display's rate: the workers get the time between them.
+        if (windowFrames) std::this_thread::sleep_for(std::chrono::microseconds(16667) - spent);
+        return std::chrono::duration<double, std::milli>(spent).count();
     }
     double Frames(int n) {
         double longest = 0;
@@ -90,6 +102,7 @@ public:
         Frames(2);
         slowFrames = 0;
     }
+    std::int64_t HeldFrames() { return game.engine().Service<Renderer>()->stats().heldFrames; }
     GameManager& manager() { return *game.engine().scene().Find("GameManager")->GetComponent<GameManager>(); }
     CreateSkin& skins() { return *game.engine().scene().Find("GameManager")->GetComponent<CreateSkin>(); }
     void Press(const char* path) {
@@ -107,13 +120,15 @@ public:
     }
 
     bench::HeadlessGame game;
+    bool windowFrames;
     std::string error;
     int slowFrames = 0;  // over 16 ms, since the last Rest
 };
 
-void Report(benchmark::State& state, double longest, int slow = 0) {
+void Report(benchmark::State& state, double longest, int slow = 0, std::int64_t held = -1) {
     state.counters["longest_frame_ms"] = longest;
     state.counters["over_16ms"] = slow;
+    if (held >= 0) state.counters["held_frames"] = static_cast<double>(held);
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
@@ -136,21 +151,25 @@ void Warmup(benchmark::State& state) {
     Report(state, longest);
 }
 
-// `open` in a fresh game, after the home screen has come to rest or one second after the start.
-void FirstOpening(benchmark::State& state, bool rest, const std::function<double(Game&)>& open) {
+// `open` in a fresh game, after the home screen has come to rest (`after` 0) or `after` frames after
+// the start.
+void FirstOpening(benchmark::State& state, int after, const std::function<double(Game&)>& open, bool windowFrames = true) {
     double longest = 0;
     int slow = 0;
+    std::int64_t held = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Game game;
-        if (rest) game.Rest();
-        else game.Frames(60);
+        Game game(nullptr, windowFrames);
+        if (after == 0) game.Rest();
+        else game.Frames(after);
         game.slowFrames = 0;
+        const std::int64_t heldBefore = game.HeldFrames();
         state.ResumeTiming();
         longest = std::max(longest, open(game));
         slow = std::max(slow, game.slowFrames);
+        held = std::max(held, game.HeldFrames() - heldBefore);
     }
-    Report(state, longest, slow);
+    Report(state, longest, slow, held);
 }
 
 double PickerOpens(Game& game) {
@@ -165,23 +184,27 @@ double WheelOpens(Game& game) {
     return game.Frames(40);
 }
 
-void OpenPicker(benchmark::State& state) { FirstOpening(state, true, PickerOpens); }
-void OpenPickerEarly(benchmark::State& state) { FirstOpening(state, false, PickerOpens); }
-void OpenWheel(benchmark::State& state) { FirstOpening(state, true, WheelOpens); }
-void OpenWheelEarly(benchmark::State& state) { FirstOpening(state, false, WheelOpens); }
+void OpenPicker(benchmark::State& state) { FirstOpening(state, 0, PickerOpens); }
+void OpenPickerEarly(benchmark::State& state) { FirstOpening(state, 60, PickerOpens); }
+void OpenWheel(benchmark::State& state) { FirstOpening(state, 0, WheelOpens); }
+void OpenWheelEarly(benchmark::State& state) { FirstOpening(state, 60, WheelOpens); }
+void OpenWheelAtOnce(benchmark::State& state) { FirstOpening(state, 10, WheelOpens); }
+void OpenWheelEarlyHeadless(benchmark::State& state) { FirstOpening(state, 60, WheelOpens, false); }
 
 void OpenEditor(benchmark::State& state) {
     double longest = 0;
     int slow = 0;
+    std::int64_t held = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Game game;
+        Game game(nullptr, true);
         game.Rest();
         game.Press("Canvas/Menu/SkinsButton");
         game.Frames(10);
         game.Press("Canvas/OpenSkin/TabMine");
         game.Frames(10);
         game.slowFrames = 0;
+        const std::int64_t heldBefore = game.HeldFrames();
         state.ResumeTiming();
         game.Press("Canvas/OpenSkin/NoSkins/NewSkin");
         longest = std::max(longest, game.Frames(40));
@@ -191,8 +214,9 @@ void OpenEditor(benchmark::State& state) {
             longest = std::max(longest, game.Frames(10));
         }
         slow = std::max(slow, game.slowFrames);
+        held = std::max(held, game.HeldFrames() - heldBefore);
     }
-    Report(state, longest, slow);
+    Report(state, longest, slow, held);
 }
 
 void Save(benchmark::State& state) {
@@ -250,6 +274,8 @@ BENCHMARK(OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenWheel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenPickerEarly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenWheelEarly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenWheelAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenWheelEarlyHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FileSave100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FileLoad100)->Unit(benchmark::kMicrosecond);

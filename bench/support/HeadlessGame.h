@@ -21,6 +21,9 @@ struct HeadlessGameDef {
     std::string clock;            // YYYY-MM-DDTHH:MM:SS; empty: the real clock
     std::string probeUrl;         // empty: the game's own settings
     std::string streamingAssets;  // the text assets' folder or URL; empty: the game's own
+    // Frames as a window takes them (drawn with what is ready, not shown while a picture they need is
+    // being made) rather than each waiting for its pictures: the frames a player sees.
+    bool windowFrames = false;
     // Runs on the data folder before the game starts (to place a save file, say).
     std::function<void(const std::string& dataFolder)> prepare;
 };
@@ -39,6 +42,7 @@ public:
         start.options.dt = def.dt;
         start.options.clock = def.clock;
         start.options.probeUrl = def.probeUrl;
+        start.options.windowFrames = def.windowFrames;
         if (!def.streamingAssets.empty()) start.folders.streamingAssets = def.streamingAssets;
         std::filesystem::create_directories(start.folders.data);
         if (def.prepare) def.prepare(start.folders.data);

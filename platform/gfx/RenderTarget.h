@@ -49,11 +49,17 @@ public:
     virtual bool offscreen() const { return false; }
 };
 
+// How an offscreen target's frames are taken: `Hidden` waits for every picture (headless runs, tests);
+// `AsWindow` draws them as a window does (what is ready; a frame whose pictures are still being made is
+// not shown), so that a benchmark measures the frames a player would see.
+enum class OffscreenFrames { Hidden, AsWindow };
+
 // A surface in memory, ARGB8888. Needs no display.
 class OffscreenTarget final : public RenderTarget {
 public:
     // Null (logged) when SDL cannot make the surface.
-    [[nodiscard]] static std::unique_ptr<OffscreenTarget> Create(int width, int height);
+    [[nodiscard]] static std::unique_ptr<OffscreenTarget> Create(int width, int height,
+                                                                 OffscreenFrames frames = OffscreenFrames::Hidden);
     ~OffscreenTarget() override;
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -63,11 +69,12 @@ public:
     int height() const override { return height_; }
     void Present() override {}  // the surface is the frame
     SDL_Surface* surface() const override { return surface_; }
-    bool offscreen() const override { return true; }
+    bool offscreen() const override { return frames_ == OffscreenFrames::Hidden; }
 
 private:
     OffscreenTarget() = default;
     SDL_Surface* surface_ = nullptr;
+    OffscreenFrames frames_ = OffscreenFrames::Hidden;
     int width_ = 0;
     int height_ = 0;
 };

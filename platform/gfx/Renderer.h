@@ -9,8 +9,10 @@
 //   Resources resources;  resources.SetRoot("assets/Resources");
 //   Renderer renderer(*target, resources);
 //   engine.AddSystem(renderer);
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ struct RenderStats {
     bool changed = true;
     int unchangedFrames = 0;         // frames in a row that changed nothing, up to the last
     std::int64_t changedFrames = 0;  // since start
+    // Frames a window did not show because pictures they draw were still being made (since start).
+    std::int64_t heldFrames = 0;
     std::int64_t damagedPixels = 0;
     int damageBoxes = 0;
     // With SetVerifyDamage: frames whose damaged redraw differed from a full one, and the first pixel.
@@ -79,9 +83,14 @@ public:
     // the object is shown or not, and draws nothing: a hidden panel's pictures can be rasterised ahead of
     // its first showing, a few objects per frame, instead of all in the frame it opens.
     void Prepare(GameObject& object);
-    // The next frame drawn waits for every raster it draws, as the first frame of a scene does (a panel
-    // shown before its pictures were prepared: nothing of it shows late or blank).
+    // The next frame shows every picture it draws, as the first frame of a scene does (a panel shown
+    // before its pictures were prepared: nothing of it shows late or blank). Headless it waits for them;
+    // a window keeps the frame before on screen until they are there (see Raster preparation).
     void WaitForRastersThisFrame() { waitOnce_ = true; }
+    // The last frame was not shown: a picture it draws was still being made.
+    bool held() const { return held_; }
+    // How long at most a window keeps the frame before on screen (a quarter of a second).
+    void SetLongestHold(std::chrono::milliseconds longest) { longestHold_ = longest; }
 
     // A block of the drawn frame; `screenRect` in screen pixels from the lower-left corner, clipped to
     // the frame. Call it after drawing and before presenting (routines waiting for the end of the
@@ -99,7 +108,12 @@ public:
     // Raster preparation
     // Vector sprites are rasterised on worker threads. A target in memory (headless) waits for the
     // rasters each frame needs, so its frames do not depend on the workers' timing; a window draws what
-    // is ready and the rest as it arrives, except in the first frame of a scene it switches to.
+    // is ready and the rest as it arrives, except in the first frame of a scene it switches to and in
+    // frames asked to show every picture (WaitForRastersThisFrame). Such a frame does not wait: while a
+    // picture it draws has no raster yet, the frame is not drawn (nothing recorded, nothing presented),
+    // the one before stays on screen and the game runs on; those rasters go first on the workers. After
+    // a quarter of a second of that (SetLongestHold), or when a capture needs the frame, it waits for them. The next
+    // frame drawn is compared with the last one shown, so it redraws everything changed since.
     // Finished rasters are kept in `folder` (read back at the next start), and the rasters drawn at this
     // screen size last time are asked for at once.
     void KeepRastersIn(const std::string& folder);
@@ -162,10 +176,17 @@ private:
     std::vector<Rect> clips_;              // in SDL pixels (top-left origin)
 
     // Raster preparation
-    void PrepareItems(const Scene& scene);
+    // Asks for the frame's rasters; true when the frame is held back for them.
+    bool PrepareItems(const Scene& scene);
+    void QueueRasters();
     const Scene* lastScene_ = nullptr;
+    Engine* engine_ = nullptr;  // of the last frame drawn: a capture of a held frame draws it
     bool targetWaits_ = false;  // an offscreen target: every frame waits for its rasters
     bool waitOnce_ = false;     // WaitForRastersThisFrame
+    bool waitNow_ = false;      // the frame is drawn whole now, waiting if it must (a capture)
+    bool held_ = false;
+    std::chrono::milliseconds longestHold_{250};
+    std::optional<std::chrono::steady_clock::time_point> holdingSince_;
 };
 
 }  // namespace qb

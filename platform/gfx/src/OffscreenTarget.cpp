@@ -5,7 +5,7 @@
 
 namespace qb {
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) {
+std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height, OffscreenFrames frames) {
     if (width <= 0 || height <= 0) {
         Log("OffscreenTarget: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
@@ -18,6 +18,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) 
     }
     target->width_ = width;
     target->height_ = height;
+    target->frames_ = frames;
     return target;
 }
 

@@ -29,4 +29,11 @@ std::shared_ptr<RasterJob> RasterWorkers::Submit(std::function<std::shared_ptr<R
     return job;
 }
 
+void RasterWorkers::Hurry(const std::shared_ptr<RasterJob>& job) {
+    if (job->state_.load(std::memory_order_acquire) != RasterJob::kQueued || job->hurried_.exchange(true)) return;
+    job->cancelled_.store(false, std::memory_order_relaxed);  // somebody wants it after all
+    // A second turn at the front; whichever turn comes first runs it, the other finds it taken.
+    Post([job] { job->Run(); }, /*urgent=*/true);
+}
+
 }  // namespace qb

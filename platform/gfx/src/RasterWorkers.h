@@ -50,6 +50,7 @@ private:
     bool readBack_ = false;
     std::atomic<int> state_{kQueued};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> hurried_{false};
     std::mutex mutex_;
     std::condition_variable finished_;
 };
@@ -65,6 +66,9 @@ public:
     // `urgent`: ahead of the queue (a frame is about to wait for it), else behind it (work ahead of time).
     std::shared_ptr<RasterJob> Submit(std::function<std::shared_ptr<RasterResult>(bool& readBack)> work,
                                       bool urgent = false);
+    // A job handed in behind the others goes to the front of the queue: a frame is waiting to show its
+    // picture. A job already started or done is left alone.
+    void Hurry(const std::shared_ptr<RasterJob>& job);
     // Work with no result (a file written, old files removed).
     void Post(std::function<void()> work, bool urgent = false);
     // Runs the oldest queued piece of work on the calling thread; false when nothing was queued. A loop

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -73,6 +74,7 @@ void Renderer::OnInput(Engine& engine) {
 void Renderer::OnDraw(Engine& engine) { DrawFrame(engine); }
 
 void Renderer::DrawFrame(Engine& engine) {
+    engine_ = &engine;
     ++frame_;
     stats_.quads = 0;
     stats_.batches = 0;
@@ -87,8 +89,6 @@ void Renderer::DrawFrame(Engine& engine) {
     const Color bg = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
     clips_.clear();
     runOpen_ = false;
-    damage_->BeginFrame();
-    surface_ = inMemory_ && WordSurface(target_->surface()) ? target_->surface() : nullptr;
 
     items_.clear();
     for (const auto& root : scene.roots()) Collect(*root, items_);
@@ -96,7 +96,17 @@ void Renderer::DrawFrame(Engine& engine) {
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    PrepareItems(scene);
+    held_ = PrepareItems(scene);
+    if (held_) {
+        // Nothing is recorded: the next frame drawn is compared with the one on screen.
+        stats_.quads = 0;
+        stats_.changed = false;
+        stats_.unchangedFrames = 0;  // not a still screen: the loop goes on at its rate
+        ++stats_.heldFrames;
+        return;
+    }
+    damage_->BeginFrame();
+    surface_ = inMemory_ && WordSurface(target_->surface()) ? target_->surface() : nullptr;
     for (const Item& item : items_) {
         if (item.renderable != nullptr) item.renderable->Render(*this);
         else DrawTree(*item.canvas);
@@ -322,6 +332,12 @@ Bitmap Renderer::CaptureFrame() {
 }
 
 Bitmap Renderer::CaptureFrame(Rect screenRect) {
+    // A frame held back for its pictures is drawn now, waiting for them: a capture is of the game as it is.
+    if (held_ && engine_ != nullptr) {
+        waitNow_ = true;
+        DrawFrame(*engine_);
+        waitNow_ = false;
+    }
     const int fw = target_->width(), fh = target_->height();
     int x0 = std::max(0, static_cast<int>(std::floor(screenRect.x)));
     int y0 = std::max(0, static_cast<int>(std::floor(screenRect.y)));
@@ -358,17 +374,46 @@ void PrepareTree(GameObject& object, RenderContext& context) {
 
 }  // namespace
 
-void Renderer::PrepareItems(const Scene& scene) {
+bool Renderer::PrepareItems(const Scene& scene) {
     cache_->SetScreenSize(target_->width(), target_->height());
-    // A window waits only in the first frame of a scene it switches to: the launch scene shows at once,
-    // the home screen never half drawn.
+    // A window shows every picture of the first frame of a scene it switches to (the home screen never
+    // half drawn) and of frames asked to (a panel opening before its pictures were prepared).
     const bool switched = lastScene_ != nullptr && lastScene_ != &scene;
     lastScene_ = &scene;
-    cache_->SetWait(targetWaits_ || switched || waitOnce_);
+    const bool whole = switched || waitOnce_ || waitNow_;
     waitOnce_ = false;
+    if (targetWaits_ || !whole) {
+        holdingSince_.reset();
+        cache_->SetWait(targetWaits_);
+        cache_->Poll();
+        if (targetWaits_) QueueRasters();
+        return false;
+    }
+    // Such a frame is not shown while a picture of it is still being made: the one before stays on
+    // screen, the game runs on, and the rasters it waits for go first. Only after longestHold_, or when
+    // the frame must be drawn now (a capture), does it wait for them.
+    cache_->SetWait(false);
     cache_->Poll();
-    if (!cache_->waits()) return;
-    // A waiting frame first hands all its rasters to the workers, then draws (waiting for each in turn).
+    QueueRasters();
+    const auto now = std::chrono::steady_clock::now();
+    const bool unready = cache_->HurryUnready(frame_);
+    if (!unready) {
+        holdingSince_.reset();
+        return false;
+    }
+    if (!holdingSince_) holdingSince_ = now;
+    if (!waitNow_ && now - *holdingSince_ < longestHold_) {
+        waitOnce_ = true;  // the next frame is asked again
+        return true;
+    }
+    holdingSince_.reset();
+    cache_->SetWait(true);
+    QueueRasters();
+    return false;
+}
+
+// A frame about to wait first hands all its rasters to the workers, then draws (waiting for each in turn).
+void Renderer::QueueRasters() {
     PrepareContext context(*this);
     cache_->SetQueueOnly(true);
     for (const Item& item : items_) {

@@ -542,6 +542,16 @@ bool TextureCache::Coming() const {
            });
 }
 
+bool TextureCache::HurryUnready(std::int64_t frame) {
+    bool unready = false;
+    for (auto& [path, entry] : sprites_) {
+        if (entry.lastUsed != frame || Loaded(entry.texture) || !entry.pending || entry.pending->job->done()) continue;
+        workers_->Hurry(entry.pending->job);
+        unready = true;
+    }
+    return unready;
+}
+
 void TextureCache::WaitForWorkers() const {
     while (workers_->outstanding() > 0) {
         if (!workers_->RunOne()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -87,6 +87,9 @@ public:
     bool Outstanding(std::int64_t frame) const;
     // Rasters asked for and not finished yet (those asked for at start included).
     bool Coming() const;
+    // Sprites drawn (or asked for) in `frame` that have no raster at all and whose raster is still being
+    // made: a frame drawn now would leave them out. Those rasters go to the front of the workers' queue.
+    bool HurryUnready(std::int64_t frame);
     // Until the workers have nothing left to do (kept rasters written included).
     void WaitForWorkers() const;
 

@@ -19,11 +19,12 @@ namespace qb::test {
 
 class OffscreenScene {
 public:
-    OffscreenScene(int width, int height, std::filesystem::path resourceRoot, float orthographicSize = 5)
+    OffscreenScene(int width, int height, std::filesystem::path resourceRoot, float orthographicSize = 5,
+                   OffscreenFrames frames = OffscreenFrames::Hidden)
         : resources(std::move(resourceRoot)) {
         RegisterCoreTypes();
         RegisterGfxTypes();
-        target = OffscreenTarget::Create(width, height);
+        target = OffscreenTarget::Create(width, height, frames);
         engine.SetScreenSize(width, height);
         renderer = std::make_unique<Renderer>(*target, resources);
         GameObject& cam = engine.scene().CreateObject("Main Camera");

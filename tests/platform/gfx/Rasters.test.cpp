@@ -1,6 +1,7 @@
 // Rasters made on the workers and kept in the cache folder: damaged entries are rebuilt, a second
 // start reads back instead of rasterising, and a window's frame never draws a sprite whose raster is
-// not there yet.
+// not there yet (nor shows a frame that must show every picture while one is being made).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -378,6 +379,97 @@ TEST(HeadlessFrames, WaitForTheRasterEvenWhenTheWorkersAreSlow) {
     const Texture* texture = cache.Sprite("Images/Red", {40, 20}, 1);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->rasterWidth(), 40);
+}
+
+}  // namespace
+}  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+// Frames taken as a window takes them, on a target in memory: a frame that must show every picture
+// (the first of a scene, a panel opening) is not shown while one of them is being made.
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kRed{255, 0, 0, 255};
+
+class HeldFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.Start();
+        scene.renderer->SetVerifyDamage(true);
+        scene.renderer->SetLongestHold(std::chrono::hours(1));  // however slowly the test runs
+        scene.renderer->textureCacheForTests().SetRasterGateForTests([this] { return released.load(); });
+    }
+    SpriteRenderer& AddSpriteAt(const char* path, Vec3 position) {  // 20 x 20 pixels
+        SpriteRenderer& s = AddSprite(scene, path, {1, 1});
+        s.transform().SetLocalPosition(position);
+        return s;
+    }
+    // What the target holds, which a capture would draw first; screen pixels from the lower left.
+    Color32 OnScreen(int x, int y) const {
+        const SDL_Surface* surface = scene.target->surface();
+        const std::uint32_t argb = static_cast<const std::uint32_t*>(surface->pixels)[(199 - y) * surface->pitch / 4 + x];
+        return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
+    }
+
+    std::atomic<bool> released{false};  // the workers' gate: it outlives them
+    OffscreenScene scene{100, 200, kFixtures, 5, OffscreenFrames::AsWindow};
+};
+
+TEST_F(HeldFrameTest, KeepsTheFrameBeforeUntilItsPicturesAreMadeThenShowsAllThatChanged) {
+    SpriteRenderer& white = AddSpriteAt("Images/White", {-1, 2, 0});  // a pixel sprite: there at once
+    white.color = {1, 0, 0, 1};
+    scene.Frame();
+    ASSERT_EQ(OnScreen(30, 140), kRed);
+
+    white.transform().SetLocalPosition({-1, -2, 0});  // 80 pixels down
+    AddSpriteAt("Images/Red", {1, 0, 0});             // a vector sprite, its raster held up
+    for (int frame = 0; frame < 3; ++frame) {
+        scene.renderer->WaitForRastersThisFrame();
+        scene.Frame();
+        EXPECT_TRUE(scene.renderer->held());
+        EXPECT_EQ(OnScreen(30, 140), kRed) << "the frame before stays on screen";
+        EXPECT_EQ(OnScreen(30, 60), kBlack);
+    }
+    EXPECT_EQ(scene.renderer->stats().frames, 1) << "a held frame is not counted as drawn";
+    EXPECT_EQ(scene.renderer->stats().heldFrames, 3);
+
+    released = true;
+    scene.renderer->textureCacheForTests().WaitForWorkers();
+    scene.Frame();  // asked to show everything still: a held frame asks for the next one
+    EXPECT_FALSE(scene.renderer->held());
+    EXPECT_EQ(OnScreen(70, 100), kRed) << "the picture that was being made";
+    EXPECT_EQ(OnScreen(30, 60), kRed) << "the sprite where it moved while the frames were held";
+    EXPECT_EQ(OnScreen(30, 140), kBlack) << "and its place in the last frame shown is cleared";
+    EXPECT_EQ(scene.renderer->stats().damageFaults, 0) << scene.renderer->stats().firstDamageFault;
+}
+
+TEST_F(HeldFrameTest, ACaptureOfAHeldFrameWaitsForItsPictures) {
+    scene.Frame();
+    AddSpriteAt("Images/Red", {1, 0, 0});
+    scene.renderer->WaitForRastersThisFrame();
+    scene.Frame();
+    ASSERT_TRUE(scene.renderer->held());
+    released = true;  // the worker may still be a moment from it
+    EXPECT_EQ(scene.Probe(70, 100), kRed) << "the capture draws the frame, waiting for the raster";
+    EXPECT_FALSE(scene.renderer->held());
+}
+
+// Headless frames never hold: each waits for its pictures, so a script's frames never depend on the
+// workers' timing.
+TEST(HeadlessFrames, AskedToShowEveryPictureWaitsForItInsteadOfKeepingTheFrameBefore) {
+    std::atomic<int> polls{0};
+    OffscreenScene scene{100, 200, kFixtures};
+    scene.Start();
+    scene.renderer->textureCacheForTests().SetRasterGateForTests([&polls] { return ++polls > 20; });
+    scene.Frame();
+    AddSprite(scene, "Images/Red", {1, 1});
+    scene.renderer->WaitForRastersThisFrame();
+    scene.Frame();
+    EXPECT_FALSE(scene.renderer->held());
+    EXPECT_EQ(scene.renderer->stats().heldFrames, 0);
+    EXPECT_EQ(scene.Probe(50, 100), kRed);
 }
 
 }  // namespace

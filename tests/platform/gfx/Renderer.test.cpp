@@ -293,9 +293,11 @@ TEST_F(GpuPathTest, AStillFrameIsNeitherDrawnNorPresentedAndACaptureStillSeesIt)
     EXPECT_EQ(target.Pixel(45, 100), 0xFF000000u) << "drawn whole: the old place is cleared";
 }
 
-// A window draws what is ready and the rest as it arrives; a frame asked to wait draws every picture.
+// A window draws what is ready and the rest as it arrives; a frame asked to wait draws every picture,
+// once it has kept the frame before on screen for as long as it may (here not at all).
 TEST_F(GpuPathTest, AFrameAskedToWaitDrawsAVectorSpriteInTheFrameThatFirstAsksForIt) {
     AddSprite("Images/Red");  // a vector sprite: rasterised on the workers
+    renderer.SetLongestHold(std::chrono::milliseconds(0));
     renderer.WaitForRastersThisFrame();
     Frame();
     EXPECT_EQ(renderer.stats().quads, 1);
