@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -19,6 +20,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/DeferredBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StartClock.h"
@@ -39,6 +41,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Files.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "services/Launch.h"
 #include "gameplay/Types.h"
@@ -323,6 +326,22 @@ void ModuleHost::AddConsoleCommands(Console& console) {
                       << ", last: " << r.quads << " quads, " << r.damageBoxes << " boxes, " << r.damagedPixels
                       << " pixels redrawn; " << r.spriteRasters << " sprite rasters, " << r.generatedUploads
                       << " text uploads since start\n";
+        return Status{};
+    });
+    console.AddCommand("memory", [&s, &console](W, R) {
+        s.renderer->DescribeMemory(console.out());
+        std::size_t texts = 0, bytes = 0;
+        s.engine->scene().ForEach([&](GameObject& o) {
+            for (const auto& c : o.components())
+                if (const auto* text = dynamic_cast<const Text*>(c.get()); text != nullptr && text->RasterBytes() > 0) {
+                    ++texts;
+                    bytes += text->RasterBytes();
+                }
+            return true;
+        });
+        char mib[32];
+        std::snprintf(mib, sizeof mib, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+        console.out() << "text rasters kept by their texts: " << texts << " (" << mib << ")\n";
         return Status{};
     });
     AddInputCommands(console, *s.engine);

@@ -78,7 +78,8 @@ void PanelWarmup::Update() {
     // The home screen at rest: its attract motion has begun to settle (nobody has played for a while).
     if (Time().attractSpeed >= 1 && !AnyShown()) return;
     if (!soonNow_ && !WalkAll(panelsSoon, ordinal, start)) return;
-    if (!WalkAll(panelsAtRest, ordinal, start)) return;
+    // Where memory is tight those panels' pictures are made as each opens instead.
+    if (Renderer::KeepsPicturesAhead() && !WalkAll(panelsAtRest, ordinal, start)) return;
     done_ = true;
 }
 
@@ -92,8 +93,9 @@ bool PanelWarmup::WalkAll(const std::vector<GameObject*>& list, std::size_t& ord
 
 void PanelWarmup::LateUpdate() {
     // After this frame's presses and routines: a panel that opened before its pictures were all made
-    // shows only with all it draws, in this frame and in each one until the walk is through.
-    if (done_ || !AnyShown()) return;
+    // shows only with all it draws, in this frame and in each one until the walk is through; where the
+    // panels at rest are not made ahead, in every frame one of them is open.
+    if ((done_ && Renderer::KeepsPicturesAhead()) || !AnyShown()) return;
     if (Renderer* renderer = engine().Service<Renderer>()) renderer->WaitForRastersThisFrame();
 }
 

@@ -2,11 +2,14 @@
 // Rasterises the pictures of hidden panels a few objects per frame on the home screen, so that the
 // frame in which a panel first opens has nothing to rasterise. `panels` (those a run ends in) are made
 // from the start, then `panelsSoon` (the wheel while its badge asks for the first tap: its 900 px
-// picture is too big to make in the frame it opens in); `panelsAtRest` (the character picker, the editor, the
-// settings, the documents), which a plain start and a run never show, only once the home screen comes
-// to rest, so that their rasters take no memory before then. One of them that opens earlier is made at once: until the walk is through, each frame
-// shows every picture it draws (nothing shows late or blank: a window keeps the frame before on screen
-// while one is still being made, headless the frame waits), and the walk goes on beside it.
+// picture is too big to make in the frame it opens in); `panelsAtRest` (the character picker, the
+// editor, the settings, the documents), which a plain start and a run never show, only once the home
+// screen comes to rest, so that their rasters take no memory before then. Where memory is tight
+// (Renderer::KeepsPicturesAhead) they are not made ahead at all: each is made as its panel opens.
+// One of them that opens before the walk is through (or at all, where they are not made ahead) is made
+// at once: until the walk is through (while it is open), each frame shows every picture it draws
+// (nothing shows late or blank: a window keeps the frame before on screen while one is still being
+// made, headless the frame waits), and the walk goes on beside it.
 // Rasters are made at the size the panel would draw them at now (a panel closed by a zero scale, as the
 // wheel is, at its open scale of 1); a panel drawn at another size later simply rasterises again.
 #include <chrono>

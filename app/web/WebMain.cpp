@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Console.h"
 #include "app/Options.h"
@@ -42,6 +44,15 @@ struct Page {
     // The loop's own frames (not the console's): how many, and the longest, in milliseconds.
     long frames = 0;
     double longest = 0;
+    // Where the heap grew (its top never comes down again), the latest few: the engine's frame, whether
+    // in it or before it (in the work sliced between frames: rasters, PNG writing), and the top after.
+    struct Growth {
+        std::int64_t frame = 0;
+        bool between = false;
+        unsigned long top = 0;
+    };
+    std::vector<Growth> growth;
+    unsigned long lastTop = 0;  // after the last frame
 };
 
 Page& ThePage() {
@@ -58,13 +69,24 @@ void RunFrame() {
     }
 }
 
+unsigned long HeapTop() { return reinterpret_cast<unsigned long>(sbrk(0)); }
+
 void AnimationFrame() {
     Page& page = ThePage();
     if (page.session->Resting()) return;
+    const auto grew = [&page](bool between) {
+        constexpr std::size_t kKept = 16;
+        if (page.growth.size() == kKept) page.growth.erase(page.growth.begin());
+        page.growth.push_back({page.session->engine().time().frameCount + (between ? 1 : 0), between, HeapTop()});
+    };
+    const unsigned long top = HeapTop();
+    if (top > page.lastTop && page.lastTop != 0) grew(true);
     const double start = emscripten_get_now();
     RunFrame();
     page.longest = std::max(page.longest, emscripten_get_now() - start);
     ++page.frames;
+    if (HeapTop() > top) grew(false);
+    page.lastTop = HeapTop();
 }
 
 }  // namespace
@@ -93,14 +115,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_frame_stats() {
     return page.answer.c_str();
 }
 
-// The allocator's figures for bench/web: bytes in use now and the top of the heap (what the wasm memory
-// had to grow to), {"inUse":N,"top":N}.
+namespace qb {
+namespace {
+
+// The allocator's figures: bytes in use now and the top of the heap (what the wasm memory had to grow
+// to; it never shrinks), and the heap's size.
+struct HeapFigures {
+    unsigned long inUse = 0;
+    unsigned long top = 0;
+};
+
+HeapFigures Heap() {
+    const struct mallinfo info = mallinfo();
+    return {static_cast<unsigned long>(info.uordblks), HeapTop()};
+}
+
+}  // namespace
+}  // namespace qb
+
+// The allocator's figures for bench/web, {"inUse":N,"top":N}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_heap_stats() {
     qb::Page& page = qb::ThePage();
-    const struct mallinfo info = mallinfo();
+    const qb::HeapFigures heap = qb::Heap();
     char text[96];
-    std::snprintf(text, sizeof text, "{\"inUse\":%lu,\"top\":%lu}", static_cast<unsigned long>(info.uordblks),
-                  reinterpret_cast<unsigned long>(sbrk(0)));
+    std::snprintf(text, sizeof text, "{\"inUse\":%lu,\"top\":%lu}", heap.inUse, heap.top);
     page.answer = text;
     return page.answer.c_str();
 }
@@ -148,6 +186,21 @@ int StartPage(int argc, char** argv) {
     }
     page.console = std::make_unique<Console>(page.session->engine(), RunFrame, page.consoleOut);
     page.session->AddConsoleCommands(*page.console);
+    // The console's `memory` with the allocator's figures in front (bench/web/memory.js reads them).
+    page.console->AddCommand("heap", [&page](const std::vector<std::string>&, const std::string&) {
+        const HeapFigures heap = Heap();
+        char text[128];
+        std::snprintf(text, sizeof text, "allocator: in use %.1f MiB, heap top %.1f MiB\n", heap.inUse / 1048576.0,
+                      heap.top / 1048576.0);
+        page.consoleOut << text << "the heap grew:";
+        for (const Page::Growth& g : page.growth) {
+            std::snprintf(text, sizeof text, " %s frame %lld to %.1f MiB;", g.between ? "before" : "in",
+                          static_cast<long long>(g.frame), g.top / 1048576.0);
+            page.consoleOut << text;
+        }
+        page.consoleOut << " now frame " << page.session->engine().time().frameCount << "\n";
+        return page.console->RunLine("memory");
+    });
     qb_page_started();
     emscripten_set_main_loop(AnimationFrame, 0, false);
     return 0;

@@ -10,6 +10,7 @@
 // crash or a power cut the target holds the old bytes or the new ones. Durability::Quick leaves the flush
 // to the system: for what can be made again (the raster cache) or is only a copy (the result picture).
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ namespace qb {
 enum class Durability { Flushed, Quick };
 
 [[nodiscard]] Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                               Durability durability = Durability::Flushed);
+// The same, for a file made of parts written one after the other (a header, then pixels held elsewhere).
+[[nodiscard]] Status WriteFile(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts,
                                Durability durability = Durability::Flushed);
 [[nodiscard]] Status WriteText(const std::string& path, std::string_view text,
                                Durability durability = Durability::Flushed);

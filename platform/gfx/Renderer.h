@@ -11,6 +11,7 @@
 //   engine.AddSystem(renderer);
 #include <chrono>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ public:
     // the object is shown or not, and draws nothing: a hidden panel's pictures can be rasterised ahead of
     // its first showing, a few objects per frame, instead of all in the frame it opens.
     void Prepare(GameObject& object);
+    // Whether pictures made ahead of their showing may stay in memory while nothing draws them for long
+    // (those of panels a plain start and a run never open). Not in the browser, whose heap never gives
+    // memory back: there such a panel's pictures are made as it opens.
+    static bool KeepsPicturesAhead();
     // The next frame shows every picture it draws, as the first frame of a scene does (a panel shown
     // before its pictures were prepared: nothing of it shows late or blank). Headless it waits for them;
     // a window keeps the frame before on screen until they are there (see Raster preparation).
@@ -99,6 +104,9 @@ public:
     [[nodiscard]] Bitmap CaptureFrame();
 
     const RenderStats& stats() const { return stats_; }
+    // What the frame and its pictures hold in memory, a few lines of text (the console's `memory`):
+    // the frame's surface, sprite rasters drawn and kept, generated pictures, the largest rasters by path.
+    void DescribeMemory(std::ostream& out) const;
     RenderTarget& target() const { return *target_; }
     Resources& resources() const { return *resources_; }
 

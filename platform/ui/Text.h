@@ -68,6 +68,8 @@ public:
     double LayoutProgress() const;
 
     void Render(RenderContext& context) override;
+    // Bytes of the rasters this text keeps itself, beside what the renderer holds.
+    std::size_t RasterBytes() const { return raster_.rgba.size() + noteRaster_.rgba.size(); }
 
     // Height that shows every line at the current width (layout units); width of the widest line
     // without wrapping.
@@ -124,6 +126,7 @@ private:
     void UpdateNote(FontLibrary& fonts);
     float LongShift() const;  // the vertical alignment of a long text's lines in its rectangle (pixels)
     void RenderLong(RenderContext& context);
+    void MakeRaster();
     void DrawBand(RenderContext& context, std::int64_t index, float shift, const Affine& m);
 
     bool long_ = false;
@@ -145,7 +148,10 @@ private:
     Key key_{};
     bool hasKey_ = false;
     RichText parsed_;
+    // The text's raster, kept only until the renderer holds every strip of it (made again should the
+    // renderer let go of one), so that its pixels are not held twice.
     Bitmap raster_;
+    int rasterWidth_ = 0, rasterHeight_ = 0;
     float rasterLeft_ = 0, rasterTop_ = 0;  // the raster's top-left pixel in the layout (pixels, y down)
     bool rasterDirty_ = true;
     std::uint64_t version_ = 0;

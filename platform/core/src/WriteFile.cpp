@@ -65,6 +65,11 @@ std::string TemporaryName(const std::string& path) {
 }  // namespace
 
 Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability) {
+    return WriteFile(path, {bytes}, durability);
+}
+
+Status WriteFile(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts,
+                 Durability durability) {
     if (path.empty()) return Error{"no file name given"};
     if (path.find('\0') != std::string::npos) return Error{"a file name holds a NUL byte"};
     const std::string temporary = TemporaryName(path);
@@ -76,7 +81,8 @@ Status WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, D
         ::unlink(temporary.c_str());
         return error;
     };
-    if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
+    for (std::span<const std::uint8_t> bytes : parts)
+        if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
     if (durability == Durability::Flushed && ::fsync(file.Get()) != 0) return fail("cannot flush");
     if (!file.Close()) return fail("cannot close");
     if (::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -78,8 +78,8 @@ std::string RasterDiskCache::EntryPath(std::uint64_t contentHash, int width, int
     return folder_ + "/" + name + std::string(kSuffix);
 }
 
-std::vector<std::uint8_t> RasterDiskCache::Encode(std::uint64_t contentHash, const Bitmap& raster) {
-    std::vector<std::uint8_t> bytes(kHeaderBytes + raster.rgba.size());
+std::vector<std::uint8_t> RasterDiskCache::EncodeHeader(std::uint64_t contentHash, const Bitmap& raster) {
+    std::vector<std::uint8_t> bytes(kHeaderBytes);
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
     Put32(bytes.data() + 8, kVersion);
     Put32(bytes.data() + 12, static_cast<std::uint32_t>(raster.width));
@@ -87,7 +87,6 @@ std::vector<std::uint8_t> RasterDiskCache::Encode(std::uint64_t contentHash, con
     Put32(bytes.data() + 20, 0);
     Put64(bytes.data() + 24, contentHash);
     Put64(bytes.data() + 32, PixelChecksum(raster.rgba.data(), raster.rgba.size()));
-    std::memcpy(bytes.data() + kHeaderBytes, raster.rgba.data(), raster.rgba.size());
     return bytes;
 }
 
@@ -102,7 +101,7 @@ Bitmap RasterDiskCache::Read(std::uint64_t contentHash, int width, int height) c
         return Bitmap{};
     };
     if (!read) return discard();
-    const std::vector<std::uint8_t>& bytes = read.Value();
+    std::vector<std::uint8_t>& bytes = read.Value();
     const std::size_t pixels = PixelBytes(width, height);
     if (bytes.size() != kHeaderBytes + pixels || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
         Get32(bytes.data() + 8) != kVersion || Get32(bytes.data() + 12) != static_cast<std::uint32_t>(width) ||
@@ -112,7 +111,9 @@ Bitmap RasterDiskCache::Read(std::uint64_t contentHash, int width, int height) c
     Bitmap out;
     out.width = width;
     out.height = height;
-    out.rgba.assign(bytes.begin() + kHeaderBytes, bytes.end());
+    // The file's own buffer becomes the pixels (the header moved out of it): no second copy of the raster.
+    bytes.erase(bytes.begin(), bytes.begin() + kHeaderBytes);
+    out.rgba = std::move(bytes);
     fs::last_write_time(path, fs::file_time_type::clock::now(), ec);  // recently used: trimmed last
     return out;
 }
@@ -130,10 +131,12 @@ void RasterDiskCache::Failed(const std::string& what) const {
 
 void RasterDiskCache::Write(std::uint64_t contentHash, const Bitmap& raster) const {
     if (!kKeepsEntries || raster.empty() || !Prepared()) return;
-    const std::vector<std::uint8_t> bytes = Encode(contentHash, raster);
+    // The header, then the pixels straight from the raster: no copy of a whole raster more.
+    const std::vector<std::uint8_t> header = EncodeHeader(contentHash, raster);
     // Not flushed to disk: after a crash an entry is either whole or fails its checksum and is made again,
     // and flushing each raster would hold its pixels in memory for longer than it takes to make them.
-    if (const Status written = WriteFile(EntryPath(contentHash, raster.width, raster.height), bytes, Durability::Quick);
+    if (const Status written =
+            WriteFile(EntryPath(contentHash, raster.width, raster.height), {header, raster.rgba}, Durability::Quick);
         !written)
         Failed(written.ErrorText());
 }

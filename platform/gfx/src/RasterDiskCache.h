@@ -60,8 +60,8 @@ public:
     [[nodiscard]] std::vector<DrawnRaster> ReadDrawn(int screenWidth, int screenHeight) const;
     void WriteDrawn(int screenWidth, int screenHeight, const std::vector<DrawnRaster>& drawn) const;
 
-    // The bytes of an entry (for tests that damage one).
-    static std::vector<std::uint8_t> Encode(std::uint64_t contentHash, const Bitmap& raster);
+    // The bytes of an entry before its pixels (for tests that damage one).
+    static std::vector<std::uint8_t> EncodeHeader(std::uint64_t contentHash, const Bitmap& raster);
 
 private:
     bool Prepared() const;

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/core/Camera.h"
@@ -325,6 +327,36 @@ const Texture* Renderer::GetTexture(std::string_view resourcePath, Vec2 pixelSiz
 const Texture* Renderer::GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
                                              const std::function<Bitmap()>& make) {
     return cache_->Generated(id, version, make, frame_);
+}
+
+bool Renderer::KeepsPicturesAhead() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+void Renderer::DescribeMemory(std::ostream& out) const {
+    const auto mib = [](std::size_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+        return std::string(text);
+    };
+    const auto count = [&mib](const TextureMemory::Count& c) {
+        return std::to_string(c.pictures) + " (" + mib(c.bytes) + ")";
+    };
+    if (const SDL_Surface* s = target_->surface())
+        out << "frame surface: " << s->w << "x" << s->h << " ("
+            << mib(static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h)) << ")\n";
+    constexpr std::size_t kNamed = 12;
+    const TextureMemory m = cache_->Memory(frame_, kNamed);
+    out << "sprite rasters: drawn " << count(m.drawnSprites) << ", kept undrawn " << count(m.undrawnSprites)
+        << ", spare " << count(m.spares) << ", coming " << count(m.coming) << "\n";
+    out << "generated pictures: drawn " << count(m.drawnGenerated) << ", idle " << count(m.idleGenerated) << "\n";
+    for (const TextureMemory::Picture& p : m.largest)
+        out << "  " << mib(p.bytes) << " " << p.width << "x" << p.height << (p.drawn ? " drawn " : " kept ") << p.path
+            << "\n";
 }
 
 Bitmap Renderer::CaptureFrame() {

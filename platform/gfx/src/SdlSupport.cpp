@@ -16,8 +16,11 @@ void EnsureImageCodecs() {
 
 Bitmap BitmapFromSurface(SDL_Surface* surface) {
     if (surface == nullptr) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // An SVG's raster is RGBA already: copied as it is, without a converted copy of a whole raster more.
+    const bool same = surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = same ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) return {};
+    if (same && SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) != 0) return {};
     Bitmap out(rgba->w, rgba->h);
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
     const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
@@ -25,7 +28,8 @@ Bitmap BitmapFromSurface(SDL_Surface* surface) {
         std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * row,
                     src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row);
     }
-    SDL_FreeSurface(rgba);
+    if (same && SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+    if (!same) SDL_FreeSurface(rgba);
     return out;
 }
 

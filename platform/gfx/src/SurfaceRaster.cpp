@@ -310,13 +310,17 @@ std::uint32_t PremultipliedArgb(Color32 c) {
 
 std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, int height) {
     const auto count = [](int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); };
-    std::vector<std::uint32_t> words(count(image.width, image.height));
     const std::uint8_t* rgba = image.rgba.data();
-    for (std::uint32_t& word : words) {
-        word = PremultipliedArgb({rgba[0], rgba[1], rgba[2], rgba[3]});
-        rgba += 4;
+    if (width == image.width && height == image.height) {
+        std::vector<std::uint32_t> words(count(image.width, image.height));
+        for (std::uint32_t& word : words) {
+            word = PremultipliedArgb({rgba[0], rgba[1], rgba[2], rgba[3]});
+            rgba += 4;
+        }
+        return words;
     }
-    if (width == image.width && height == image.height) return words;
+    // Boxed down straight from the RGBA rows, each source pixel pre-multiplied as it is summed: no
+    // pre-multiplied copy of the whole raster beside it (a raster is often several times its drawn size).
     std::vector<std::uint32_t> out(count(width, height));
     // Source rows [y * H / height, ceil((y + 1) * H / height)), at least one; columns alike.
     const auto from = [](int i, int src, int dst) { return static_cast<int>(std::int64_t{i} * src / dst); };
@@ -329,9 +333,11 @@ std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, 
             const int sx0 = from(x, image.width, width), sx1 = to(x, image.width, width, sx0);
             std::uint32_t sum[4] = {};
             for (int sy = sy0; sy < sy1; ++sy) {
-                for (int sx = sx0; sx < sx1; ++sx) {
-                    const std::uint32_t w = words[static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
-                                                  static_cast<std::size_t>(sx)];
+                const std::uint8_t* px = rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
+                                                 static_cast<std::size_t>(sx0)) *
+                                                    4;
+                for (int sx = sx0; sx < sx1; ++sx, px += 4) {
+                    const std::uint32_t w = PremultipliedArgb({px[0], px[1], px[2], px[3]});
                     for (int c = 0; c < 4; ++c) sum[c] += (w >> (8 * c)) & 255;
                 }
             }

@@ -147,12 +147,35 @@ namespace {
 // that asked making the first band itself: a 900 px wheel a frame waits for costs a quarter of the time.
 constexpr std::int64_t kBandedPixels = std::int64_t{512} * 512;
 
+// Without worker threads (the browser) such a raster is made in bands of this many rows one after
+// another: beside the raster only a band's surface is held, not a second whole raster.
+constexpr int kSequentialBandRows = 256;
+
+// Copies `band` into `out` from row `row0` on; false when it is not a band of `out`.
+bool PlaceBand(Bitmap& out, const Bitmap& band, int row0) {
+    if (band.width != out.width || band.height < 1) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+    const int count = std::min(band.height, out.height - row0);
+    std::memcpy(out.rgba.data() + static_cast<std::size_t>(row0) * rowBytes, band.rgba.data(),
+                rowBytes * static_cast<std::size_t>(count));
+    return true;
+}
+
 Bitmap RasteriseInBands(const std::shared_ptr<const Sprite>& sprite, int width, int height, RasterWorkers& workers,
                         bool urgent) {
     const RasterPixels full = sprite->SizedPixels(width, height);
-    const int bands = std::min(4, workers.threadCount() + 1);
-    if (bands < 2 || !sprite->CanRasteriseInRows() || std::int64_t{full.width} * full.height < kBandedPixels)
+    if (!sprite->CanRasteriseInRows() || std::int64_t{full.width} * full.height < kBandedPixels)
         return sprite->RasteriseSized(width, height);
+    Bitmap out(full.width, full.height);
+    const int bands = std::min(4, workers.threadCount() + 1);
+    if (bands < 2) {
+        for (int row0 = 0; row0 < full.height; row0 += kSequentialBandRows) {
+            const int count = std::min(kSequentialBandRows, full.height - row0);
+            if (!PlaceBand(out, sprite->RasteriseRows(width, height, row0, count), row0))
+                return sprite->RasteriseSized(width, height);
+        }
+        return out;
+    }
     const int rows = (full.height + bands - 1) / bands;
     std::vector<std::shared_ptr<RasterJob>> jobs;
     for (int b = 1; b < bands && b * rows < full.height; ++b) {
@@ -165,20 +188,11 @@ Bitmap RasteriseInBands(const std::shared_ptr<const Sprite>& sprite, int width, 
             },
             urgent));
     }
-    Bitmap out(full.width, full.height);
-    const std::size_t rowBytes = static_cast<std::size_t>(full.width) * 4;
-    const auto place = [&](const Bitmap& band, int row0) {
-        if (band.width != full.width || band.height < 1) return false;
-        const int count = std::min(band.height, full.height - row0);
-        std::memcpy(out.rgba.data() + static_cast<std::size_t>(row0) * rowBytes, band.rgba.data(),
-                    rowBytes * static_cast<std::size_t>(count));
-        return true;
-    };
-    bool whole = place(sprite->RasteriseRows(width, height, 0, rows), 0);
+    bool whole = PlaceBand(out, sprite->RasteriseRows(width, height, 0, rows), 0);
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         jobs[j]->Wait();  // runs it here when no worker has taken it yet
         const std::shared_ptr<RasterResult> band = jobs[j]->TakeResult();
-        whole = band != nullptr && place(band->rgba, static_cast<int>(j + 1) * rows) && whole;
+        whole = band != nullptr && PlaceBand(out, band->rgba, static_cast<int>(j + 1) * rows) && whole;
     }
     return whole ? out : sprite->RasteriseSized(width, height);
 }
@@ -491,6 +505,27 @@ void TextureCache::DropUndrawn(std::int64_t frame) {
     std::erase_if(sprites_, [frame](const auto& item) {
         return item.second.lastUsed < frame && item.second.sprite == nullptr && !item.second.letGo;
     });
+}
+
+TextureMemory TextureCache::Memory(std::int64_t frame, std::size_t largest) const {
+    TextureMemory m;
+    for (const auto& [path, entry] : sprites_) {
+        const std::size_t bytes = Bytes(entry.texture);
+        const bool drawn = entry.lastUsed >= frame;
+        if (bytes > 0) {
+            (drawn ? m.drawnSprites : m.undrawnSprites).Add(bytes);
+            m.largest.push_back({path, entry.texture.rasterWidth_, entry.texture.rasterHeight_, bytes, drawn});
+        }
+        if (Loaded(entry.spare)) m.spares.Add(Bytes(entry.spare));
+        if (entry.pending) m.coming.Add(Bytes(entry.pending->key));
+    }
+    for (const auto& [path, pending] : prefetched_) m.coming.Add(Bytes(pending.key));
+    for (const auto& [id, entry] : generated_)
+        if (Loaded(entry.texture))
+            (frame - entry.lastUsed <= 1 ? m.drawnGenerated : m.idleGenerated).Add(Bytes(entry.texture));
+    std::sort(m.largest.begin(), m.largest.end(), [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+    if (m.largest.size() > largest) m.largest.resize(largest);
+    return m;
 }
 
 void TextureCache::KeepRastersIn(const std::string& folder, int screenWidth, int screenHeight) {

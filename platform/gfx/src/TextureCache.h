@@ -48,6 +48,28 @@ struct TextureStats {
     std::int64_t generated = 0;   // generated pictures uploaded (text rasters)
 };
 
+// What the cache holds, in bytes of pixels, for the automation console's `memory`.
+struct TextureMemory {
+    struct Picture {
+        std::string path;
+        int width = 0, height = 0;
+        std::size_t bytes = 0;
+        bool drawn = false;  // in the last drawn frame
+    };
+    struct Count {
+        std::size_t pictures = 0, bytes = 0;
+        void Add(std::size_t b) {
+            ++pictures;
+            bytes += b;
+        }
+    };
+    Count drawnSprites, undrawnSprites;   // sprite rasters drawn in the last frame, and the others kept
+    Count spares;                         // the rasters before, kept for a size that comes back
+    Count coming;                         // rasters asked for and not taken yet (at the size asked for)
+    Count drawnGenerated, idleGenerated;  // text rasters and other generated pictures, drawn lately or not
+    std::vector<Picture> largest;         // the largest sprite rasters, largest first
+};
+
 class TextureCache {
 public:
     // `keepPixels`: keep pre-multiplied ARGB words in each Texture instead of making SDL textures.
@@ -98,6 +120,8 @@ public:
     std::int64_t svgRasterisations() const { return made_->load(); }
     std::size_t spriteCount() const { return sprites_.size(); }
     std::size_t generatedCount() const { return generated_.size(); }
+    // What is held now; `frame` is the last drawn frame, `largest` how many sprite rasters to name.
+    TextureMemory Memory(std::int64_t frame, std::size_t largest) const;
 
     // The workers' raster for tests: replaced, each job waits until `release` returns true.
     void SetRasterGateForTests(std::function<bool()> release) { gate_ = std::move(release); }

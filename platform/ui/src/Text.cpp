@@ -146,6 +146,7 @@ void Text::StartLongLayout(bool textChanged) {
     long_ = true;
     laidOut_ = false;
     raster_ = {};
+    rasterWidth_ = rasterHeight_ = 0;
     layouter_.reset();
     if (textChanged) {
         parsed_ = {};
@@ -321,28 +322,18 @@ void Text::Render(RenderContext& context) {
         RenderLong(context);
         return;
     }
-    if (rasterDirty_) {
-        RasterWindow window;
-        raster_ = RasteriseText(*layout_, &window);
-        if (key_.outlineWidth > 0) AddHalo(raster_, window, key_.outlineWidth * key_.scale, key_.outlineColor);
-        rasterLeft_ = window.left;
-        rasterTop_ = window.top;
-        rasterDirty_ = false;
-        if (window.clipped && !warnedClipped_) {
-            Log("Text: too large to draw whole, clipped to " + std::to_string(raster_.width) + "x" +
-                std::to_string(raster_.height) + " pixels: " + gameObject().Path());
-            warnedClipped_ = true;
-        }
-    }
-    if (raster_.empty()) return;
-    const int strips = (raster_.height + kStripRows - 1) / kStripRows;
+    if (rasterDirty_) MakeRaster();
+    if (rasterWidth_ <= 0 || rasterHeight_ <= 0) return;
+    const int strips = (rasterHeight_ + kStripRows - 1) / kStripRows;
     while (static_cast<int>(stripIds_.size()) < strips) stripIds_.push_back(NextGeneratedTextureId());
     const Affine m = transform().WorldMatrix();
+    bool allHeld = true;
     for (int s = 0; s < strips; ++s) {
         const int row0 = s * kStripRows;
-        const int rows = std::min(kStripRows, raster_.height - row0);
+        const int rows = std::min(kStripRows, rasterHeight_ - row0);
         // Captures only what fits std::function's own storage: drawing an unchanged text allocates nothing.
         const Texture* texture = context.GetGeneratedTexture(stripIds_[static_cast<std::size_t>(s)], version_, [this, s] {
+            if (raster_.empty()) MakeRaster();  // the renderer let go of this strip: the same pixels again
             const int first = s * kStripRows;
             const int count = std::min(kStripRows, raster_.height - first);
             Bitmap strip(raster_.width, count);
@@ -351,11 +342,31 @@ void Text::Render(RenderContext& context) {
                         rowBytes * static_cast<std::size_t>(count));
             return strip;
         });
-        if (texture == nullptr) continue;
+        if (texture == nullptr) {
+            allHeld = false;
+            continue;
+        }
         const float top = rasterTop_ + static_cast<float>(row0);
         const float height = static_cast<float>(rows);
-        const Rect local = LocalRectOf({rasterLeft_, top, static_cast<float>(raster_.width), height});
+        const Rect local = LocalRectOf({rasterLeft_, top, static_cast<float>(rasterWidth_), height});
         DrawPicture(context, texture, local, m, tint);
+    }
+    if (allHeld) raster_ = {};
+}
+
+void Text::MakeRaster() {
+    RasterWindow window;
+    raster_ = RasteriseText(*layout_, &window);
+    if (key_.outlineWidth > 0) AddHalo(raster_, window, key_.outlineWidth * key_.scale, key_.outlineColor);
+    rasterWidth_ = raster_.width;
+    rasterHeight_ = raster_.height;
+    rasterLeft_ = window.left;
+    rasterTop_ = window.top;
+    rasterDirty_ = false;
+    if (window.clipped && !warnedClipped_) {
+        Log("Text: too large to draw whole, clipped to " + std::to_string(raster_.width) + "x" +
+            std::to_string(raster_.height) + " pixels: " + gameObject().Path());
+        warnedClipped_ = true;
     }
 }
 

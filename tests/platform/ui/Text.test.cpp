@@ -96,6 +96,24 @@ TEST_F(TextTest, UnchangedTextIsNotLaidOutOrUploadedAgain) {
     EXPECT_EQ(scene.renderer->stats().generatedUploads, uploads + 1);
 }
 
+// The renderer holds a drawn text's pixels; the text keeps no copy, and makes its raster again for a
+// renderer that has none (here a second one on the same target), pixel for pixel as before.
+TEST_F(TextTest, ADrawnTextKeepsNoRasterOfItsOwnAndMakesItAgainWhenAsked) {
+    Text& t = MakeText("Kept once", {-60, 0}, {120, 60}, 24);
+    t.outlineWidth = 2;
+    scene.Frame();
+    EXPECT_EQ(t.RasterBytes(), 0u);
+    const Bitmap first = scene.renderer->CaptureFrame();
+    ASSERT_FALSE(first.empty());
+
+    Renderer again(*scene.target, scene.resources);
+    again.DrawFrame(scene.engine);
+    EXPECT_EQ(again.stats().generatedUploads, 1) << "the text's strip was made again";
+    EXPECT_EQ(t.RasterBytes(), 0u);
+    const Bitmap second = again.CaptureFrame();
+    EXPECT_EQ(second.rgba, first.rgba);
+}
+
 TEST_F(TextTest, PreferredHeightGrowsWithWrappedLines) {
     Text& t = MakeText("one", {0, 0}, {120, 10});
     const float oneLine = t.PreferredHeight();
