@@ -44,24 +44,23 @@ Routine GameManager::ScreenshotAction() {
     // The share bar, where it was drawn in this frame, stays out of the picture at every screen size.
     const std::optional<Rect> bar = borderFinallyShot != nullptr ? ScreenRectOf(*borderFinallyShot) : std::nullopt;
     const int trim = bar ? ScreenshotTrim(height, bar->y) : 0;
-    // The bottom W x (H - trim) pixels, from the left edge: the strip at the top stays out.
-    Bitmap capture = renderer->CaptureFrame({0, 0, static_cast<float>(width), static_cast<float>(height - trim)});
-    co_await EndOfFrame{};
-
     screenshotDate = ScreenshotStamp(engine().clock().Now());
     const Folders* folders = engine().Service<Folders>();
     const std::string cache = folders != nullptr ? folders->cache : std::string();
     const std::string path = JoinPath(cache, ScreenshotFileName(screenshotDate));
     Log(path);
-    if (capture.empty()) {
+    std::error_code error;
+    if (!cache.empty()) std::filesystem::create_directories(cache, error);
+    // The bottom W x (H - trim) pixels, from the left edge: the strip at the top stays out. Encoding a
+    // full-screen PNG takes longer than a frame; the game goes on while it is written in the background.
+    std::shared_ptr<PngWrite> write =
+        renderer->SaveFrameInBackground({0, 0, static_cast<float>(width), static_cast<float>(height - trim)}, path);
+    co_await EndOfFrame{};
+    if (write == nullptr) {
         Log("Screenshot: the frame could not be read; nothing written");
         finished();
         co_return;
     }
-    std::error_code error;
-    if (!cache.empty()) std::filesystem::create_directories(cache, error);
-    // Encoding a full-screen PNG takes longer than a frame; the game goes on while a worker writes it.
-    std::shared_ptr<PngWrite> write = SavePngInBackground(std::move(capture), path);
     co_await WaitUntilDone{write};
     if (const Status& written = write->status(); written) {
         // Two a game over would fill the folder over the months: the newest few are enough to share.

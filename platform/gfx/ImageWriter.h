@@ -22,6 +22,7 @@ public:
 
 private:
     friend std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path);
+    friend class PngBands;
     std::string path_;
     mutable std::future<Status> result_;
     mutable bool known_ = false;
@@ -29,5 +30,29 @@ private:
 };
 
 [[nodiscard]] std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path);
+
+// A PNG handed over in bands of rows from the top, for a picture best not held whole a second time (a
+// full-screen capture at a phone's pixel density): in the browser each band goes into the page's
+// encoder as it comes; elsewhere the bands are gathered and written as SavePngInBackground writes.
+class PngBands {
+public:
+    PngBands(int width, int height, std::string path);
+    ~PngBands();
+    PngBands(const PngBands&) = delete;
+    PngBands& operator=(const PngBands&) = delete;
+    // The next band.height rows; band.width is the picture's width.
+    void Add(const Bitmap& band);
+    // Once every row is in (a picture with rows missing or of another width fails, naming the path).
+    [[nodiscard]] std::shared_ptr<PngWrite> Finish();
+
+private:
+    int width_;
+    int height_;
+    int rows_ = 0;  // handed over so far
+    bool failed_ = false;
+    std::string path_;
+    Bitmap whole_;  // the rows gathered (not in the browser)
+    int page_ = 0;  // the page's encoder (in the browser)
+};
 
 }  // namespace qb

@@ -29,6 +29,7 @@ namespace qb {
 
 class Damage;
 struct DrawnQuad;
+class PngWrite;
 class GameObject;
 class GpuBatcher;
 struct FramePixels;
@@ -102,6 +103,10 @@ public:
     // drawn frame are in time). On the GPU a frame that changed nothing was not drawn: it is drawn then.
     [[nodiscard]] Bitmap CaptureFrame(Rect screenRect);
     [[nodiscard]] Bitmap CaptureFrame();
+    // The same block written as a PNG in the background (SavePngInBackground); null when the frame
+    // could not be read. On a target in memory the rows go to the writer a band at a time, so that no
+    // copy of a whole screen is held beside the frame.
+    [[nodiscard]] std::shared_ptr<PngWrite> SaveFrameInBackground(Rect screenRect, std::string path);
 
     const RenderStats& stats() const { return stats_; }
     // What the frame and its pictures hold in memory, a few lines of text (the console's `memory`):
@@ -155,6 +160,9 @@ private:
     // The whole frame from its record, through the SDL renderer; reports it to the target as damage.
     void DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background);
     PixelBox CurrentClip() const;
+    // A block of the frame in whole pixels from its lower-left corner, clipped to it (x0, y0 the low sides).
+    PixelBox FrameBlock(Rect screenRect) const;
+    void DrawHeldFrame();  // before a capture
     Vec2 ToPixel(Vec3 world) const;
 
     RenderTarget* target_;

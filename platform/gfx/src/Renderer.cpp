@@ -15,6 +15,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/gfx/ImageWriter.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/src/Damage.h"
 #include "platform/gfx/src/GpuBatcher.h"
@@ -363,18 +364,47 @@ Bitmap Renderer::CaptureFrame() {
     return CaptureFrame({0, 0, static_cast<float>(target_->width()), static_cast<float>(target_->height())});
 }
 
-Bitmap Renderer::CaptureFrame(Rect screenRect) {
+void Renderer::DrawHeldFrame() {
     // A frame held back for its pictures is drawn now, waiting for them: a capture is of the game as it is.
     if (held_ && engine_ != nullptr) {
         waitNow_ = true;
         DrawFrame(*engine_);
         waitNow_ = false;
     }
+}
+
+PixelBox Renderer::FrameBlock(Rect screenRect) const {
     const int fw = target_->width(), fh = target_->height();
-    int x0 = std::max(0, static_cast<int>(std::floor(screenRect.x)));
-    int y0 = std::max(0, static_cast<int>(std::floor(screenRect.y)));
-    int x1 = std::min(fw, static_cast<int>(std::ceil(screenRect.x + screenRect.width)));
-    int y1 = std::min(fh, static_cast<int>(std::ceil(screenRect.y + screenRect.height)));
+    return {std::max(0, static_cast<int>(std::floor(screenRect.x))),
+            std::max(0, static_cast<int>(std::floor(screenRect.y))),
+            std::min(fw, static_cast<int>(std::ceil(screenRect.x + screenRect.width))),
+            std::min(fh, static_cast<int>(std::ceil(screenRect.y + screenRect.height)))};
+}
+
+std::shared_ptr<PngWrite> Renderer::SaveFrameInBackground(Rect screenRect, std::string path) {
+    if (!inMemory_) {
+        Bitmap capture = CaptureFrame(screenRect);
+        if (capture.empty()) return nullptr;
+        return SavePngInBackground(std::move(capture), std::move(path));
+    }
+    DrawHeldFrame();
+    const PixelBox b = FrameBlock(screenRect);  // from the lower-left corner
+    if (b.empty()) return nullptr;
+    constexpr int kBandRows = 64;
+    PngBands png(b.x1 - b.x0, b.y1 - b.y0, std::move(path));
+    for (int top = b.y1; top > b.y0; top -= kBandRows) {  // the picture's rows from the top
+        const Bitmap band = ReadFrame(target_->surface(), *target_, b.x0, std::max(b.y0, top - kBandRows), b.x1, top);
+        if (band.empty()) return nullptr;
+        png.Add(band);
+    }
+    return png.Finish();
+}
+
+Bitmap Renderer::CaptureFrame(Rect screenRect) {
+    DrawHeldFrame();
+    const int fh = target_->height();
+    const PixelBox block = FrameBlock(screenRect);
+    const int x0 = block.x0, y0 = block.y0, x1 = block.x1, y1 = block.y1;
     if (x1 <= x0 || y1 <= y0) return {};
     if (inMemory_) return ReadFrame(target_->surface(), *target_, x0, y0, x1, y1);
     Bitmap out(x1 - x0, y1 - y0);

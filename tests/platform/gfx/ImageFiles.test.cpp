@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageWriter.h"
@@ -73,6 +74,46 @@ TEST(ImageFiles, AFullDiskKeepsTheEarlierPictureAndSaysSo) {
         EXPECT_FALSE(status) << "reported as written";
         EXPECT_EQ(LoadBitmap(path).rgba, Checker().rgba) << "the earlier picture is gone";
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"Screenshot.png"});
+    }
+}
+
+// Bands of rows from the top make the same picture as the whole; rows missing, too many or a band of
+// another width write nothing and say so with the path.
+TEST(ImageFiles, PngFromBandsOfRowsIsThePictureOrAFailureNamingThePath) {
+    const Bitmap whole = Checker();
+    const auto rows = [&whole](int first, int count, int width = 8) {
+        Bitmap band(width, count);
+        for (int y = 0; y < count; ++y)
+            for (int x = 0; x < width; ++x) band.SetPixel(x, y, whole.PixelAt(x, first + y));
+        return band;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Bitmap> bands;
+        bool written;
+    };
+    const Case cases[] = {
+        {"one band", {rows(0, 4)}, true},
+        {"three bands", {rows(0, 1), rows(1, 2), rows(3, 1)}, true},
+        {"a row missing", {rows(0, 3)}, false},
+        {"a row too many", {rows(0, 4), rows(0, 1)}, false},
+        {"a narrower band", {rows(0, 2), rows(2, 2, 7)}, false},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        const std::string path = folder.File("Screenshot.png");
+        PngBands png(whole.width, whole.height, path);
+        for (const Bitmap& band : c.bands) png.Add(band);
+        const auto write = png.Finish();
+        ASSERT_NE(write, nullptr) << c.what;
+        const Status& status = write->status();
+        EXPECT_EQ(static_cast<bool>(status), c.written) << c.what;
+        if (c.written) {
+            EXPECT_EQ(LoadBitmap(path).rgba, whole.rgba) << c.what;
+        } else {
+            EXPECT_NE(status.ErrorText().find(path), std::string::npos) << c.what << ": " << status.ErrorText();
+            EXPECT_TRUE(folder.Names().empty()) << c.what;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The browser's PNG writer: no threads, so the page's own canvas encodes the picture (toBlob works
 // beside the page's frames) and the file is written when the browser hands the bytes back. The bitmap
-// is copied into the page at once, so neither its pixels nor the encoder's buffers stay in wasm memory.
+// goes into the canvas at once, so neither its pixels nor the encoder's buffers stay in wasm memory, and
+// no copy of them is made in the page's own heap either.
 #include <emscripten.h>
 
 #include <future>
@@ -11,17 +12,35 @@ namespace qb {
 namespace {
 
 // clang-format off
-EM_JS(void, qb_encode_png, (const void* rgba, int width, int height, const char* path, void* done), {
+// The page's encoders by number: a canvas each, filled band by band, then encoded.
+EM_JS(int, qb_png_begin, (int width, int height), {
+    const pages = Module.qbPngs || (Module.qbPngs = {next: 1, canvases: new Map()});
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    const id = pages.next++;
+    pages.canvases.set(id, canvas);
+    return id;
+});
+EM_JS(void, qb_png_band, (int id, const void* rgba, int top, int width, int rows), {
+    const canvas = Module.qbPngs.canvases.get(id);
+    // Straight from wasm memory: putImageData copies the pixels into the canvas at once.
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4);
+    canvas.getContext("2d").putImageData(new ImageData(pixels, width, rows), 0, top);
+});
+EM_JS(void, qb_png_end, (int id, const char* path, const char* error, void* done), {
     const file = UTF8ToString(path);
-    const finish = (error) => Module.ccall("qb_png_written", null, ["number", "string"], [done, error]);
+    const canvas = Module.qbPngs.canvases.get(id);
+    Module.qbPngs.canvases.delete(id);
+    const finish = (text) => Module.ccall("qb_png_written", null, ["number", "string"], [done, text]);
     const failed = (e) => finish("cannot write " + file + ": " + String((e && e.message) || e));
+    if (error) {
+        canvas.width = canvas.height = 0;
+        return failed(UTF8ToString(error));
+    }
     try {
-        const canvas = document.createElement("canvas");
-        canvas.width = width;
-        canvas.height = height;
-        const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-        canvas.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
         canvas.toBlob((blob) => {
+            canvas.width = canvas.height = 0;  // the canvas's pixels go at once, not at the next collection
             if (!blob) return failed("the browser made no PNG");
             blob.arrayBuffer().then((bytes) => {
                 // Beside its final name, then renamed into place: a reader never sees half a picture.
@@ -40,16 +59,44 @@ EM_JS(void, qb_encode_png, (const void* rgba, int width, int height, const char*
 }  // namespace
 
 std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
+    PngBands bands(image.width, image.height, std::move(path));
+    bands.Add(image);
+    return bands.Finish();
+}
+
+PngBands::PngBands(int width, int height, std::string path)
+    : width_(width), height_(height), path_(std::move(path)) {
+    if (width_ > 0 && height_ > 0) page_ = qb_png_begin(width_, height_);
+}
+
+PngBands::~PngBands() {
+    // Never finished: the page lets go of its canvas.
+    if (page_ != 0) qb_png_end(page_, path_.c_str(), "the picture was not finished", nullptr);
+}
+
+void PngBands::Add(const Bitmap& band) {
+    if (page_ == 0 || band.width != width_ || band.height > height_ - rows_) {
+        failed_ = true;
+        return;
+    }
+    if (band.height > 0) qb_png_band(page_, band.rgba.data(), rows_, band.width, band.height);
+    rows_ += band.height;
+}
+
+std::shared_ptr<PngWrite> PngBands::Finish() {
     auto write = std::make_shared<PngWrite>();
-    write->path_ = path;
+    write->path_ = path_;
     auto* done = new std::promise<Status>();  // the page gives it back to qb_png_written
     write->result_ = done->get_future();
-    if (image.empty()) {
-        done->set_value(Error{"cannot write " + path + ": the picture is empty"});
+    const int page = page_;
+    page_ = 0;
+    if (page == 0 || failed_ || rows_ != height_) {
+        if (page != 0) qb_png_end(page, path_.c_str(), "the picture was not finished", nullptr);
+        done->set_value(Error{"cannot write " + path_ + ": the picture is empty"});
         delete done;
         return write;
     }
-    qb_encode_png(image.rgba.data(), image.width, image.height, path.c_str(), done);
+    qb_png_end(page, path_.c_str(), nullptr, done);
     return write;
 }
 
@@ -57,6 +104,7 @@ std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
 
 // The page's encoder is done: `error` is empty when the file is in place.
 extern "C" EMSCRIPTEN_KEEPALIVE void qb_png_written(std::promise<qb::Status>* done, const char* error) {
+    if (done == nullptr) return;  // a picture given up before it was finished
     if (error == nullptr || *error == '\0') done->set_value(qb::Status{});
     else done->set_value(qb::Error{error});
     delete done;
