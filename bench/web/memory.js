@@ -3,7 +3,8 @@
 // points at 3x, touch): at home, with each panel open, during a run, on the result and at home again.
 // After each step the console's `heap`: the allocator's figures (in use, and the heap's top, which never
 // comes down), the frames that grew the heap, then `memory`: the frame surface, the sprite rasters
-// drawn and kept (the largest by path), the generated pictures and the texts' own rasters.
+// drawn and kept (the largest by path), the generated pictures and the texts' own rasters; and the
+// longest frame of the game's loop since the step before (a panel opening, a run ending).
 //
 //   node bench/web/memory.js [build/web] [--brief]      (--brief: the allocator's line only)
 "use strict";
@@ -29,9 +30,11 @@ async function main() {
     const step = async (name) => {
       const answer = await page.console("heap");
       const memory = await page.eval("quillabee.memory()");
+      const frames = await page.eval("quillabee.frameStats()");
       const js = (memory.jsHeap / 1048576).toFixed(1);
       const wasm = (memory.wasmHeap / 1048576).toFixed(1);
-      console.log(`== ${name}: wasm heap ${wasm} MiB, JS heap ${js} MiB`);
+      console.log(`== ${name}: wasm heap ${wasm} MiB, JS heap ${js} MiB; ` +
+                  `longest frame since the last step ${frames.longestMs.toFixed(1)} ms`);
       console.log(brief ? answer.split("\n")[0] : answer.trimEnd());
     };
     const press = async (presses, ms = 1500) => {

@@ -90,6 +90,8 @@ std::vector<std::uint8_t> RasterDiskCache::EncodeHeader(std::uint64_t contentHas
     return bytes;
 }
 
+bool RasterDiskCache::KeepsEntries() { return kKeepsEntries; }
+
 Bitmap RasterDiskCache::Read(std::uint64_t contentHash, int width, int height) const {
     if (!kKeepsEntries) return {};
     const std::string path = EntryPath(contentHash, width, height);

@@ -52,6 +52,8 @@ public:
     std::string EntryPath(std::uint64_t contentHash, int width, int height) const;
 
     // Empty when there is no sound entry (a damaged one is removed).
+    // False in the browser, which keeps only the drawn lists (see the source).
+    static bool KeepsEntries();
     [[nodiscard]] Bitmap Read(std::uint64_t contentHash, int width, int height) const;
     void Write(std::uint64_t contentHash, const Bitmap& raster) const;
     // Removes the least recently used entries beyond the size bound.

@@ -308,34 +308,47 @@ std::uint32_t PremultipliedArgb(Color32 c) {
     return (std::uint32_t{c.a} << 24) | (Mul255(c.r, c.a) << 16) | (Mul255(c.g, c.a) << 8) | Mul255(c.b, c.a);
 }
 
-std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, int height) {
-    const auto count = [](int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); };
-    const std::uint8_t* rgba = image.rgba.data();
-    if (width == image.width && height == image.height) {
-        std::vector<std::uint32_t> words(count(image.width, image.height));
-        for (std::uint32_t& word : words) {
-            word = PremultipliedArgb({rgba[0], rgba[1], rgba[2], rgba[3]});
-            rgba += 4;
+namespace {
+
+// Source rows [y * H / height, ceil((y + 1) * H / height)), at least one; columns alike.
+int BoxFrom(int i, int src, int dst) { return static_cast<int>(std::int64_t{i} * src / dst); }
+int BoxTo(int i, int src, int dst, int first) {
+    return std::max(first + 1, static_cast<int>((std::int64_t{i + 1} * src + dst - 1) / dst));
+}
+
+}  // namespace
+
+std::pair<int, int> SourceRows(int sourceHeight, int height, int y0, int y1) {
+    if (sourceHeight == height) return {y0, y1};
+    const int last = y1 - 1;
+    return {BoxFrom(y0, sourceHeight, height), BoxTo(last, sourceHeight, height, BoxFrom(last, sourceHeight, height))};
+}
+
+void PremultipliedRows(const Bitmap& band, int bandRow0, int sourceHeight, int width, int height, int y0, int y1,
+                       std::uint32_t* out) {
+    const int sourceWidth = band.width;
+    const std::uint8_t* rgba = band.rgba.data();
+    const auto at = [&](int sx, int sy) {
+        return rgba + (static_cast<std::size_t>(sy - bandRow0) * static_cast<std::size_t>(sourceWidth) +
+                       static_cast<std::size_t>(sx)) *
+                          4;
+    };
+    if (width == sourceWidth && height == sourceHeight) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* px = at(0, y);
+            for (int x = 0; x < width; ++x, px += 4) *out++ = PremultipliedArgb({px[0], px[1], px[2], px[3]});
         }
-        return words;
+        return;
     }
     // Boxed down straight from the RGBA rows, each source pixel pre-multiplied as it is summed: no
     // pre-multiplied copy of the whole raster beside it (a raster is often several times its drawn size).
-    std::vector<std::uint32_t> out(count(width, height));
-    // Source rows [y * H / height, ceil((y + 1) * H / height)), at least one; columns alike.
-    const auto from = [](int i, int src, int dst) { return static_cast<int>(std::int64_t{i} * src / dst); };
-    const auto to = [](int i, int src, int dst, int first) {
-        return std::max(first + 1, static_cast<int>((std::int64_t{i + 1} * src + dst - 1) / dst));
-    };
-    for (int y = 0; y < height; ++y) {
-        const int sy0 = from(y, image.height, height), sy1 = to(y, image.height, height, sy0);
+    for (int y = y0; y < y1; ++y) {
+        const int sy0 = BoxFrom(y, sourceHeight, height), sy1 = BoxTo(y, sourceHeight, height, sy0);
         for (int x = 0; x < width; ++x) {
-            const int sx0 = from(x, image.width, width), sx1 = to(x, image.width, width, sx0);
+            const int sx0 = BoxFrom(x, sourceWidth, width), sx1 = BoxTo(x, sourceWidth, width, sx0);
             std::uint32_t sum[4] = {};
             for (int sy = sy0; sy < sy1; ++sy) {
-                const std::uint8_t* px = rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
-                                                 static_cast<std::size_t>(sx0)) *
-                                                    4;
+                const std::uint8_t* px = at(sx0, sy);
                 for (int sx = sx0; sx < sx1; ++sx, px += 4) {
                     const std::uint32_t w = PremultipliedArgb({px[0], px[1], px[2], px[3]});
                     for (int c = 0; c < 4; ++c) sum[c] += (w >> (8 * c)) & 255;
@@ -344,9 +357,14 @@ std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, 
             const auto n = static_cast<std::uint32_t>((sy1 - sy0) * (sx1 - sx0));
             std::uint32_t word = 0;
             for (int c = 0; c < 4; ++c) word |= ((sum[c] + n / 2) / n) << (8 * c);
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = word;
+            *out++ = word;
         }
     }
+}
+
+std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, int height) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    PremultipliedRows(image, 0, image.height, width, height, 0, height, out.data());
     return out;
 }
 

@@ -10,6 +10,7 @@
 // out), so quads sharing an edge (text strips, the two halves of a quad) neither overlap nor gap.
 // Sampling is nearest: the texture cache rasterises vector sprites close to their drawn size.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -46,6 +47,14 @@ std::uint32_t StraightArgb(Color32 c);
 // `image` as pre-multiplied words at width x height; where the sizes differ each word is the mean of
 // the box of texels it covers (no texel is dropped, as nearest sampling would).
 std::vector<std::uint32_t> PremultipliedPicture(const Bitmap& image, int width, int height);
+// Rows [y0, y1) of PremultipliedPicture(image, width, height) into `out` (width words a row, row y0
+// first), for an image of sourceWidth x sourceHeight of which `band` holds the rows from `bandRow0` on:
+// they must cover the source rows those output rows box down from (SourceRows).
+void PremultipliedRows(const Bitmap& band, int bandRow0, int sourceHeight, int width, int height, int y0, int y1,
+                       std::uint32_t* out);
+// The source rows [first, last) that output rows [y0, y1) of a picture boxed from sourceHeight rows
+// down to `height` are made from.
+std::pair<int, int> SourceRows(int sourceHeight, int height, int y0, int y1);
 
 // Sets every pixel of `box` (clipped to the frame) to `word`, no blending.
 void FillBox(const FramePixels& frame, PixelBox box, std::uint32_t word);

@@ -197,6 +197,33 @@ Bitmap RasteriseInBands(const std::shared_ptr<const Sprite>& sprite, int width, 
     return whole ? out : sprite->RasteriseSized(width, height);
 }
 
+// Kept pixels at wordsWidth x wordsHeight from a width x height raster made a band of rows at a time,
+// each boxed down as it comes: the whole raster is never held. Empty when the sprite cannot be made in
+// bands or a band fails.
+std::vector<std::uint32_t> KeptWordsInBands(const Sprite& sprite, int width, int height, int wordsWidth, int wordsHeight) {
+    const RasterPixels full = sprite.SizedPixels(width, height);
+    if (!sprite.CanRasteriseInRows() || std::int64_t{full.width} * full.height < kBandedPixels) return {};
+    if (wordsWidth <= 0 || wordsHeight <= 0) {
+        wordsWidth = full.width;
+        wordsHeight = full.height;
+    }
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(wordsWidth) * static_cast<std::size_t>(wordsHeight));
+    for (int y = 0; y < wordsHeight;) {
+        // As many output rows as come from about a band of source rows (at least one).
+        int end = y + 1;
+        const int first = SourceRows(full.height, wordsHeight, y, end).first;
+        while (end < wordsHeight && SourceRows(full.height, wordsHeight, y, end + 1).second - first <= kSequentialBandRows)
+            ++end;
+        const auto [from, to] = SourceRows(full.height, wordsHeight, y, end);
+        const Bitmap band = sprite.RasteriseRows(width, height, from, to - from);
+        if (band.width != full.width || band.height != to - from) return {};
+        PremultipliedRows(band, from, full.height, wordsWidth, wordsHeight, y, end,
+                          words.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(wordsWidth));
+        y = end;
+    }
+    return words;
+}
+
 }  // namespace
 
 std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key,
@@ -209,6 +236,20 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
          urgent](bool& readBack) {
             while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const std::uint64_t hash = sprite->contentHash();
+            // Without worker threads and with no raster kept on disk (the browser), kept pixels are made
+            // band by band and never held whole beside them.
+            if (keep && workers->threadCount() == 0 && !RasterDiskCache::KeepsEntries()) {
+                auto result = std::make_shared<RasterResult>();
+                result->words =
+                    KeptWordsInBands(*sprite, key.rasterWidth, key.rasterHeight, key.drawnWidth, key.drawnHeight);
+                if (!result->words.empty()) {
+                    const RasterPixels full = sprite->SizedPixels(key.rasterWidth, key.rasterHeight);
+                    result->wordsWidth = key.drawnWidth > 0 ? key.drawnWidth : full.width;
+                    result->wordsHeight = key.drawnHeight > 0 ? key.drawnHeight : full.height;
+                    ++*made;
+                    return result;
+                }
+            }
             Bitmap raster;
             if (disk != nullptr) raster = disk->Read(hash, key.rasterWidth, key.rasterHeight);
             readBack = !raster.empty();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -163,6 +164,35 @@ TEST(SurfaceRaster, ShrunkPictureAveragesItsTexels) {
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(ColorOf(words[0]), (Color32{128, 0, 128, 255}));
     EXPECT_EQ(ColorOf(PremultipliedPicture(image, 4, 2)[1]), (Color32{0, 0, 255, 255}));
+}
+
+// Boxed down a few rows at a time from only the source rows those need, a picture is word for word the
+// one boxed down whole (what a raster made in bands without holding it whole relies on).
+TEST(SurfaceRaster, APictureBoxedDownInBandsOfRowsIsThePictureBoxedDownWhole) {
+    const struct {
+        int sourceWidth, sourceHeight, width, height, bandRows;
+    } cases[] = {{37, 53, 11, 17, 3}, {20, 20, 20, 20, 7}, {10, 30, 7, 9, 1}, {64, 9, 13, 4, 2}};
+    for (const auto& c : cases) {
+        Bitmap image(c.sourceWidth, c.sourceHeight);
+        for (int y = 0; y < c.sourceHeight; ++y)
+            for (int x = 0; x < c.sourceWidth; ++x)
+                image.SetPixel(x, y,
+                               {static_cast<std::uint8_t>(x * 37 + y), static_cast<std::uint8_t>(y * 11),
+                                static_cast<std::uint8_t>(x * y),
+                                static_cast<std::uint8_t>((x + y) % 3 == 0 ? 255 : 40 + x)});
+        const std::vector<std::uint32_t> whole = PremultipliedPicture(image, c.width, c.height);
+        std::vector<std::uint32_t> banded(whole.size());
+        for (int y = 0; y < c.height; y += c.bandRows) {
+            const int end = std::min(c.height, y + c.bandRows);
+            const auto [from, to] = SourceRows(c.sourceHeight, c.height, y, end);
+            Bitmap band(c.sourceWidth, to - from);
+            std::copy(image.rgba.begin() + std::ptrdiff_t{from} * c.sourceWidth * 4,
+                      image.rgba.begin() + std::ptrdiff_t{to} * c.sourceWidth * 4, band.rgba.begin());
+            PremultipliedRows(band, from, c.sourceHeight, c.width, c.height, y, end,
+                              banded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width));
+        }
+        EXPECT_EQ(banded, whole) << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height;
+    }
 }
 
 // A patterned picture, so that a texel off by one shows.

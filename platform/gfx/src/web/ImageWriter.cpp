@@ -64,8 +64,7 @@ std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
     return bands.Finish();
 }
 
-PngBands::PngBands(int width, int height, std::string path)
-    : width_(width), height_(height), path_(std::move(path)) {
+PngBands::PngBands(int width, int height, std::string path) : width_(width), height_(height), path_(std::move(path)) {
     if (width_ > 0 && height_ > 0) page_ = qb_png_begin(width_, height_);
 }
 
