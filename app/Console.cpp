@@ -75,6 +75,7 @@ std::string StripComment(const std::string& line) {
 // One command runs at most this much: a script that asks for more is wrong, not patient. Ten million
 // frames are about 46 hours of play at 60 frames a second; a day of game time is longer than any run.
 constexpr long kMaxScriptFrames = 10'000'000;
+constexpr double kLongFrameMs = 8;  // what `frametimes on` keeps unless told: half a 60 Hz frame
 constexpr double kMaxScriptSeconds = 86400;
 
 bool ParseNumber(const std::string& s, double& out) {
@@ -168,6 +169,7 @@ Console::Console(Engine& engine, FrameRunner runFrame, std::ostream& out)
     commands_["state"] = [this](W w, R) { return State(w); };
     commands_["expect"] = [this](W w, R r) { return Expect(w, r); };
     commands_["clock"] = [this](W w, R r) { return ClockCommand(w, r); };
+    commands_["frametimes"] = [this](W w, R) { return FrameTimesCommand(w); };
     commands_["print"] = [this](W, R r) {
         *out_ << r << "\n";
         return Status{};
@@ -240,6 +242,24 @@ Status Console::Frames(const std::vector<std::string>& w) {
         return Error{"frames: at most " + std::to_string(kMaxScriptFrames) + " at a time, got " + w[1]};
     RunFrames(static_cast<long>(n));
     return {};
+}
+
+Status Console::FrameTimesCommand(const std::vector<std::string>& w) {
+    FrameTimes& times = engine_->frameTimes();
+    double limit = kLongFrameMs;
+    if (w.size() == 1) {
+        *out_ << (times.on() ? "" : "(not recording) ") << times.Report();
+        return {};
+    }
+    if (w[1] == "off" && w.size() == 2) {
+        times.Stop();
+        return {};
+    }
+    if (w[1] == "on" && (w.size() == 2 || (w.size() == 3 && ParseNumber(w[2], limit) && limit >= 0))) {
+        times.Start(limit);
+        return {};
+    }
+    return Error{"usage: frametimes [on [MS] | off]"};
 }
 
 Status Console::Seconds(const std::vector<std::string>& w) {

@@ -6,6 +6,8 @@
 //   call PATH TYPE.OPERATION [ARG] | get PATH TYPE.FIELD | set PATH TYPE.FIELD <json> | state PATH
 //   expect PATH TYPE.FIELD OP <json> | expect PATH .KEY OP <json>      (OP: == != < <= > >=)
 //   clock +N[h|m|s] | clock = YYYY-MM-DDTHH:MM:SS | print TEXT | quit
+//   frametimes on [MS] | frametimes | frametimes off      (frames over MS ms, 8 unless given, and their
+//                                                           phases: platform/core/FrameTimes.h)
 // Other modules add commands (pref, prefs, press, screenshot, share-log, url-log) with AddCommand.
 //
 // PATH: an object's name (the first in scene order, shown or hidden), a path of names from a root
@@ -65,6 +67,7 @@ private:
     Status Set(const std::vector<std::string>& w, const std::string& rest);
     Status State(const std::vector<std::string>& w);
     Status Expect(const std::vector<std::string>& w, const std::string& rest);
+    Status FrameTimesCommand(const std::vector<std::string>& w);
     Status ClockCommand(const std::vector<std::string>& w, const std::string& rest);
     Status ReadField(const std::vector<std::string>& w, std::size_t at, nlohmann::json& out, std::string& label) const;
 

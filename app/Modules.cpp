@@ -228,15 +228,18 @@ Status ModuleHost::Start() {
 void ModuleHost::RunFrame(float headlessDt) {
     State& s = *state_;
     Engine& engine = *s.engine;
+    const FrameTimes::Recorded recorded(engine.frameTimes());
     s.launcher->ReapFinished();
     if (s.window == nullptr) {
         engine.Frame(headlessDt);
         return;
     }
+    FrameTimes::Scope phase(engine.frameTimes(), FramePhase::Events);
     if (!s.window->PumpEvents(engine)) {
         engine.RequestQuit();
         return;
     }
+    phase.Then(FramePhase::Other);
     const auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - s.lastFrame).count();
     s.lastFrame = now;
@@ -246,7 +249,9 @@ void ModuleHost::RunFrame(float headlessDt) {
         return;
     }
     engine.Frame(dt);
+    phase.Then(FramePhase::Present);
     s.window->Present();
+    phase.Then(FramePhase::Other);
     if (!s.homeDrawn && engine.scene().name() == "SampleScene" && !s.renderer->RastersOutstanding()) {
         LogMilestone("home screen drawn");
         s.homeDrawn = true;

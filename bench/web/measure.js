@@ -5,7 +5,8 @@
 //   cpu       processor time per animation frame, renderer and GPU processes together, at home and in a
 //             run, beside the empty SDL2 page (bench/web/empty.c) on the same canvas in the same run
 //   memory    wasm heap + JS heap after the run (and what the allocator holds in the wasm heap)
-//   frames    the longest frame of the game's own loop in a 60 s run
+//   frames    the longest frame of the game's own loop in a 60 s run, and the phases of the longest
+//             ones (the console's `frametimes`, platform/core/FrameTimes.h)
 //
 //   bench/web/build-empty && node bench/web/measure.js [build/web] [build/web-empty] [--quick]
 "use strict";
@@ -127,6 +128,7 @@ async function main() {
         }
       };
       await page.eval("quillabee.frameStats()");
+      await page.console("frametimes on 8");
       const runCpu = await cpuPerFrame(page, quick ? 5000 : 10000, flap);
       const extra = quick ? 5000 : 50000;  // 60 s of play in all for the longest frame
       const end = Date.now() + extra;
@@ -135,6 +137,7 @@ async function main() {
         await sleep(50);
       }
       const frames = await page.eval("quillabee.frameStats()");
+      const frameTimes = (await page.console("frametimes")).trim().split("\n");
       const memory = await page.eval("quillabee.memory()");
       const heap = await page.send("Runtime.getHeapUsage");
       report.cpuPerFrame = {
@@ -147,6 +150,8 @@ async function main() {
       report.memory = `${mib(memory.wasmHeap + js)} MiB (wasm heap ${mib(memory.wasmHeap)}, JS heap ${mib(js)}; ` +
                       `the allocator holds ${mib(memory.heap.inUse)} MiB, its peak reached ${mib(memory.heap.top)} MiB)`;
       report.longestFrame = `${frames.longestMs.toFixed(1)} ms over ${frames.frames} frames of the game's loop (${quick ? 10 : 60} s of play)`;
+      // Where the frames' time went: the mean of each phase, then the ten longest frames phase by phase.
+      report.frameTimes = frameTimes.slice(0, 11);
     } finally {
       await browser.close();
     }

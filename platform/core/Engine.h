@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/FrameTimes.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
@@ -94,6 +95,8 @@ public:
     Clock& clock() { return clock_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
+    // Where the frames' time goes, when someone asks (the console's `frametimes`).
+    FrameTimes& frameTimes() { return frameTimes_; }
 
     Scene& scene() { return *scene_; }
     // Replaces the current scene at once (start-up, tests). The old scene's objects are destroyed.
@@ -187,6 +190,7 @@ private:
     Random random_;
     Clock clock_;
     Input input_;
+    FrameTimes frameTimes_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
     std::vector<EngineSystem*> systems_;

@@ -176,6 +176,7 @@ private:
     bool runOpen_ = false;            // a run of one texture is being filled (counted as one batch)
     bool gpuDrawn_ = false;           // the last frame was sent to the SDL renderer (it changed something)
     bool verify_ = false;
+    FrameTimes* times_ = nullptr;  // the engine's, once a frame has run
 
     // What the frame draws, and what changed since the last one.
     std::unique_ptr<Damage> damage_;

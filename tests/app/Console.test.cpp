@@ -116,7 +116,9 @@ TEST_F(ConsoleTest, ScriptErrorsStopWithTheLineNumber) {
           Case{"seconds 1e300\n", "script:1: seconds: at most 86400"},
           Case{"set Holder Recorder.counter 1e30\n", "expected a 32-bit integer, got 1e+30"},
           Case{"set Holder Recorder.counter -2147483649\n", "expected a 32-bit integer"},
-          Case{"clock = 2026-02-30T00:00:00\n", "script:1: bad time"}}) {
+          Case{"clock = 2026-02-30T00:00:00\n", "script:1: bad time"},
+          Case{"frametimes on -1\n", "script:1: usage: frametimes [on [MS] | off]"},
+          Case{"frametimes sideways\n", "script:1: usage: frametimes"}}) {
         EXPECT_EQ(Run(c.script), 2) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
@@ -135,6 +137,20 @@ TEST_F(ConsoleTest, StateKeysAreTheRegistryFieldsThatGetReads) {
                   "expect Holder .Recorder.label == \"rec\"\nexpect Holder .Recorder.enabled == true\n"),
               0)
         << out.str();
+}
+
+TEST_F(ConsoleTest, FrameTimesRecordsTheFramesOfTheLoopBetweenOnAndOff) {
+    // The program's loop marks its frames as ModuleHost does.
+    Console timed{engine,
+                  [this] {
+                      const FrameTimes::Recorded frame(engine.frameTimes());
+                      engine.Frame(1.0f / 60);
+                  },
+                  out};
+    for (const char* line : {"frames 2", "frametimes on 1000", "frames 3", "frametimes off", "frames 4"})
+        ASSERT_TRUE(timed.RunLine(line)) << line;
+    ASSERT_TRUE(timed.RunLine("frametimes"));
+    EXPECT_EQ(out.str().rfind("(not recording) 3 frames, 0 over 1000.0 ms", 0), 0u) << out.str();
 }
 
 TEST_F(ConsoleTest, ClockAndQuit) {

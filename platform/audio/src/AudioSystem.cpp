@@ -62,7 +62,10 @@ VoiceHandle AudioSystem::Play(const AudioClip& clip, float volume, bool loop, co
 }
 
 void AudioSystem::OnInput(Engine& engine) {
-    backend_->Advance(engine.time().unscaledDeltaTime);
+    {
+        const FrameTimes::Scope sound(engine.frameTimes(), FramePhase::Sound);
+        backend_->Advance(engine.time().unscaledDeltaTime);
+    }
     std::erase_if(live_, [this](const Live& l) { return !backend_->IsPlaying(l.voice); });
 }
 

@@ -48,10 +48,14 @@ void Engine::Frame(float unscaledDelta) {
     ++time_.frameCount;
     clock_.Advance(unscaledDelta);
 
+    // Each step's time goes to its phase while someone records (Engine::frameTimes).
+    FrameTimes::Scope phase(frameTimes_, FramePhase::Input);
     input_.BeginFrame();
     for (EngineSystem* s : systems_) s->OnInput(*this);
+    phase.Then(FramePhase::Starts);
     RunStarts();
 
+    phase.Then(FramePhase::Physics);
     fixedAccumulator_ += time_.deltaTime;
     time_.inFixedStep = true;
     while (fixedAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
@@ -64,17 +68,26 @@ void Engine::Frame(float unscaledDelta) {
                                   ? std::clamp(static_cast<float>(fixedAccumulator_ / time_.fixedDeltaTime), 0.0f, 1.0f)
                                   : 0.0f;
     for (EngineSystem* s : systems_) s->OnFixedStepsDone(*this);
+    phase.Then(FramePhase::Starts);
     RunStarts();
 
+    phase.Then(FramePhase::Updates);
     RunUpdates(false);
+    phase.Then(FramePhase::Calls);
     RunInvocations();
+    phase.Then(FramePhase::Routines);
     ResumeRoutines(false);
+    phase.Then(FramePhase::Updates);
     RunUpdates(true);
 
+    phase.Then(FramePhase::Layout);
     for (EngineSystem* s : systems_) s->OnLayout(*this);
+    phase.Then(FramePhase::Draw);
     for (EngineSystem* s : systems_) s->OnDraw(*this);
+    phase.Then(FramePhase::Routines);
     ResumeRoutines(true);
 
+    phase.Then(FramePhase::Scenes);
     scene_->FlushDestroys();
     CompactRoutines();
     if (pendingScene_) SwapScene(std::move(pendingScene_));

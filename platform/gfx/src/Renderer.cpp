@@ -70,6 +70,7 @@ Renderer::Renderer(RenderTarget& target, Resources& resources)
 Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
 
 void Renderer::OnInput(Engine& engine) {
+    times_ = &engine.frameTimes();
     if (engine.screenWidth() != target_->width() || engine.screenHeight() != target_->height())
         engine.SetScreenSize(target_->width(), target_->height());
 }
@@ -116,7 +117,10 @@ void Renderer::DrawFrame(Engine& engine) {
     }
     EndRun();
     EndFrameChanges(Channels(bg));
-    if (surface_ != nullptr) DrawDamage(Channels(bg));
+    if (surface_ != nullptr) {
+        const FrameTimes::Scope fill(engine.frameTimes(), FramePhase::Fill);
+        DrawDamage(Channels(bg));
+    }
     // The GPU draws a frame only when it differs from the one on screen; a still frame sends nothing.
     gpuDrawn_ = !inMemory_ && stats_.changed;
     if (gpuDrawn_) DrawOnGpu(damage_->quads(), Channels(bg));
@@ -406,6 +410,8 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) {
     const PixelBox block = FrameBlock(screenRect);
     const int x0 = block.x0, y0 = block.y0, x1 = block.x1, y1 = block.y1;
     if (x1 <= x0 || y1 <= y0) return {};
+    std::optional<FrameTimes::Scope> reading;
+    if (times_ != nullptr) reading.emplace(*times_, FramePhase::Capture);
     if (inMemory_) return ReadFrame(target_->surface(), *target_, x0, y0, x1, y1);
     Bitmap out(x1 - x0, y1 - y0);
     // A still frame was not sent to the GPU: what is to be read is drawn now (and presented with it).
