@@ -213,8 +213,6 @@ Status ModuleHost::Start() {
     if (s.options->headless) backend = std::make_unique<SilentBackend>();
     else backend = OpenAudioDeviceInBackground();
     s.audio = std::make_unique<AudioSystem>(engine, s.folders.assets + "/Resources", std::move(backend));
-    engine.AddSystem(*s.audio);
-    engine.Provide<AudioSystem>(s.audio.get());
 
     // The event system and layout run before drawing: input, layout, then the frame.
     s.ui = std::make_unique<UiRuntime>(engine, s.folders.assets + "/fonts");

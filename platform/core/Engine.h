@@ -105,7 +105,8 @@ public:
     void SetSceneAtEndOfFrame(std::unique_ptr<Scene> scene);
     Scene* pendingScene() const { return pendingScene_.get(); }
 
-    void AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+    // A system already added stays where it is: each runs once a frame.
+    void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
 

@@ -75,6 +75,12 @@
   for (const type of ["pointerdown", "touchstart", "keydown", "mousedown"]) {
     addEventListener(type, touched, {capture: true, passive: true});
   }
+  // The first sound device a page opens waits for the browser to start its audio service (some 100 ms
+  // in Chromium, all in the frame after the first touch). Asking for the list of devices starts that
+  // service beside the page, needs no touch and asks the player nothing.
+  if (navigator.mediaDevices && navigator.mediaDevices.enumerateDevices) {
+    navigator.mediaDevices.enumerateDevices().catch(() => {});
+  }
   // No long-press menu, pinch or double-tap zoom over the game.
   document.addEventListener("contextmenu", (e) => e.preventDefault());
   document.addEventListener("gesturestart", (e) => e.preventDefault());

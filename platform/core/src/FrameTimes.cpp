@@ -37,9 +37,10 @@ std::string PhaseList(const std::array<double, FrameTimes::kPhases>& phases, dou
 }  // namespace
 
 const char* FramePhaseName(FramePhase phase) {
-    static constexpr std::array<const char*, FrameTimes::kPhases> kNames = {
-        "other",   "events", "input",  "sound",   "starts",  "physics", "updates", "calls",
-        "routines", "layout", "draw", "fill", "capture", "present", "scenes"};
+    static constexpr std::array<const char*, FrameTimes::kPhases> kNames = {"other",    "events",  "input",   "sound",
+                                                                            "starts",   "physics", "updates", "calls",
+                                                                            "routines", "layout",  "draw",    "fill",
+                                                                            "capture",  "present", "scenes"};
     const auto i = static_cast<std::size_t>(phase);
     return i < kNames.size() ? kNames[i] : "?";
 }
@@ -47,8 +48,7 @@ const char* FramePhaseName(FramePhase phase) {
 FrameTimes::FrameTimes(Milliseconds now) : now_(std::move(now)) {
     if (!now_) {
         now_ = [] {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
         };
     }
 }

@@ -61,6 +61,23 @@ TEST(FrameOrder, OneFrameRunsItsStepsInTheDocumentedOrder) {
     Recorder::journal = nullptr;
 }
 
+// The program once added the sound system again after it had added itself: the sound clock then ran
+// at twice the frame time. Each system runs once a frame however often it is added.
+TEST(FrameOrder, ASystemAddedTwiceRunsOnceAFrame) {
+    Journal journal;
+    Engine engine;
+    StepNotes notes(journal);
+    engine.AddSystem(notes);
+    engine.AddSystem(notes);
+    engine.time().fixedDeltaTime = 0.02f;
+    engine.Frame(0.02f);
+    EXPECT_EQ(journal.Joined(), "input fixed layout draw");
+    engine.RemoveSystem(notes);
+    journal.Clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(journal.Joined(), "");
+}
+
 TEST(FrameOrder, StepsRunInSceneOrderDepthFirst) {
     RegisterRecorder();
     Journal journal;
