@@ -26,9 +26,12 @@ const query = "?seed=7&clock=2026-05-07T09:00:00";
 
 function transfer(dir) {
   let raw = 0, gz = 0;
+  // A browser with wasm SIMD loads that form of the program and never the other (app/web/shell/page.js).
+  const unused = fs.existsSync(path.join(dir, "quillabee.simd.wasm")) ? ["quillabee.js", "quillabee.wasm"] : [];
   const walk = (d) => {
     for (const name of fs.readdirSync(d)) {
       const file = path.join(d, name);
+      if (d === dir && unused.includes(name)) continue;
       if (fs.statSync(file).isDirectory()) walk(file);
       else {
         const bytes = fs.readFileSync(file);

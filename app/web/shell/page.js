@@ -62,6 +62,11 @@
   }
   if (!query.has("renderer")) args.push("--renderer", processorWebGl() ? "software" : "gpu");
 
+  // The program comes twice: with wasm SIMD, which fills the frame's pixels four at a time, and
+  // without, for browsers that lack it (and for ?simd=0). A module of one SIMD instruction tells them apart.
+  const SIMD_PROBE = [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11];
+  const simd = query.get("simd") !== "0" && typeof WebAssembly === "object" && WebAssembly.validate(new Uint8Array(SIMD_PROBE));
+
   const canvas = $("canvas");
   const showProgress = (text) => {
     const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
@@ -111,7 +116,7 @@
     },
     setStatus: showProgress,
     monitorRunDependencies: () => {},
-    locateFile: (path) => path,
+    locateFile: (path) => (simd && path === "quillabee.wasm" ? "quillabee.simd.wasm" : path),
     onAbort: (what) => fail("Quillabee stopped.", String(what)),
     qbFailed: (text) => fail("Quillabee cannot start.", text),
     qbStarted: () => {
@@ -147,7 +152,7 @@
   };
 
   const script = document.createElement("script");
-  script.src = "quillabee.js";
+  script.src = simd ? "quillabee.simd.js" : "quillabee.js";
   script.onerror = () => fail("A file of the game did not arrive.", "quillabee.js could not be loaded. Reload the page.");
   document.body.appendChild(script);
 

@@ -3,9 +3,14 @@
 const VERSION = "@VERSION@";
 const FILES = @FILES@;
 const CACHE = "quillabee-" + VERSION;
+// Of the program's two forms only the one this browser runs is kept (page.js chooses the same way).
+const SIMD_PROBE = [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11];
+const SIMD = typeof WebAssembly === "object" && WebAssembly.validate(new Uint8Array(SIMD_PROBE));
+const UNUSED = SIMD ? ["quillabee.js", "quillabee.wasm"] : ["quillabee.simd.js", "quillabee.simd.wasm"];
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const files = FILES.filter((f) => !UNUSED.includes(f));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

@@ -248,10 +248,26 @@ void TexturedSpan(std::uint32_t* d, int count, const PictureView& pic, std::int6
     else SampleSpanClamped<true>(d, count, pic, u, v, du, dv, tint);
 }
 
+// A flat colour over a row: the dimming of a whole frame behind a panel fills millions of these.
 void FlatSpan(std::uint32_t* d, int count, std::uint32_t s) {
-    if ((s >> 24) == 255) std::fill(d, d + count, s);
-    else
-        for (int i = 0; i < count; ++i) d[i] = Over(d[i], s);
+    if ((s >> 24) == 255) {
+        std::fill(d, d + count, s);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time, as OverFour but with one source and one alpha for the whole row.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i source = _mm_set1_epi32(static_cast<int>(s));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - (s >> 24)));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = Mul255Lanes(_mm_unpacklo_epi8(dst, zero), keep);
+        const __m128i hi = Mul255Lanes(_mm_unpackhi_epi8(dst, zero), keep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), source));
+    }
+#endif
+    for (; i < count; ++i) d[i] = Over(d[i], s);
 }
 
 struct Fill {

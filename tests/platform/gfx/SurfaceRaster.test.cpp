@@ -78,6 +78,45 @@ TEST(SurfaceRaster, HalfTransparentQuadBlendsOverTheFrame) {
     EXPECT_EQ(f.At(50, 50), kBackground);
 }
 
+// A flat colour dims whole frames behind panels; its rows are filled several pixels at a time. Every
+// pixel, whatever its place in the row, is the colour plus what shows through of the frame, channel by
+// channel (alpha too), rounded: d * (255 - a) / 255.
+TEST(SurfaceRaster, AFlatTranslucentRowBlendsEachPixelExactly) {
+    const auto through = [](std::uint32_t d, std::uint32_t keep) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t c = (d >> shift) & 255;
+            out |= static_cast<std::uint32_t>(std::lround(static_cast<double>(c * keep) / 255.0)) << shift;
+        }
+        return out;
+    };
+    for (const std::uint8_t alpha : {std::uint8_t{1}, std::uint8_t{77}, std::uint8_t{128}, std::uint8_t{254}}) {
+        for (const int width : {1, 3, 4, 5, 17, 97}) {
+            Frame f;
+            for (std::size_t i = 0; i < f.words.size(); ++i)
+                f.words[i] = static_cast<std::uint32_t>(i * 2654435761u) | 0x80000000u;  // every value, mostly opaque
+            const std::vector<std::uint32_t> before = f.words;
+            RasterQuad q;
+            const float x0 = 2, x1 = 2 + static_cast<float>(width);
+            q.corners[0] = {x0, 60};
+            q.corners[1] = {x0, 40};
+            q.corners[2] = {x1, 40};
+            q.corners[3] = {x1, 60};
+            q.tint = {200, 100, 50, alpha};
+            f.Fill(q);
+            const std::uint32_t s = PremultipliedArgb(q.tint);
+            for (int y = 39; y <= 60; ++y) {
+                for (int x = 0; x < 100; ++x) {
+                    const std::uint32_t d = before[static_cast<std::size_t>(y) * 100 + static_cast<std::size_t>(x)];
+                    const bool inside = y >= 40 && y < 60 && x >= 2 && x < 2 + width;
+                    ASSERT_EQ(f.At(x, y), inside ? s + through(d, 255u - alpha) : d)
+                        << "alpha " << int{alpha} << ", width " << width << ", pixel " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(SurfaceRaster, TintMultipliesThePicture) {
     Frame f;
     const Picture white(2, 2, {255, 255, 255, 255});
