@@ -75,6 +75,25 @@ async function storageRefused(browser, url) {
   await page.send("Page.close");
 }
 
+// Which form of the program the page loaded: "simd" or "plain".
+async function programForm(page) {
+  const names = await page.eval("performance.getEntriesByType('resource').map((e) => e.name).join(' ')");
+  return /quillabee\.simd\.wasm/.test(names) ? "simd" : /quillabee\.wasm/.test(names) ? "plain" : "none";
+}
+
+// A browser without wasm SIMD (as ?simd=0 pretends) loads the plain program and plays the same.
+async function plainProgram(browser, url) {
+  const page = await browser.newPage();
+  await page.start({width: 390, height: 844, scale: 3, touch: true});
+  const home = await visit(page, url + "&simd=0");
+  check("without SIMD: the home screen shows", home === "", home);
+  check("without SIMD: the plain program runs", (await programForm(page)) === "plain", await programForm(page));
+  await page.console("press Canvas/Menu/StartButton");
+  check("without SIMD: a run starts", (await until(page, "expect GameManager GameManager.gameStatus == 1")) === "");
+  check("without SIMD: no page error", page.errors.length === 0, "\n  " + page.errors.join("\n  "));
+  await page.send("Page.close");
+}
+
 async function main() {
   if (!fs.existsSync(path.join(root, "index.html"))) throw new Error(`no web build in ${root} (make web)`);
   fs.mkdirSync(shots, {recursive: true});
@@ -88,6 +107,7 @@ async function main() {
     const home = await visit(page, url);
     check("the home screen shows", home === "", home);
     check("a fresh store: no run yet", holds(await page.console("expect GameManager GameManager.gameStatus == 0")));
+    check("Chromium runs the SIMD program", (await programForm(page)) === "simd", await programForm(page));
     await page.screenshot(path.join(shots, "home.png"));
 
     // A run, then a real touch on the canvas: the character, hanging until the first tap, takes off.
@@ -108,6 +128,8 @@ async function main() {
     check("the home screen shows after a reload", kept === "", kept);
     const value = await page.console("pref get webCheck");
     check("a value is kept over a reload", value.trim() === "webCheck = 4711", value);
+
+    await plainProgram(browser, url);
 
     // The offline copy: once the service worker holds the build, the game plays with no server at all.
     const cached = await page.eval(
