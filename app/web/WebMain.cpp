@@ -20,6 +20,7 @@
 #include "app/Session.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/gfx/Renderer.h"
 
 namespace qb {
 namespace {
@@ -41,9 +42,14 @@ struct Page {
     std::unique_ptr<Console> console;
     std::ostringstream consoleOut;
     std::string answer;  // the last console answer, alive until the next one
-    // The loop's own frames (not the console's): how many, and the longest, in milliseconds.
+    // The loop's own frames (not the console's): how many, and the longest, in milliseconds; and the
+    // longest with the raster slices that ran after it, before the next frame (what the page waited
+    // for between two of its frames), and the longest slice.
     long frames = 0;
     double longest = 0;
+    double lastFrame = 0;
+    double longestWithSlices = 0;
+    double longestSlice = 0;
     // Where the heap grew (its top never comes down again), the latest few: the engine's frame, whether
     // in it or before it (in the work sliced between frames: rasters, PNG writing), and the top after.
     struct Growth {
@@ -73,6 +79,12 @@ unsigned long HeapTop() { return reinterpret_cast<unsigned long>(sbrk(0)); }
 
 void AnimationFrame() {
     Page& page = ThePage();
+    if (Renderer* renderer = page.session->engine().Service<Renderer>()) {
+        const RasterSlices slices = renderer->TakeRasterSlices();  // since the last frame
+        page.longestWithSlices = std::max(page.longestWithSlices, page.lastFrame + slices.totalMs);
+        page.longestSlice = std::max(page.longestSlice, slices.longestMs);
+    }
+    page.lastFrame = 0;
     if (page.session->Resting()) return;
     const auto grew = [&page](bool between) {
         constexpr std::size_t kKept = 16;
@@ -83,7 +95,8 @@ void AnimationFrame() {
     if (top > page.lastTop && page.lastTop != 0) grew(true);
     const double start = emscripten_get_now();
     RunFrame();
-    page.longest = std::max(page.longest, emscripten_get_now() - start);
+    page.lastFrame = emscripten_get_now() - start;
+    page.longest = std::max(page.longest, page.lastFrame);
     ++page.frames;
     if (HeapTop() > top) grew(false);
     page.lastTop = HeapTop();
@@ -104,14 +117,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_console_line(const char* line) {
     return page.answer.c_str();
 }
 
-// The loop's frames since the last call and the longest of them: {"frames":N,"longestMs":X} (bench/web).
+// The loop's frames since the last call and the longest of them, alone and with the raster slices
+// after it, and the longest slice: {"frames":N,"longestMs":X,"longestWithSlicesMs":Y,"longestSliceMs":Z}
+// (bench/web).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qb_frame_stats() {
     qb::Page& page = qb::ThePage();
-    char text[96];
-    std::snprintf(text, sizeof text, "{\"frames\":%ld,\"longestMs\":%.2f}", page.frames, page.longest);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "{\"frames\":%ld,\"longestMs\":%.2f,\"longestWithSlicesMs\":%.2f,\"longestSliceMs\":%.2f}",
+                  page.frames, page.longest, page.longestWithSlices, page.longestSlice);
     page.answer = text;
     page.frames = 0;
-    page.longest = 0;
+    page.longest = page.longestWithSlices = page.longestSlice = 0;
     return page.answer.c_str();
 }
 

@@ -7,6 +7,8 @@
 //   memory    wasm heap + JS heap after the run (and what the allocator holds in the wasm heap)
 //   frames    the longest frame of the game's own loop in a 60 s run, and the phases of the longest
 //             ones (the console's `frametimes`, platform/core/FrameTimes.h)
+//   startFrames  the longest frame from the launch screen to the home screen at rest (its closed panels'
+//             pictures made meanwhile), alone and with the raster slices run after it before the next frame
 //
 //   bench/web/build-empty && node bench/web/measure.js [build/web] [build/web-empty] [--quick]
 "use strict";
@@ -115,6 +117,11 @@ async function main() {
       await page.eval("new Promise((r) => { const t = () => quillabee.homeDrawnAt ? r() : setTimeout(t, 20); t(); })");
       await sleep(3000);  // the home screen comes to rest
       const homeCpu = await cpuPerFrame(page, quick ? 3000 : 10000);
+      const startFrames = await page.eval("quillabee.frameStats()");  // every frame since the page began
+      report.startFrames = `${startFrames.longestMs.toFixed(1)} ms the longest of ${startFrames.frames} frames ` +
+                           `(${startFrames.longestWithSlicesMs.toFixed(1)} ms with the raster slices after it; ` +
+                           `longest slice ${startFrames.longestSliceMs.toFixed(1)} ms), launch screen to ` +
+                           `${quick ? 6 : 13} s at rest on the home screen`;
 
       // A run kept going by a touch every 0.3 s (the bot would fly it as well).
       await page.console("press Canvas/Menu/StartButton");

@@ -20,6 +20,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/RasterSlices.h"
 #include "platform/gfx/RenderTarget.h"
 #include "platform/gfx/Renderable.h"
 
@@ -95,7 +96,8 @@ public:
     void WaitForRastersThisFrame() { waitOnce_ = true; }
     // The last frame was not shown: a picture it draws was still being made.
     bool held() const { return held_; }
-    // How long at most a window keeps the frame before on screen (a quarter of a second).
+    // How long at most a window keeps the frame before on screen (a quarter of a second; the launch
+    // screen before the first frame of the home screen up to two seconds).
     void SetLongestHold(std::chrono::milliseconds longest) { longestHold_ = longest; }
 
     // A block of the drawn frame; `screenRect` in screen pixels from the lower-left corner, clipped to
@@ -124,9 +126,11 @@ public:
     // is ready and the rest as it arrives, except in the first frame of a scene it switches to and in
     // frames asked to show every picture (WaitForRastersThisFrame). Such a frame does not wait: while a
     // picture it draws has no raster yet, the frame is not drawn (nothing recorded, nothing presented),
-    // the one before stays on screen and the game runs on; those rasters go first on the workers. After
-    // a quarter of a second of that (SetLongestHold), or when a capture needs the frame, it waits for them. The next
-    // frame drawn is compared with the last one shown, so it redraws everything changed since.
+    // the one before stays on screen and the game runs on; those rasters go first on the workers (in the
+    // browser, whose workers are slices of the loop, the frame not drawn also makes some itself). After a
+    // quarter of a second of that (two for the launch screen; SetLongestHold), or when a capture needs
+    // the frame, it waits for them. The next frame drawn is compared with the last one shown, so it
+    // redraws everything changed since.
     // Finished rasters are kept in `folder` (read back at the next start), and the rasters drawn at this
     // screen size last time are asked for at once.
     void KeepRastersIn(const std::string& folder);
@@ -135,6 +139,8 @@ public:
     // A window is still waiting for rasters it asked for (at start, from the last start's list, or for
     // what it drew); always false on a target that waits for them frame by frame.
     bool RastersComing() const;
+    // The browser build's raster slices since the last call (between its frames: bench/web's figures).
+    RasterSlices TakeRasterSlices();
     // SVG rasters made since start (not counting those read back from the folder).
     std::int64_t SvgRasterisations() const;
     TextureCache& textureCacheForTests() { return *cache_; }
@@ -202,6 +208,7 @@ private:
     bool waitOnce_ = false;     // WaitForRastersThisFrame
     bool waitNow_ = false;      // the frame is drawn whole now, waiting if it must (a capture)
     bool held_ = false;
+    bool holdingScene_ = false;  // the frames held are the first of a scene (the launch screen stays)
     std::chrono::milliseconds longestHold_{250};
     std::optional<std::chrono::steady_clock::time_point> holdingSince_;
 };

@@ -44,6 +44,8 @@ bool RasterWorkers::RunOne() {
     return true;
 }
 
+RasterSlices RasterWorkers::TakeSlices() { return {}; }  // the workers are threads: no slices
+
 void RasterWorkers::Loop() {
     for (;;) {
         std::function<void()> work;

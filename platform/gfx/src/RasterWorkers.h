@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/RasterSlices.h"
 
 namespace qb {
 
@@ -78,6 +79,8 @@ public:
     // Jobs handed in and not finished yet.
     int outstanding() const { return outstanding_.load(std::memory_order_acquire); }
     int threadCount() const { return static_cast<int>(threads_.size()); }
+    // The browser build's slices since the last call.
+    RasterSlices TakeSlices();
 
 private:
     void Loop();
@@ -89,6 +92,7 @@ private:
     std::atomic<int> outstanding_{0};
     [[maybe_unused]] bool stopping_ = false;  // the threads' (the browser build has none)
     [[maybe_unused]] int sliceTimer_ = 0;     // the browser build's next slice, 0 when none is due
+    [[maybe_unused]] RasterSlices slices_;    // the browser build's, since TakeSlices
 };
 
 }  // namespace qb

@@ -31,6 +31,14 @@ std::uint64_t NextGeneratedTextureId() {
 }
 
 namespace {
+// How long at most the launch screen stays while the home screen's first frame waits for its pictures
+// (in the browser, which makes them between its frames, they take longer than a panel's).
+constexpr auto kLongestSceneHold = std::chrono::milliseconds(2000);
+// Raster work a frame that is not drawn does itself in the browser (its workers have no threads).
+constexpr auto kHelpWhileHeld = std::chrono::milliseconds(8);
+// Text pictures (made on the loop) a frame that may be held makes before it lets the rest wait.
+constexpr auto kGenerateWhileHeld = std::chrono::milliseconds(4);
+
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 Color32 Channels(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
@@ -462,16 +470,27 @@ bool Renderer::PrepareItems(const Scene& scene) {
     // the frame must be drawn now (a capture), does it wait for them.
     cache_->SetWait(false);
     cache_->Poll();
+    // Pictures made on the loop (texts) are made a few milliseconds' worth a held frame.
+    cache_->SetGenerateUntil(std::chrono::steady_clock::now() + kGenerateWhileHeld);
     QueueRasters();
+    const bool textsLeft = cache_->GeneratedLeft();
+    cache_->SetGenerateUntil(std::nullopt);
     const auto now = std::chrono::steady_clock::now();
-    const bool unready = cache_->HurryUnready(frame_);
+    const bool unready = cache_->HurryUnready(frame_) || textsLeft;
     if (!unready) {
         holdingSince_.reset();
         return false;
     }
-    if (!holdingSince_) holdingSince_ = now;
-    if (!waitNow_ && now - *holdingSince_ < longestHold_) {
+    if (!holdingSince_) {
+        holdingSince_ = now;
+        holdingScene_ = switched;
+    }
+    // The launch screen may stay longer than a panel's frame before: it is a loading screen.
+    const auto longest = holdingScene_ ? std::max(longestHold_, kLongestSceneHold) : longestHold_;
+    if (!waitNow_ && now - *holdingSince_ < longest) {
         waitOnce_ = true;  // the next frame is asked again
+        // A frame not drawn has time to spare: where the workers are slices of the loop, some goes to them.
+        cache_->HelpWorkers(kHelpWhileHeld);
         return true;
     }
     holdingSince_.reset();
@@ -498,6 +517,8 @@ void Renderer::KeepRastersIn(const std::string& folder) {
 bool Renderer::RastersOutstanding() const { return cache_->Outstanding(frame_); }
 
 bool Renderer::RastersComing() const { return !targetWaits_ && cache_->Coming(); }
+
+RasterSlices Renderer::TakeRasterSlices() { return cache_->TakeSlices(); }
 
 std::int64_t Renderer::SvgRasterisations() const { return cache_->svgRasterisations(); }
 

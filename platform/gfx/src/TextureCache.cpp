@@ -431,6 +431,12 @@ const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, 
     GeneratedEntry& entry = it->second;
     entry.lastUsed = frame;
     if (fresh || entry.version != version || !Loaded(entry.texture)) {
+        if (generateUntil_ && generatedAny_ && std::chrono::steady_clock::now() >= *generateUntil_) {
+            generatedLeft_ = true;  // the next pass makes it
+            if (fresh) generated_.erase(it);
+            return nullptr;
+        }
+        generatedAny_ = true;
         entry.version = version;
         const Bitmap pixels = make();
         if (!Upload(entry.texture, pixels)) {
@@ -626,6 +632,15 @@ bool TextureCache::HurryUnready(std::int64_t frame) {
         unready = true;
     }
     return unready;
+}
+
+RasterSlices TextureCache::TakeSlices() { return workers_->TakeSlices(); }
+
+void TextureCache::HelpWorkers(std::chrono::microseconds budget) {
+    if (workers_->threadCount() > 0) return;  // threads do it beside the loop
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < budget && workers_->RunOne()) {
+    }
 }
 
 void TextureCache::WaitForWorkers() const {

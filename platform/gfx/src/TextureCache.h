@@ -19,6 +19,7 @@
 // sprite's drawn size changes from frame to frame (a panel scaling open) it keeps its raster: one is
 // made for the size it settles at.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +32,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/RasterSlices.h"
 #include "platform/gfx/Sprite.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/src/RasterDiskCache.h"
@@ -86,6 +88,14 @@ public:
     // While set, requests only hand rasters to the workers and never wait (a pass ahead of drawing, so
     // that a waiting frame's rasters are made side by side).
     void SetQueueOnly(bool queueOnly) { queueOnly_ = queueOnly; }
+    // While set (a pass ahead of a frame that is held until its pictures are there), generated pictures
+    // are made only until `deadline`, at least one; the others are left to the next pass (GeneratedLeft).
+    void SetGenerateUntil(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        generateUntil_ = deadline;
+        generatedLeft_ = false;
+        generatedAny_ = false;
+    }
+    bool GeneratedLeft() const { return generatedLeft_; }
     // While set, rasters asked for wait behind the others (pictures prepared ahead of their showing).
     void SetAhead(bool ahead) { ahead_ = ahead; }
     // Whether frames wait from now on (a window waits for the first frame of a scene it switches to).
@@ -112,6 +122,10 @@ public:
     // Sprites drawn (or asked for) in `frame` that have no raster at all and whose raster is still being
     // made: a frame drawn now would leave them out. Those rasters go to the front of the workers' queue.
     bool HurryUnready(std::int64_t frame);
+    RasterSlices TakeSlices();
+    // Where the workers are slices of the loop (the browser), runs queued raster work here for up to
+    // `budget`: a frame that is not drawn has that time to spare.
+    void HelpWorkers(std::chrono::microseconds budget);
     // Until the workers have nothing left to do (kept rasters written included).
     void WaitForWorkers() const;
 
@@ -195,6 +209,9 @@ private:
     bool wait_;
     bool queueOnly_ = false;
     bool ahead_ = false;
+    std::optional<std::chrono::steady_clock::time_point> generateUntil_;
+    bool generatedLeft_ = false;
+    bool generatedAny_ = false;
     float growBeyond_;
     float shrinkBelow_;
     // Ordered with a transparent comparison so that a lookup by path needs no temporary string.

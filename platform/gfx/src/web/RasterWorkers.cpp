@@ -4,6 +4,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/gfx/src/RasterWorkers.h"
 
 namespace qb {
@@ -54,7 +57,13 @@ void RasterWorkers::Loop() {
     const double start = emscripten_get_now();
     while (emscripten_get_now() - start < kSliceMilliseconds && RunOne()) {
     }
+    const double took = emscripten_get_now() - start;
+    ++slices_.count;
+    slices_.totalMs += took;
+    slices_.longestMs = std::max(slices_.longestMs, took);
     if (!queue_.empty()) ScheduleSlice();
 }
+
+RasterSlices RasterWorkers::TakeSlices() { return std::exchange(slices_, {}); }
 
 }  // namespace qb
