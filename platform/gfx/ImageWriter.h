@@ -23,6 +23,7 @@ public:
 private:
     friend std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path);
     friend class PngBands;
+    friend std::shared_ptr<PngWrite> SavePageBlockAfterPresent(int x, int y, int width, int height, std::string path);
     std::string path_;
     mutable std::future<Status> result_;
     mutable bool known_ = false;
@@ -30,6 +31,14 @@ private:
 };
 
 [[nodiscard]] std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path);
+
+// The browser's window: a block of the page's canvas (its pixels, rows from the top) written as a PNG
+// once the frame being drawn is in the canvas, at the end of the window's next present. The frame is not
+// read in wasm at all: the page copies the block from its own canvas. Null elsewhere (the caller reads
+// the frame itself).
+[[nodiscard]] std::shared_ptr<PngWrite> SavePageBlockAfterPresent(int x, int y, int width, int height, std::string path);
+// The window's present is over: the blocks asked for since the last one are taken from the page now.
+void TakePresentedBlocks();
 
 // A PNG handed over in bands of rows from the top, for a picture best not held whole a second time (a
 // full-screen capture at a phone's pixel density): in the browser each band goes into the page's

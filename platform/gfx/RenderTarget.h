@@ -47,6 +47,9 @@ public:
     // An offscreen target shows its frames to nobody while they are drawn (headless runs, tests): each
     // frame waits for the rasters it draws, so that what it holds never depends on the workers' timing.
     virtual bool offscreen() const { return false; }
+    // The browser's software window: every present puts the frame into the page's canvas, so a capture
+    // can be copied from there after the present (SavePageBlockAfterPresent) instead of read here.
+    virtual bool pageCanvas() const { return false; }
 };
 
 // How an offscreen target's frames are taken: `Hidden` waits for every picture (headless runs, tests);

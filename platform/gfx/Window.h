@@ -75,6 +75,7 @@ public:
     int frameTop() const override { return static_cast<int>(frame().y); }
     std::uint64_t surfaceVersion() const override { return surfaceVersion_; }
     void AddDamage(const std::vector<PixelBox>& boxes) override;
+    bool pageCanvas() const override;
 
     // Sleeps until an event arrives or `ms` milliseconds pass (the event stays queued for PumpEvents).
     // In the browser nothing may sleep: the loop's frames are the page's animation frames, and this

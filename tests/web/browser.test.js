@@ -121,6 +121,30 @@ async function main() {
     check("a touch lifts the character", lifted === "", lifted);
     await page.screenshot(path.join(shots, "run.png"));
 
+    // Left alone the character falls; the result panel's picture is copied from the page's canvas:
+    // as wide as the canvas, without the share bar's rows.
+    check("the run ends", (await until(page, "expect GameManager GameManager.gameStatus == 2", 20000)) === "");
+    check("the continue offer shows", (await until(page, "expect Canvas/ContinuePanel .active == true", 10000)) === "");
+    await sleep(800);  // the offer's buttons take taps once it is in
+    await page.console("press Canvas/ContinuePanel/BtnDecline");
+    const picture = await page.eval(`new Promise((resolve) => {
+      const end = Date.now() + 10000;
+      const look = () => {
+        const names = FS.readdir("/cache").filter((n) => /^Screenshot.*\\.png$/.test(n));
+        if (names.length) {
+          const bytes = FS.readFile("/cache/" + names[0]);
+          const word = (at) => ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
+          return resolve({width: word(16), height: word(20), canvas: [Module.canvas.width, Module.canvas.height]});
+        }
+        if (Date.now() > end) return resolve(null);
+        setTimeout(look, 100);
+      };
+      look();
+    })`);
+    check("the result picture is written from the canvas",
+          picture && picture.width === picture.canvas[0] && picture.height > 0 && picture.height < picture.canvas[1],
+          JSON.stringify(picture));
+
     // Values written now are there after a reload (written back to IndexedDB within a second).
     await page.console("pref set webCheck int 4711");
     await sleep(1000);

@@ -33,4 +33,8 @@ std::shared_ptr<PngWrite> PngBands::Finish() {
     return SavePngInBackground(std::move(whole_), path_);
 }
 
+// The desktop's window has no page canvas: captures read the frame.
+std::shared_ptr<PngWrite> SavePageBlockAfterPresent(int, int, int, int, std::string) { return nullptr; }
+void TakePresentedBlocks() {}
+
 }  // namespace qb

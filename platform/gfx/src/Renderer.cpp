@@ -402,6 +402,11 @@ std::shared_ptr<PngWrite> Renderer::SaveFrameInBackground(Rect screenRect, std::
     DrawHeldFrame();
     const PixelBox b = FrameBlock(screenRect);  // from the lower-left corner
     if (b.empty()) return nullptr;
+    if (target_->pageCanvas()) {
+        // The page copies the block from its canvas once this frame is in it: nothing read here.
+        return SavePageBlockAfterPresent(target_->frameLeft() + b.x0, target_->frameTop() + target_->height() - b.y1,
+                                         b.x1 - b.x0, b.y1 - b.y0, std::move(path));
+    }
     constexpr int kBandRows = 64;
     PngBands png(b.x1 - b.x0, b.y1 - b.y0, std::move(path));
     for (int top = b.y1; top > b.y0; top -= kBandRows) {  // the picture's rows from the top

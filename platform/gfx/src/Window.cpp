@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/StartClock.h"
+#include "platform/gfx/ImageWriter.h"
 #include "platform/gfx/KeyBackend.h"
 #include "platform/gfx/PointerBackend.h"
 #include "platform/gfx/src/WindowSurface.h"
@@ -207,6 +208,14 @@ void Window::ApplyViewport() {
         SDL_RenderSetViewport(renderer_, &rect);
 }
 
+bool Window::pageCanvas() const {
+#if defined(__EMSCRIPTEN__)
+    return renderer_ == nullptr && surface_ != nullptr;
+#else
+    return false;
+#endif
+}
+
 void Window::Present() {
     bool sent = false;
     if (renderer_ != nullptr) {
@@ -235,6 +244,7 @@ void Window::Present() {
         }
         damage_.clear();
     }
+    TakePresentedBlocks();  // the page's canvas now holds this frame
     if (!sent) return;
     if (presents_ == 0) LogMilestone("first present");
     ++presents_;

@@ -5,6 +5,8 @@
 #include <emscripten.h>
 
 #include <future>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/ImageWriter.h"
 
@@ -27,6 +29,11 @@ EM_JS(void, qb_png_band, (int id, const void* rgba, int top, int width, int rows
     // Straight from wasm memory: putImageData copies the pixels into the canvas at once.
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4);
     canvas.getContext("2d").putImageData(new ImageData(pixels, width, rows), 0, top);
+});
+// A block of the page's own canvas, which holds the frame as presented (rows from the top).
+EM_JS(void, qb_png_from_page, (int id, int x, int y, int width, int height), {
+    const canvas = Module.qbPngs.canvases.get(id);
+    canvas.getContext("2d").drawImage(Module.canvas, x, y, width, height, 0, 0, width, height);
 });
 EM_JS(void, qb_png_end, (int id, const char* path, const char* error, void* done), {
     const file = UTF8ToString(path);
@@ -56,7 +63,42 @@ EM_JS(void, qb_png_end, (int id, const char* path, const char* error, void* done
 });
 // clang-format on
 
+struct PageBlock {
+    int x, y, width, height;
+    std::string path;
+    std::promise<Status>* done;
+};
+
+std::vector<PageBlock>& PageBlocks() {
+    static std::vector<PageBlock> blocks;  // asked for in this frame, taken at its present
+    return blocks;
+}
+
 }  // namespace
+
+std::shared_ptr<PngWrite> SavePageBlockAfterPresent(int x, int y, int width, int height, std::string path) {
+    auto write = std::make_shared<PngWrite>();
+    write->path_ = path;
+    auto* done = new std::promise<Status>();  // the page gives it back to qb_png_written
+    write->result_ = done->get_future();
+    if (width <= 0 || height <= 0) {
+        done->set_value(Error{"cannot write " + path + ": the picture is empty"});
+        delete done;
+        return write;
+    }
+    PageBlocks().push_back({x, y, width, height, std::move(path), done});
+    return write;
+}
+
+void TakePresentedBlocks() {
+    std::vector<PageBlock> blocks;
+    blocks.swap(PageBlocks());
+    for (const PageBlock& b : blocks) {
+        const int page = qb_png_begin(b.width, b.height);
+        qb_png_from_page(page, b.x, b.y, b.width, b.height);
+        qb_png_end(page, b.path.c_str(), nullptr, b.done);
+    }
+}
 
 std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
     PngBands bands(image.width, image.height, std::move(path));
