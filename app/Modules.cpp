@@ -326,9 +326,9 @@ void ModuleHost::AddConsoleCommands(Console& console) {
     console.AddCommand("render-stats", [&s, &console](W, R) {
         const RenderStats& r = s.renderer->stats();
         console.out() << "frames " << r.frames << ", changed " << r.changedFrames << ", held " << r.heldFrames
-                      << ", last: " << r.quads << " quads, " << r.damageBoxes << " boxes, " << r.damagedPixels
-                      << " pixels redrawn; " << r.spriteRasters << " sprite rasters, " << r.generatedUploads
-                      << " text uploads since start\n";
+                      << ", carried " << r.carriedFrames << ", last: " << r.quads << " quads, " << r.damageBoxes
+                      << " boxes, " << r.damagedPixels << " pixels redrawn; " << r.spriteRasters << " sprite rasters, "
+                      << r.generatedUploads << " text uploads since start\n";
         return Status{};
     });
     console.AddCommand("memory", [&s, &console](W, R) {

@@ -54,6 +54,10 @@ struct RenderStats {
     std::int64_t changedFrames = 0;  // since start
     // Frames a window did not show because pictures they draw were still being made (since start).
     std::int64_t heldFrames = 0;
+    // Frames of a window that had no time to fill all they changed and left the rest to the next one
+    // (since start); `unfilledPixels` of the last frame are still to come.
+    std::int64_t carriedFrames = 0;
+    std::int64_t unfilledPixels = 0;
     std::int64_t damagedPixels = 0;
     int damageBoxes = 0;
     // With SetVerifyDamage: frames whose damaged redraw differed from a full one, and the first pixel.
@@ -120,6 +124,14 @@ public:
     // Also draws each frame whole aside and counts every difference in stats() (slow; for tests).
     void SetVerifyDamage(bool verify) { verify_ = verify; }
 
+    // In memory a frame fills what changed a band of rows at a time. A window's frame stops once this
+    // long has passed since the frame began (after one band at least); the rest of the screen still
+    // shows the frame before there, and the next frame fills it first, going on from the band this one
+    // stopped at, so that every band comes round within a few frames however much changes each frame
+    // (a shaking, flashing screen at a phone's pixel density). Offscreen targets fill everything, and
+    // so do captures, frames checked with SetVerifyDamage and frames drawn whole. Empty: no limit.
+    void SetFillBudget(std::optional<std::chrono::microseconds> budget) { fillBudget_ = budget; }
+
     // Raster preparation
     // Vector sprites are rasterised on worker threads. A target in memory (headless) waits for the
     // rasters each frame needs, so its frames do not depend on the workers' timing; a window draws what
@@ -162,6 +174,11 @@ private:
     void Record(const Quad& quad, const Vec2 (&pixels)[4]);
     void EndFrameChanges(Color32 background);
     void DrawDamage(Color32 background);
+    // Fills `boxes` (frame pixels) band by band from fillBand_, until `deadline` (one band at least);
+    // reports what was filled to the target and keeps the rest in unfilled_.
+    void FillBands(const std::vector<PixelBox>& boxes, std::uint32_t clear,
+                   std::optional<std::chrono::steady_clock::time_point> deadline);
+    void FillUnfilled();  // before a frame is read: all of it now
     void VerifyDamage(const FramePixels& frame, std::uint32_t clear);
     // The whole frame from its record, through the SDL renderer; reports it to the target as damage.
     void DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background);
@@ -183,6 +200,11 @@ private:
     bool gpuDrawn_ = false;           // the last frame was sent to the SDL renderer (it changed something)
     bool verify_ = false;
     FrameTimes* times_ = nullptr;  // the engine's, once a frame has run
+    std::optional<std::chrono::microseconds> fillBudget_;
+    std::chrono::steady_clock::time_point frameBegan_;  // at the engine frame's input step
+    std::vector<PixelBox> unfilled_;                    // changed, not yet filled: the screen shows older pixels
+    int fillBand_ = 0;                                  // the band the next frame starts filling at
+    std::uint32_t clear_ = 0;                           // the last frame's background, as the surface holds it
 
     // What the frame draws, and what changed since the last one.
     std::unique_ptr<Damage> damage_;

@@ -38,6 +38,14 @@ constexpr auto kLongestSceneHold = std::chrono::milliseconds(2000);
 constexpr auto kHelpWhileHeld = std::chrono::milliseconds(8);
 // Text pictures (made on the loop) a frame that may be held makes before it lets the rest wait.
 constexpr auto kGenerateWhileHeld = std::chrono::milliseconds(4);
+// Of a window's 16.7 ms frame at 60 Hz, the part by which its filling stops: sending the filled rows to
+// the screen takes about half as long again as filling them did (in the browser), and the game's own
+// work comes before.
+constexpr auto kWindowFillBudget = std::chrono::milliseconds(8);
+// Rows filled between two looks at the clock: a few hundred microseconds of work at a phone's width.
+constexpr int kFillBandRows = 64;
+// The boxes kept for the next frame, joined to at most this many.
+constexpr std::size_t kMostUnfilledBoxes = 32;
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 Color32 Channels(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
@@ -72,12 +80,14 @@ Renderer::Renderer(RenderTarget& target, Resources& resources)
       damage_(std::make_unique<Damage>()),
       gpu_(std::make_unique<GpuBatcher>(target.renderer())),
       targetWaits_(target.offscreen()) {
+    if (!target.offscreen()) fillBudget_ = kWindowFillBudget;
     releaseHook_ = resources.AddReleaseHook([this] { cache_->DropUndrawn(frame_); });
 }
 
 Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
 
 void Renderer::OnInput(Engine& engine) {
+    frameBegan_ = std::chrono::steady_clock::now();
     times_ = &engine.frameTimes();
     if (engine.screenWidth() != target_->width() || engine.screenHeight() != target_->height())
         engine.SetScreenSize(target_->width(), target_->height());
@@ -142,7 +152,7 @@ void Renderer::DrawFrame(Engine& engine) {
 void Renderer::EndFrameChanges(Color32 background) {
     damage_->EndFrame({background, target_->width(), target_->height(), surface_, target_->surfaceVersion()});
     // On the GPU any difference draws the frame whole; in memory only what shows counts.
-    stats_.changed = inMemory_ ? !damage_->boxes().empty() : damage_->differs();
+    stats_.changed = inMemory_ ? !damage_->boxes().empty() || !unfilled_.empty() : damage_->differs();
     stats_.unchangedFrames = stats_.changed ? 0 : stats_.unchangedFrames + 1;
     if (stats_.changed) ++stats_.changedFrames;
     stats_.damageBoxes = static_cast<int>(damage_->boxes().size());
@@ -153,17 +163,73 @@ void Renderer::EndFrameChanges(Color32 background) {
 
 // Redraws the damaged boxes into the target's surface and tells the target which they were.
 void Renderer::DrawDamage(Color32 background) {
-    if (damage_->boxes().empty()) return;
-    const FramePixels frame = FrameOf(surface_, *target_);
-    const std::uint32_t clear = StraightArgb(background);
-    FillDamage(*surface_, frame, *damage_, clear);
-    if (verify_) VerifyDamage(frame, clear);
+    clear_ = StraightArgb(background);
     if (damage_->whole()) {
+        unfilled_.clear();
+        const FramePixels frame = FrameOf(surface_, *target_);
+        FillDamage(*surface_, frame, *damage_, clear_);
+        if (verify_) VerifyDamage(frame, clear_);
         const int left = target_->frameLeft(), top = target_->frameTop();
         target_->AddDamage({{-left, -top, surface_->w - left, surface_->h - top}});
-    } else {
-        target_->AddDamage(damage_->boxes());
+        return;
     }
+    if (damage_->boxes().empty() && unfilled_.empty()) return;
+    // What earlier frames had no time for is still to be filled, with this frame's quads.
+    std::vector<PixelBox> boxes = std::move(unfilled_);
+    unfilled_.clear();
+    boxes.insert(boxes.end(), damage_->boxes().begin(), damage_->boxes().end());
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (fillBudget_ && !waitNow_ && !verify_) deadline = frameBegan_ + *fillBudget_;
+    FillBands(boxes, clear_, deadline);
+    if (verify_) VerifyDamage(FrameOf(surface_, *target_), clear_);
+}
+
+void Renderer::FillBands(const std::vector<PixelBox>& boxes, std::uint32_t clear,
+                         std::optional<std::chrono::steady_clock::time_point> deadline) {
+    const FramePixels frame = FrameOf(surface_, *target_);
+    const int bands = (frame.height + kFillBandRows - 1) / kFillBandRows;
+    if (bands <= 0) return;
+    fillBand_ %= bands;
+    std::vector<PixelBox> filled, parts;
+    int done = 0;
+    for (; done < bands; ++done) {
+        if (done > 0 && deadline && std::chrono::steady_clock::now() >= *deadline) break;
+        const int band = (fillBand_ + done) % bands;
+        const PixelBox rows{0, band * kFillBandRows, frame.width, std::min(frame.height, (band + 1) * kFillBandRows)};
+        parts.clear();
+        for (const PixelBox& b : boxes) parts.push_back(Intersection(b, rows));
+        // Boxes that overlap in the band are filled once, as their union.
+        for (const PixelBox& part : MergeDamage(parts, kMostUnfilledBoxes)) {
+            FillBox(frame, part, clear);
+            FillQuads(frame, damage_->quads(), part);
+            filled.push_back(part);
+        }
+    }
+    stats_.unfilledPixels = 0;
+    if (done < bands) {
+        // The bands not reached: from where this frame stopped round to where it started.
+        for (int i = done; i < bands; ++i) {
+            const int band = (fillBand_ + i) % bands;
+            const PixelBox rows{0, band * kFillBandRows, frame.width, std::min(frame.height, (band + 1) * kFillBandRows)};
+            for (const PixelBox& b : boxes) {
+                const PixelBox part = Intersection(b, rows);
+                if (part.empty()) continue;
+                unfilled_.push_back(part);
+                stats_.unfilledPixels += std::int64_t{part.x1 - part.x0} * std::int64_t{part.y1 - part.y0};
+            }
+        }
+        unfilled_ = MergeDamage(unfilled_, kMostUnfilledBoxes);
+        if (!unfilled_.empty()) ++stats_.carriedFrames;
+    }
+    fillBand_ = (fillBand_ + done) % bands;
+    if (!filled.empty()) target_->AddDamage(MergeDamage(filled, kMostUnfilledBoxes));
+}
+
+void Renderer::FillUnfilled() {
+    if (unfilled_.empty() || surface_ == nullptr) return;
+    const std::vector<PixelBox> boxes = std::move(unfilled_);
+    unfilled_.clear();
+    FillBands(boxes, clear_, std::nullopt);
 }
 
 namespace {
@@ -400,6 +466,7 @@ std::shared_ptr<PngWrite> Renderer::SaveFrameInBackground(Rect screenRect, std::
         return SavePngInBackground(std::move(capture), std::move(path));
     }
     DrawHeldFrame();
+    FillUnfilled();
     const PixelBox b = FrameBlock(screenRect);  // from the lower-left corner
     if (b.empty()) return nullptr;
     if (target_->pageCanvas()) {
@@ -425,7 +492,10 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) {
     if (x1 <= x0 || y1 <= y0) return {};
     std::optional<FrameTimes::Scope> reading;
     if (times_ != nullptr) reading.emplace(*times_, FramePhase::Capture);
-    if (inMemory_) return ReadFrame(target_->surface(), *target_, x0, y0, x1, y1);
+    if (inMemory_) {
+        FillUnfilled();
+        return ReadFrame(target_->surface(), *target_, x0, y0, x1, y1);
+    }
     Bitmap out(x1 - x0, y1 - y0);
     // A still frame was not sent to the GPU: what is to be read is drawn now (and presented with it).
     if (!gpuDrawn_ && damage_->ended()) {

@@ -456,6 +456,70 @@ TEST_F(HeldFrameTest, ACaptureOfAHeldFrameWaitsForItsPictures) {
     EXPECT_FALSE(scene.renderer->held());
 }
 
+// A window's frame that has no time to fill all it changed (budget nil: one band of 64 rows a frame)
+// leaves the rest showing the frame before, and the next frames fill it first, band after band, even
+// while the whole screen keeps changing. A capture fills what is left at once.
+class FillBudgetTest : public HeldFrameTest {
+protected:
+    void SetUp() override {
+        HeldFrameTest::SetUp();
+        scene.renderer->SetVerifyDamage(false);  // it would fill every frame whole
+        scene.renderer->SetFillBudget(std::chrono::microseconds(0));
+        flash = &AddSprite(scene, "Images/White", {5, 10});  // the whole 100 x 200 screen
+        Show(kBlack);
+    }
+    void Show(Color32 c) {
+        flash->color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+        scene.Frame();
+    }
+    // The colours of the four bands (rows 0-63, 64-127, 128-191, 192-199 from the top).
+    std::vector<Color32> Bands() const {
+        std::vector<Color32> out;
+        for (int top : {0, 64, 128, 192}) out.push_back(OnScreen(50, 199 - top));
+        return out;
+    }
+    SpriteRenderer* flash = nullptr;
+};
+
+constexpr Color32 kGreen{0, 255, 0, 255};
+
+TEST_F(FillBudgetTest, FillsWhatItHadNoTimeForInTheNextFramesFirst) {
+    const std::int64_t carried = scene.renderer->stats().carriedFrames;
+    Show(kRed);
+    EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kBlack, kBlack, kBlack}));
+    EXPECT_EQ(scene.renderer->stats().unfilledPixels, 100 * 136);
+    Show(kGreen);  // the whole screen changes again: the band where the last frame stopped comes first
+    EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kGreen, kBlack, kBlack}));
+    for (const auto& bands :
+         {std::vector<Color32>{kRed, kGreen, kGreen, kBlack}, std::vector<Color32>{kRed, kGreen, kGreen, kGreen},
+          std::vector<Color32>{kGreen, kGreen, kGreen, kGreen}}) {
+        scene.Frame();  // nothing new changes
+        EXPECT_TRUE(scene.renderer->stats().changed) << "a frame with rows still to fill is not a still one";
+        EXPECT_EQ(Bands(), bands);
+    }
+    EXPECT_EQ(scene.renderer->stats().unfilledPixels, 0);
+    EXPECT_EQ(scene.renderer->stats().carriedFrames - carried, 4);
+    scene.Frame();
+    EXPECT_FALSE(scene.renderer->stats().changed);
+}
+
+TEST_F(FillBudgetTest, ACaptureFillsWhatIsLeftFirst) {
+    Show(kRed);
+    ASSERT_EQ(OnScreen(50, 0), kBlack);
+    EXPECT_EQ(scene.Probe(50, 0), kRed);
+    EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kRed, kRed, kRed}));
+    EXPECT_EQ(scene.renderer->stats().damageFaults, 0);
+    scene.Frame();
+    EXPECT_FALSE(scene.renderer->stats().changed);
+}
+
+TEST_F(FillBudgetTest, WithoutALimitAFrameFillsEverything) {
+    scene.renderer->SetFillBudget(std::nullopt);
+    Show(kRed);
+    EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kRed, kRed, kRed}));
+    EXPECT_EQ(scene.renderer->stats().unfilledPixels, 0);
+}
+
 // Headless frames never hold: each waits for its pictures, so a script's frames never depend on the
 // workers' timing.
 TEST(HeadlessFrames, AskedToShowEveryPictureWaitsForItInsteadOfKeepingTheFrameBefore) {
