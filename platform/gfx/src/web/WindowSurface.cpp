@@ -4,6 +4,9 @@
 // canvas's byte order a band of rows at a time and put with putImageData straight from wasm memory.
 #include <SDL.h>
 #include <emscripten.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +45,25 @@ PageSurface& PageSurfaceOf(SDL_Window* window) {
     return *page;
 }
 
+// XRGB words to R, G, B, A bytes (a little-endian word of those reads A B G R).
+void ToCanvasOrder(const std::uint32_t* in, std::uint32_t* out, int count) {
+    int i = 0;
+#if defined(__wasm_simd128__)
+    // Four pixels a step: each word's bytes B G R X become R G B FF.
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xff000000u));
+    for (; i + 4 <= count; i += 4) {
+        const v128_t p = wasm_v128_load(in + i);
+        wasm_v128_store(out + i,
+                        wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15),
+                                     opaque));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t p = in[i];
+        out[i] = 0xff000000u | (p & 0xff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+}
+
 void PutBox(PageSurface& page, const SDL_Rect& box) {
     const SDL_Surface* s = page.surface;
     const int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
@@ -57,11 +79,8 @@ void PutBox(PageSurface& page, const SDL_Rect& box) {
             const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
                                                                     static_cast<std::ptrdiff_t>(y) * s->pitch) +
                              x0;
-            // An XRGB word to R, G, B, A bytes (a little-endian word of those reads A B G R).
-            for (int i = 0; i < w; ++i) {
-                const std::uint32_t p = in[i];
-                *out++ = 0xff000000u | (p & 0xff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-            }
+            ToCanvasOrder(in, out, w);
+            out += w;
         }
         qb_canvas_put(page.band.data(), x0, top, w, rows);
     }
