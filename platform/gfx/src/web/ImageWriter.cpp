@@ -2,6 +2,10 @@
 // beside the page's frames) and the file is written when the browser hands the bytes back. The bitmap
 // goes into the canvas at once, so neither its pixels nor the encoder's buffers stay in wasm memory, and
 // no copy of them is made in the page's own heap either.
+//
+// The result picture is a block of the page's canvas: the canvas is snapshotted as the frame is presented
+// (the browser keeps the pixels and copies them only if the canvas is drawn on while it holds them), and
+// the block is cut out and encoded in the browser's next task, outside the game's frame.
 #include <emscripten.h>
 
 #include <future>
@@ -14,9 +18,36 @@ namespace qb {
 namespace {
 
 // clang-format off
+EM_JS(void, qb_pngs_start, (), {
+    if (Module.qbPngs) return;
+    const pages = Module.qbPngs = {next: 1, canvases: new Map()};
+    // The canvas is encoded beside the page's frames; the file is written when the bytes come back.
+    pages.encode = (canvas, file, done) => {
+        const finish = (text) => Module.ccall("qb_png_written", null, ["number", "string"], [done, text]);
+        const failed = (e) => {
+            canvas.width = canvas.height = 0;
+            finish("cannot write " + file + ": " + String((e && e.message) || e));
+        };
+        try {
+            canvas.toBlob((blob) => {
+                canvas.width = canvas.height = 0;  // the canvas's pixels go at once, not at the next collection
+                if (!blob) return failed("the browser made no PNG");
+                blob.arrayBuffer().then((bytes) => {
+                    // Beside its final name, then renamed into place: a reader never sees half a picture.
+                    const temporary = file + ".tmp-" + done;
+                    FS.writeFile(temporary, new Uint8Array(bytes));
+                    FS.rename(temporary, file);
+                    finish("");
+                }).catch(failed);
+            }, "image/png");
+        } catch (e) {
+            failed(e);
+        }
+    };
+});
 // The page's encoders by number: a canvas each, filled band by band, then encoded.
 EM_JS(int, qb_png_begin, (int width, int height), {
-    const pages = Module.qbPngs || (Module.qbPngs = {next: 1, canvases: new Map()});
+    const pages = Module.qbPngs;
     const canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
@@ -30,36 +61,36 @@ EM_JS(void, qb_png_band, (int id, const void* rgba, int top, int width, int rows
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * rows * 4);
     canvas.getContext("2d").putImageData(new ImageData(pixels, width, rows), 0, top);
 });
-// A block of the page's own canvas, which holds the frame as presented (rows from the top).
-EM_JS(void, qb_png_from_page, (int id, int x, int y, int width, int height), {
-    const canvas = Module.qbPngs.canvases.get(id);
-    canvas.getContext("2d").drawImage(Module.canvas, x, y, width, height, 0, 0, width, height);
+// A block of the page's own canvas as it is now, the frame just presented (rows from the top). The
+// snapshot costs next to nothing here; the copy of the block and its encoding wait for the next task.
+EM_JS(void, qb_png_from_page, (int x, int y, int width, int height, const char* path, void* done), {
+    const file = UTF8ToString(path);
+    const failed = (e) => Module.ccall("qb_png_written", null, ["number", "string"], [done, "cannot write " + file + ": " + String((e && e.message) || e)]);
+    let snapshot;
+    try {
+        snapshot = createImageBitmap(Module.canvas);
+    } catch (e) {
+        return failed(e);
+    }
+    snapshot.then((bitmap) => {
+        const canvas = document.createElement("canvas");
+        canvas.width = width;
+        canvas.height = height;
+        canvas.getContext("2d").drawImage(bitmap, x, y, width, height, 0, 0, width, height);
+        bitmap.close();  // let go before the next frame draws on the page's canvas, which then copies nothing
+        Module.qbPngs.encode(canvas, file, done);
+    }).catch(failed);
 });
 EM_JS(void, qb_png_end, (int id, const char* path, const char* error, void* done), {
     const file = UTF8ToString(path);
     const canvas = Module.qbPngs.canvases.get(id);
     Module.qbPngs.canvases.delete(id);
-    const finish = (text) => Module.ccall("qb_png_written", null, ["number", "string"], [done, text]);
-    const failed = (e) => finish("cannot write " + file + ": " + String((e && e.message) || e));
     if (error) {
         canvas.width = canvas.height = 0;
-        return failed(UTF8ToString(error));
+        if (done) Module.ccall("qb_png_written", null, ["number", "string"], [done, "cannot write " + file + ": " + UTF8ToString(error)]);
+        return;
     }
-    try {
-        canvas.toBlob((blob) => {
-            canvas.width = canvas.height = 0;  // the canvas's pixels go at once, not at the next collection
-            if (!blob) return failed("the browser made no PNG");
-            blob.arrayBuffer().then((bytes) => {
-                // Beside its final name, then renamed into place: a reader never sees half a picture.
-                const temporary = file + ".tmp-" + done;
-                FS.writeFile(temporary, new Uint8Array(bytes));
-                FS.rename(temporary, file);
-                finish("");
-            }).catch(failed);
-        }, "image/png");
-    } catch (e) {
-        failed(e);
-    }
+    Module.qbPngs.encode(canvas, file, done);
 });
 // clang-format on
 
@@ -93,11 +124,8 @@ std::shared_ptr<PngWrite> SavePageBlockAfterPresent(int x, int y, int width, int
 void TakePresentedBlocks() {
     std::vector<PageBlock> blocks;
     blocks.swap(PageBlocks());
-    for (const PageBlock& b : blocks) {
-        const int page = qb_png_begin(b.width, b.height);
-        qb_png_from_page(page, b.x, b.y, b.width, b.height);
-        qb_png_end(page, b.path.c_str(), nullptr, b.done);
-    }
+    if (!blocks.empty()) qb_pngs_start();
+    for (const PageBlock& b : blocks) qb_png_from_page(b.x, b.y, b.width, b.height, b.path.c_str(), b.done);
 }
 
 std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
@@ -107,7 +135,10 @@ std::shared_ptr<PngWrite> SavePngInBackground(Bitmap image, std::string path) {
 }
 
 PngBands::PngBands(int width, int height, std::string path) : width_(width), height_(height), path_(std::move(path)) {
-    if (width_ > 0 && height_ > 0) page_ = qb_png_begin(width_, height_);
+    if (width_ > 0 && height_ > 0) {
+        qb_pngs_start();
+        page_ = qb_png_begin(width_, height_);
+    }
 }
 
 PngBands::~PngBands() {
