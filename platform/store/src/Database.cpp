@@ -19,7 +19,14 @@ struct Database::Cache {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// The browser's files are the page's alone (each tab holds its own copy, written back to IndexedDB
+// between the page's tasks), so the store keeps its lock and its journal file open from one write to the
+// next instead of looking for other writers and making and deleting the journal at every one.
+constexpr std::string_view kPragmas = "PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=FULL;";
+#else
 constexpr std::string_view kPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+#endif
 
 std::string TimeStamp() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
