@@ -244,6 +244,14 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutInput& in) {
 
 namespace {
 
+// std::lround of a pixel value (0 to 255) to its byte, without the library call the browser build makes
+// for every pixel of a text: a float's fraction is exact, so halves go up just as lround takes them.
+std::uint8_t RoundByte(float v) {
+    if (!(v > 0)) return 0;
+    const int whole = static_cast<int>(v);
+    return static_cast<std::uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 // Draws runs [begin, end) of `layout` into `out`, whose top-left pixel lies at `view` in the layout.
 void DrawRuns(const TextLayout& layout, const RasterWindow& view, std::size_t begin, std::size_t end, Bitmap& out) {
     const int w = out.width, h = out.height;
@@ -297,12 +305,12 @@ void DrawRuns(const TextLayout& layout, const RasterWindow& view, std::size_t be
                     const float oa = sa + da * (1 - sa);
                     const auto mix = [&](std::uint8_t dst, float src) {
                         const float v = (src * sa + static_cast<float>(dst) / 255.0f * da * (1 - sa)) / oa;
-                        return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+                        return RoundByte(Clamp01(v) * 255.0f);
                     };
                     d[0] = mix(d[0], cr);
                     d[1] = mix(d[1], cg);
                     d[2] = mix(d[2], cb);
-                    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+                    d[3] = RoundByte(oa * 255.0f);
                 }
             }
             if (argb != glyphs) SDL_FreeSurface(argb);
@@ -410,13 +418,13 @@ void AddHalo(Bitmap& raster, RasterWindow& window, float radius, Color color) {
             const float oa = sa + c * (1 - sa);
             if (oa <= 0) continue;
             const auto mix = [&](float glyph, float halo) {
-                return static_cast<std::uint8_t>(std::lround(Clamp01((glyph * sa + halo * c * (1 - sa)) / oa) * 255));
+                return RoundByte(Clamp01((glyph * sa + halo * c * (1 - sa)) / oa) * 255);
             };
             std::uint8_t* d = out.rgba.data() + index(x, y, ow) * 4;
             d[0] = mix(sr, hr);
             d[1] = mix(sg, hg);
             d[2] = mix(sb, hb);
-            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+            d[3] = RoundByte(oa * 255);
         }
     }
     raster = std::move(out);
