@@ -21,7 +21,7 @@ RasterWorkers::~RasterWorkers() {
     for (std::thread& t : threads_) t.join();
 }
 
-void RasterWorkers::Post(std::function<void()> work, bool urgent) {
+void RasterWorkers::Queue(std::function<bool()> work, bool urgent) {
     outstanding_.fetch_add(1, std::memory_order_acq_rel);
     {
         std::lock_guard lock(mutex_);
@@ -32,14 +32,15 @@ void RasterWorkers::Post(std::function<void()> work, bool urgent) {
 }
 
 bool RasterWorkers::RunOne() {
-    std::function<void()> work;
+    std::function<bool()> work;
     {
         std::lock_guard lock(mutex_);
         if (queue_.empty()) return false;
         work = std::move(queue_.front());
         queue_.pop_front();
     }
-    work();
+    while (work()) {
+    }
     outstanding_.fetch_sub(1, std::memory_order_acq_rel);
     return true;
 }
@@ -48,7 +49,7 @@ RasterSlices RasterWorkers::TakeSlices() { return {}; }  // the workers are thre
 
 void RasterWorkers::Loop() {
     for (;;) {
-        std::function<void()> work;
+        std::function<bool()> work;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -57,7 +58,8 @@ void RasterWorkers::Loop() {
             work = std::move(queue_.front());
             queue_.pop_front();
         }
-        work();
+        while (work()) {  // a job's steps one after another
+        }
         outstanding_.fetch_sub(1, std::memory_order_acq_rel);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/gfx/src/TextureCache.h"
 
+#include "platform/gfx/src/RasterBands.h"
 #include "platform/gfx/src/RasterWorkers.h"
 #include "platform/gfx/src/SurfaceRaster.h"
 #include "platform/gfx/src/TextureShape.h"
@@ -143,13 +144,11 @@ TextureCache::RasterKey TextureCache::PixelsKey(const SpriteEntry& entry, Vec2 p
 
 namespace {
 
-// A raster of this many pixels or more is made in bands of rows side by side on the workers, the job
-// that asked making the first band itself: a 900 px wheel a frame waits for costs a quarter of the time.
-constexpr std::int64_t kBandedPixels = std::int64_t{512} * 512;
-
-// Without worker threads (the browser) such a raster is made in bands of this many rows one after
-// another: beside the raster only a band's surface is held, not a second whole raster.
-constexpr int kSequentialBandRows = 256;
+// Without worker threads such a raster is made in bands of this many rows one after another: beside
+// the raster only a band's surface is held, not a second whole raster. With them a raster of
+// kBandedPixels or more is made in bands side by side on the workers, the job that asked making the
+// first band itself: a 900 px wheel a frame waits for costs a quarter of the time.
+constexpr int kSequentialBandRows = KeptRasterBands::kBandRows;
 
 // Copies `band` into `out` from row `row0` on; false when it is not a band of `out`.
 bool PlaceBand(Bitmap& out, const Bitmap& band, int row0) {
@@ -197,33 +196,6 @@ Bitmap RasteriseInBands(const std::shared_ptr<const Sprite>& sprite, int width, 
     return whole ? out : sprite->RasteriseSized(width, height);
 }
 
-// Kept pixels at wordsWidth x wordsHeight from a width x height raster made a band of rows at a time,
-// each boxed down as it comes: the whole raster is never held. Empty when the sprite cannot be made in
-// bands or a band fails.
-std::vector<std::uint32_t> KeptWordsInBands(const Sprite& sprite, int width, int height, int wordsWidth, int wordsHeight) {
-    const RasterPixels full = sprite.SizedPixels(width, height);
-    if (!sprite.CanRasteriseInRows() || std::int64_t{full.width} * full.height < kBandedPixels) return {};
-    if (wordsWidth <= 0 || wordsHeight <= 0) {
-        wordsWidth = full.width;
-        wordsHeight = full.height;
-    }
-    std::vector<std::uint32_t> words(static_cast<std::size_t>(wordsWidth) * static_cast<std::size_t>(wordsHeight));
-    for (int y = 0; y < wordsHeight;) {
-        // As many output rows as come from about a band of source rows (at least one).
-        int end = y + 1;
-        const int first = SourceRows(full.height, wordsHeight, y, end).first;
-        while (end < wordsHeight && SourceRows(full.height, wordsHeight, y, end + 1).second - first <= kSequentialBandRows)
-            ++end;
-        const auto [from, to] = SourceRows(full.height, wordsHeight, y, end);
-        const Bitmap band = sprite.RasteriseRows(width, height, from, to - from);
-        if (band.width != full.width || band.height != to - from) return {};
-        PremultipliedRows(band, from, full.height, wordsWidth, wordsHeight, y, end,
-                          words.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(wordsWidth));
-        y = end;
-    }
-    return words;
-}
-
 }  // namespace
 
 std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::Sprite>& sprite, const RasterKey& key,
@@ -231,50 +203,60 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
     ++stats_.rasterised;
     RasterWorkers* workers = workers_.get();
     const bool urgent = !ahead_;
-    return workers_->Submit(
-        [sprite, key, workers, disk = disk_, gate = gate_, made = made_, keep = keepPixels_, keepOnDisk,
-         urgent](bool& readBack) {
-            while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const std::uint64_t hash = sprite->contentHash();
-            // Without worker threads and with no raster kept on disk (the browser), kept pixels are made
-            // band by band and never held whole beside them.
-            if (keep && workers->threadCount() == 0 && !RasterDiskCache::KeepsEntries()) {
-                auto result = std::make_shared<RasterResult>();
-                result->words =
-                    KeptWordsInBands(*sprite, key.rasterWidth, key.rasterHeight, key.drawnWidth, key.drawnHeight);
-                if (!result->words.empty()) {
-                    const RasterPixels full = sprite->SizedPixels(key.rasterWidth, key.rasterHeight);
-                    result->wordsWidth = key.drawnWidth > 0 ? key.drawnWidth : full.width;
-                    result->wordsHeight = key.drawnHeight > 0 ? key.drawnHeight : full.height;
-                    ++*made;
-                    return result;
-                }
-            }
-            Bitmap raster;
-            if (disk != nullptr) raster = disk->Read(hash, key.rasterWidth, key.rasterHeight);
-            readBack = !raster.empty();
-            std::shared_ptr<const Bitmap> write;  // a raster made here is kept on disk
-            if (!readBack) {
-                raster = RasteriseInBands(sprite, key.rasterWidth, key.rasterHeight, *workers, urgent);
-                ++*made;
-                if (disk != nullptr && keepOnDisk && !raster.empty())
-                    write = std::make_shared<const Bitmap>(keep ? std::move(raster) : raster);
-            }
-            auto result = std::make_shared<RasterResult>();
-            const Bitmap& rows = write != nullptr && keep ? *write : raster;
-            if (keep && !rows.empty()) {
-                // Kept pixels are boxed down to their drawn size here, off the loop; the rows are not kept.
-                result->wordsWidth = key.drawnWidth > 0 ? key.drawnWidth : rows.width;
-                result->wordsHeight = key.drawnHeight > 0 ? key.drawnHeight : rows.height;
-                result->words = PremultipliedPicture(rows, result->wordsWidth, result->wordsHeight);
-            } else {
-                result->rgba = std::move(raster);
-            }
-            // Written after the raster is made: the loop does not wait for the disk.
-            if (write != nullptr) workers->Post([disk, hash, write] { disk->Write(hash, *write); }, /*urgent=*/true);
-            return result;
-        },
-        urgent);
+    // Without worker threads and with no raster kept on disk (the browser), kept pixels are made band
+    // by band, each band a step of the job of its own, and never held whole beside them.
+    auto bands = keepPixels_ && workers_->threadCount() == 0 && !RasterDiskCache::KeepsEntries()
+                     ? std::make_shared<KeptRasterBands>(sprite, key.rasterWidth, key.rasterHeight, key.drawnWidth,
+                                                         key.drawnHeight)
+                     : nullptr;
+    if (bands != nullptr && !bands->Possible()) bands.reset();
+    return workers_->Submit(RasterSteps([sprite, key, workers, disk = disk_, gate = gate_, made = made_,
+                                         keep = keepPixels_, keepOnDisk, urgent, bands,
+                                         started = false](std::shared_ptr<RasterResult>& result, bool& readBack) mutable {
+                                if (!started) {
+                                    started = true;
+                                    while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                }
+                                if (bands != nullptr) {
+                                    if (bands->Next()) {
+                                        if (!bands->finished()) return false;
+                                        result = std::make_shared<RasterResult>();
+                                        result->wordsWidth = bands->wordsWidth();
+                                        result->wordsHeight = bands->wordsHeight();
+                                        result->words = bands->TakeWords();
+                                        ++*made;
+                                        return true;
+                                    }
+                                    bands.reset();  // a band failed: the raster is made whole
+                                }
+                                const std::uint64_t hash = sprite->contentHash();
+                                Bitmap raster;
+                                if (disk != nullptr) raster = disk->Read(hash, key.rasterWidth, key.rasterHeight);
+                                readBack = !raster.empty();
+                                std::shared_ptr<const Bitmap> write;  // a raster made here is kept on disk
+                                if (!readBack) {
+                                    raster =
+                                        RasteriseInBands(sprite, key.rasterWidth, key.rasterHeight, *workers, urgent);
+                                    ++*made;
+                                    if (disk != nullptr && keepOnDisk && !raster.empty())
+                                        write = std::make_shared<const Bitmap>(keep ? std::move(raster) : raster);
+                                }
+                                result = std::make_shared<RasterResult>();
+                                const Bitmap& rows = write != nullptr && keep ? *write : raster;
+                                if (keep && !rows.empty()) {
+                                    // Kept pixels are boxed down to their drawn size here, off the loop; the rows are not kept.
+                                    result->wordsWidth = key.drawnWidth > 0 ? key.drawnWidth : rows.width;
+                                    result->wordsHeight = key.drawnHeight > 0 ? key.drawnHeight : rows.height;
+                                    result->words = PremultipliedPicture(rows, result->wordsWidth, result->wordsHeight);
+                                } else {
+                                    result->rgba = std::move(raster);
+                                }
+                                // Written after the raster is made: the loop does not wait for the disk.
+                                if (write != nullptr)
+                                    workers->Post([disk, hash, write] { disk->Write(hash, *write); }, /*urgent=*/true);
+                                return true;
+                            }),
+                            urgent);
 }
 
 void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) {

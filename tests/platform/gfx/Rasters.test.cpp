@@ -12,7 +12,10 @@
 #include "platform/core/ReadFile.h"
 #include "platform/gfx/Sprite.h"
 #include "platform/gfx/SpriteRenderer.h"
+#include "platform/gfx/src/RasterBands.h"
 #include "platform/gfx/src/RasterDiskCache.h"
+#include "platform/gfx/src/RasterWorkers.h"
+#include "platform/gfx/src/SurfaceRaster.h"
 #include "platform/gfx/src/TextureCache.h"
 #include "platform/core/WriteFile.h"
 #include "tests/platform/gfx/OffscreenScene.h"
@@ -284,6 +287,93 @@ TEST(SpriteBands, PutTogetherAreTheWholeRaster) {
         ASSERT_NE(sprite, nullptr) << root;
         EXPECT_FALSE(sprite->CanRasteriseInRows()) << root;
     }
+}
+
+// Kept pixels made a band at a time (each band a step of its own) are the pixels boxed down from the
+// whole raster those bands make, the last band a short one. (Boxed by a whole factor, so that no source
+// row serves two bands.)
+TEST(SpriteBands, KeptPixelsMadeABandAtATimeAreTheWholeRastersBoxedDown) {
+    const struct {
+        const char* path;
+        int width, height, wordsWidth, wordsHeight;
+    } cases[] = {{"Images/Background/0", 540, 1000, 0, 0},  // drawn at its raster's size
+                 {"Images/Background/0", 1080, 1920, 540, 960},
+                 {"Images/Fortuna/Wheel", 900, 900, 450, 450}};
+    for (const auto& c : cases) {
+        const std::shared_ptr<Sprite> sprite =
+            Sprite::Load(fs::path(QB_SOURCE_DIR) / "assets/Resources" / (std::string(c.path) + ".svg"), c.path);
+        ASSERT_NE(sprite, nullptr) << c.path;
+        const RasterPixels full = sprite->SizedPixels(c.width, c.height);
+        ASSERT_NE(full.height % KeptRasterBands::kBandRows, 0) << c.path;
+        KeptRasterBands bands(sprite, c.width, c.height, c.wordsWidth, c.wordsHeight);
+        ASSERT_TRUE(bands.Possible()) << c.path;
+        Bitmap whole(full.width, full.height);
+        int steps = 0, last = 0;
+        while (!bands.finished()) {
+            ASSERT_TRUE(bands.Next()) << c.path;
+            ++steps;
+            const auto [from, to] = bands.lastBand();
+            ASSERT_LE(to - from, KeptRasterBands::kBandRows) << c.path;
+            ASSERT_EQ(from, steps == 1 ? 0 : last) << c.path;
+            last = to;
+            const Bitmap band = sprite->RasteriseRows(c.width, c.height, from, to - from);
+            std::copy(band.rgba.begin(), band.rgba.end(),
+                      whole.rgba.begin() + static_cast<std::ptrdiff_t>(from) * full.width * 4);
+        }
+        EXPECT_GE(steps, full.height / KeptRasterBands::kBandRows + 1) << c.path;
+        EXPECT_EQ(bands.lastBand().second, full.height) << c.path;
+        const int w = c.wordsWidth > 0 ? c.wordsWidth : full.width, h = c.wordsHeight > 0 ? c.wordsHeight : full.height;
+        ASSERT_EQ(bands.wordsWidth(), w) << c.path;
+        ASSERT_EQ(bands.wordsHeight(), h) << c.path;
+        EXPECT_TRUE(bands.TakeWords() == PremultipliedPicture(whole, w, h)) << c.path;
+    }
+}
+
+// A raster job of three steps, made a step at a time (as the browser's slices make it), stopped
+// between steps when nobody wants it, and finished at once by whoever waits for it.
+TEST(RasterJobs, AreMadeAStepAtATimeAndStopBetweenStepsWhenCancelled) {
+    const struct {
+        const char* name;
+        bool cancel, wait;  // after the first step
+        int steps;          // made in all
+        bool made;
+    } cases[] = {{"stepped", false, false, 3, true},
+                 {"waited for", false, true, 3, true},
+                 {"cancelled", true, false, 1, false},
+                 {"cancelled, then waited for", true, true, 3, true}};
+    for (const auto& c : cases) {
+        int steps = 0;
+        RasterJob job(RasterSteps([&steps](std::shared_ptr<RasterResult>& result, bool&) {
+            if (++steps < 3) return false;
+            result = std::make_shared<RasterResult>();
+            result->words = {1, 2, 3};
+            return true;
+        }));
+        ASSERT_TRUE(job.Step()) << c.name;
+        EXPECT_FALSE(job.done()) << c.name;
+        if (c.cancel) job.Cancel();
+        if (c.wait) job.Wait();
+        while (job.Step()) {
+        }
+        EXPECT_TRUE(job.done()) << c.name;
+        EXPECT_EQ(steps, c.steps) << c.name;
+        const std::shared_ptr<RasterResult> result = job.TakeResult();
+        EXPECT_EQ(result != nullptr, c.made) << c.name;
+    }
+    // Threads make every step of a job handed to them; a job hurried after that is left alone.
+    RasterWorkers workers(2);
+    std::atomic<int> steps{0};
+    const std::shared_ptr<RasterJob> job =
+        workers.Submit(RasterSteps([&steps](std::shared_ptr<RasterResult>& result, bool&) {
+            if (++steps < 3) return false;
+            result = std::make_shared<RasterResult>();
+            return true;
+        }));
+    job->Wait();
+    workers.Hurry(job);
+    while (workers.outstanding() > 0) workers.RunOne();
+    EXPECT_EQ(steps.load(), 3);
+    EXPECT_NE(job->TakeResult(), nullptr);
 }
 
 SpriteRenderer& AddSprite(OffscreenScene& scene, const char* path, Vec2 size) {

@@ -1,6 +1,7 @@
 // The browser build's raster workers: no threads. Queued work runs in slices of a few milliseconds
-// between the browser's frames (a zero-delay timer after each frame's work), so a burst of rasters
-// never makes one long frame; a frame that needs a picture at once runs its job itself (RasterJob::Wait).
+// between the browser's frames (a zero-delay timer after each frame's work), a step at a time (a band
+// of a large raster's rows), so a burst of rasters or one large raster never makes one long frame; a
+// frame that needs a picture at once runs its job itself (RasterJob::Wait).
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
@@ -25,7 +26,7 @@ RasterWorkers::~RasterWorkers() {
     }
 }
 
-void RasterWorkers::Post(std::function<void()> work, bool urgent) {
+void RasterWorkers::Queue(std::function<bool()> work, bool urgent) {
     outstanding_.fetch_add(1, std::memory_order_acq_rel);
     if (urgent) queue_.push_front(std::move(work));
     else queue_.push_back(std::move(work));
@@ -43,12 +44,13 @@ void RasterWorkers::ScheduleSlice() {
         0, this);
 }
 
+// One step: a job with steps left stays first, so that the slice after goes on with it.
 bool RasterWorkers::RunOne() {
     if (queue_.empty()) return false;
-    std::function<void()> work = std::move(queue_.front());
+    std::function<bool()> work = std::move(queue_.front());
     queue_.pop_front();
-    work();
-    outstanding_.fetch_sub(1, std::memory_order_acq_rel);
+    if (work()) queue_.push_front(std::move(work));
+    else outstanding_.fetch_sub(1, std::memory_order_acq_rel);
     return true;
 }
 
