@@ -47,6 +47,11 @@ public:
 
 // A fresh id for GetGeneratedTexture, unique for the life of the process.
 std::uint64_t NextGeneratedTextureId();
+// The same for a picture worth keeping only while it is drawn (a band of a tall text): the renderer
+// lets it go once it has not been drawn for a moment (scrolled far away, its panel closed), and it is
+// made again should it show once more.
+std::uint64_t NextPassingTextureId();
+bool IsPassingTextureId(std::uint64_t id);
 
 class Renderable : public Component {
 public:

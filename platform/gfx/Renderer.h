@@ -165,7 +165,8 @@ private:
         GameObject* canvas;
     };
     void Collect(GameObject& object, std::vector<Item>& items);
-    void DrawTree(GameObject& object);
+    // Draws `object` and its children through `context`, within the clip areas among them.
+    void DrawTree(GameObject& object, RenderContext& context);
     void PushClip(const ClipArea& area);
     void PopClip();
     void EndRun() { runOpen_ = false; }  // a clip or the frame's end: the next quad starts a new run

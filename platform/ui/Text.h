@@ -10,7 +10,12 @@
 // and laid out a slice a frame from the top while it is shown, its height (PreferredHeight) growing as
 // lines are placed, and it is drawn in bands of rows made only as they come into view. Until it is all
 // laid out, `unfinishedNote` shows under the lines placed so far. Such a text draws no halo.
+//
+// A text taller than kBandedRows (a document in a scroll view) is laid out at once but drawn in bands
+// too, unless it has a halo: only the bands in view are made, and the renderer lets go of a band soon
+// after it is no longer drawn (scrolled far away, its panel closed).
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +66,8 @@ public:
     // Bytes of a long text parsed, and laid out, in one frame (see bench/layout).
     static constexpr std::size_t kParseSliceBytes = std::size_t{1} << 20;
     static constexpr std::size_t kLayoutSliceBytes = std::size_t{24} << 10;
-    static constexpr int kBandRows = 512;  // pixels a band of a long text is high
+    static constexpr int kBandRows = 512;  // pixels a band of a long or tall text is high
+    static constexpr int kBandedRows = 2 * kBandRows;
 
     // False while a long text is still being parsed or laid out; its share done, 0 to 1.
     bool LaidOut();
@@ -112,8 +118,10 @@ private:
     Rect LocalRectOf(const Rect& pixels) const;
 
     // Long texts
+    static constexpr std::int64_t kNoBand = std::numeric_limits<std::int64_t>::min();
     struct Band {
-        std::int64_t index = -1;  // rows [index * kBandRows, +kBandRows) of the layout, before alignment
+        // Rows [index * kBandRows, +kBandRows) of the layout (a long text's before alignment).
+        std::int64_t index = kNoBand;
         std::uint64_t id = 0, version = 0;
         float left = 0;
         int width = 0;
@@ -125,11 +133,12 @@ private:
     void ContinueLayout();
     void UpdateNote(FontLibrary& fonts);
     float LongShift() const;  // the vertical alignment of a long text's lines in its rectangle (pixels)
-    void RenderLong(RenderContext& context);
+    void RenderBands(RenderContext& context);
     void MakeRaster();
     void DrawBand(RenderContext& context, std::int64_t index, float shift, const Affine& m);
 
     bool long_ = false;
+    bool banded_ = false;  // a tall text laid out at once, drawn in bands
     std::unique_ptr<RichTextParse> parse_;
     std::unique_ptr<TextLayoutInput> longInput_;
     std::unique_ptr<TextLayouter> layouter_;

@@ -25,10 +25,16 @@
 
 namespace qb {
 
-std::uint64_t NextGeneratedTextureId() {
-    static std::atomic<std::uint64_t> next{1};
-    return next++;
-}
+namespace {
+constexpr std::uint64_t kPassingBit = std::uint64_t{1} << 63;
+std::atomic<std::uint64_t> nextGeneratedId{1};
+}  // namespace
+
+std::uint64_t NextGeneratedTextureId() { return nextGeneratedId++; }
+
+std::uint64_t NextPassingTextureId() { return nextGeneratedId++ | kPassingBit; }
+
+bool IsPassingTextureId(std::uint64_t id) { return (id & kPassingBit) != 0; }
 
 namespace {
 // How long at most the launch screen stays while the home screen's first frame waits for its pictures
@@ -131,7 +137,7 @@ void Renderer::DrawFrame(Engine& engine) {
     surface_ = inMemory_ && WordSurface(target_->surface()) ? target_->surface() : nullptr;
     for (const Item& item : items_) {
         if (item.renderable != nullptr) item.renderable->Render(*this);
-        else DrawTree(*item.canvas);
+        else DrawTree(*item.canvas, *this);
     }
     EndRun();
     EndFrameChanges(Channels(bg));
@@ -247,6 +253,7 @@ public:
                                        const std::function<Bitmap()>& make) override {
         return renderer_.GetGeneratedTexture(id, version, make);
     }
+    std::optional<Rect> VisibleWorldRect() const override { return renderer_.VisibleWorldRect(); }
 
 private:
     RenderContext& renderer_;
@@ -279,10 +286,10 @@ void Renderer::Collect(GameObject& object, std::vector<Item>& items) {
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(*object.child(i), items);
 }
 
-void Renderer::DrawTree(GameObject& object) {
+void Renderer::DrawTree(GameObject& object, RenderContext& context) {
     if (object.destroyed() || !object.activeInHierarchy()) return;
     std::size_t pushed = 0;
-    RenderOwn(object, *this);
+    RenderOwn(object, context);
     for (const auto& c : object.components()) {
         if (!c->enabled() || c->destroyed()) continue;
         if (const auto* clip = dynamic_cast<const ClipArea*>(c.get())) {
@@ -291,7 +298,7 @@ void Renderer::DrawTree(GameObject& object) {
             pushed += clips_.size() - before;
         }
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i));
+    for (std::size_t i = 0; i < object.childCount(); ++i) DrawTree(*object.child(i), context);
     for (std::size_t i = 0; i < pushed; ++i) PopClip();
 }
 
@@ -514,17 +521,6 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) {
 
 // Raster preparation
 
-namespace {
-
-// Asks for the textures of every renderable the frame will draw, drawing nothing.
-void PrepareTree(GameObject& object, RenderContext& context) {
-    if (object.destroyed() || !object.activeInHierarchy()) return;
-    RenderOwn(object, context);
-    for (std::size_t i = 0; i < object.childCount(); ++i) PrepareTree(*object.child(i), context);
-}
-
-}  // namespace
-
 bool Renderer::PrepareItems(const Scene& scene) {
     cache_->SetScreenSize(target_->width(), target_->height());
     // A window shows every picture of the first frame of a scene it switches to (the home screen never
@@ -580,7 +576,7 @@ void Renderer::QueueRasters() {
     cache_->SetQueueOnly(true);
     for (const Item& item : items_) {
         if (item.renderable != nullptr) item.renderable->Render(context);
-        else PrepareTree(*item.canvas, context);
+        else DrawTree(*item.canvas, context);  // asks for every texture the frame will draw, drawing nothing
     }
     cache_->SetQueueOnly(false);
 }

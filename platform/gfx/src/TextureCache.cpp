@@ -1,5 +1,6 @@
 #include "platform/gfx/src/TextureCache.h"
 
+#include "platform/gfx/Renderable.h"
 #include "platform/gfx/src/RasterBands.h"
 #include "platform/gfx/src/RasterWorkers.h"
 #include "platform/gfx/src/SurfaceRaster.h"
@@ -23,6 +24,7 @@ constexpr float kCloseGrowBeyond = 1.04f;
 constexpr float kCloseShrinkBelow = 0.96f;
 constexpr int kLargestRaster = 4096;              // pixels along either side
 constexpr std::int64_t kForgetAfterFrames = 300;  // generated pictures nobody drew for this long may go
+constexpr std::int64_t kPassingFrames = 30;       // and those kept only while drawn (NextPassingTextureId)
 // Memory budgets in screens of pixels (four bytes each): the rasters of sprites not drawn lately (what
 // the next run draws again) and the generated pictures nobody draws at the moment.
 constexpr std::size_t kUndrawnScreens = 4;
@@ -472,6 +474,11 @@ void TextureCache::EndFrame(std::int64_t frame) {
     queueOnly_ = queueOnly;
     for (auto& [entry, key] : shrink) Request(*entry, key, true);
 
+    std::erase_if(generated_, [&](auto& item) {
+        if (!IsPassingTextureId(item.first) || frame - item.second.lastUsed <= kPassingFrames) return false;
+        Release(item.second.texture);
+        return true;
+    });
     // Generated pictures nobody drew lately go, least recently drawn first, beyond the budget.
     const std::size_t screen = ScreenBytes();
     std::size_t bytes = 0;

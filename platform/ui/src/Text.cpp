@@ -134,16 +134,26 @@ bool Text::EnsureLayout() {
     long_ = false;
     parse_.reset();
     layouter_.reset();
-    bands_.clear();
+    for (Band& band : bands_) band.index = kNoBand;
     laidOut_ = true;
+    noteShown_.clear();
+    noteRaster_ = {};
+    noteHeight_ = 0;
     if (textChanged) parsed_ = key_.richText ? ParseRichText(key_.text) : PlainText(key_.text);
     *layout_ = LayOutText(*fonts, LayoutInput());
+    // One too large for a raster stays whole, drawn clipped as it always was.
+    const double width = std::ceil(static_cast<double>(layout_->right) - layout_->left);
+    const double height = std::ceil(static_cast<double>(layout_->bottom) - layout_->top);
+    banded_ = key_.outlineWidth <= 0 && height > kBandedRows && width <= kMaxTextRasterWidth &&
+              width * height <= static_cast<double>(kMaxTextRasterPixels);
+    if (banded_) raster_ = {};
     return layout_->ok;
 }
 
 void Text::StartLongLayout(bool textChanged) {
     if (!long_ || textChanged) parse_.reset();
     long_ = true;
+    banded_ = false;
     laidOut_ = false;
     raster_ = {};
     rasterWidth_ = rasterHeight_ = 0;
@@ -156,7 +166,7 @@ void Text::StartLongLayout(bool textChanged) {
     *layout_ = TextLayout{};
     layout_->ok = true;
     layout_->align = AnchorFraction(key_.alignment);
-    for (Band& band : bands_) band.index = -1;
+    for (Band& band : bands_) band.index = kNoBand;
     noteShown_.clear();
     noteHeight_ = 0;
     // The frame that takes the new text (and copies it) lays none of it out: the first slice is the next's.
@@ -228,9 +238,11 @@ float Text::LongShift() const {
     return (boxHeight - (layout_->contentHeight + noteHeight_)) * layout_->align.y;
 }
 
-void Text::RenderLong(RenderContext& context) {
+void Text::RenderBands(RenderContext& context) {
     const TextLayout& layout = *layout_;
-    const float shift = LongShift();
+    // A long text's lines are laid out from the top and shifted into place here; a tall one's stand
+    // where its layout aligned them, maybe above its rectangle's top.
+    const float shift = long_ ? LongShift() : 0;
     const Affine m = transform().WorldMatrix();
     // The rows of the rectangle (pixels from its top) that can be seen: the bands that cover them are
     // made, the others not. With no view to go by, as many rows from the top as a screen has.
@@ -246,10 +258,14 @@ void Text::RenderLong(RenderContext& context) {
     }
     first -= shift;
     last -= shift;
-    const float bottom = std::max(layout.bottom, layout.contentHeight);
-    const std::int64_t bands = static_cast<std::int64_t>(std::ceil(bottom / kBandRows));
-    const auto firstBand = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(first / kBandRows)));
-    const auto lastBand = std::min<std::int64_t>(bands - 1, static_cast<std::int64_t>(std::floor(last / kBandRows)));
+    const float top = long_ ? 0 : layout.top;
+    const float bottom = long_ ? std::max(layout.bottom, layout.contentHeight) : layout.bottom;
+    const auto bandOf = [](float row) {
+        return static_cast<std::int64_t>(std::floor(std::clamp(row, -1e15f, 1e15f) / kBandRows));
+    };
+    const std::int64_t endBand = static_cast<std::int64_t>(std::ceil(bottom / kBandRows));
+    const auto firstBand = std::max(bandOf(top), bandOf(first));
+    const auto lastBand = std::min(endBand - 1, bandOf(last));
     for (std::int64_t band = firstBand; band <= lastBand; ++band) DrawBand(context, band, shift, m);
     if (noteRaster_.empty()) return;
     const float noteTop = layout.contentHeight + shift + noteTop_;
@@ -274,14 +290,14 @@ void Text::DrawBand(RenderContext& context, std::int64_t index, float shift, con
     if (band == nullptr) {
         if (bands_.size() < kSlots) {
             bands_.push_back({});
-            bands_.back().id = NextGeneratedTextureId();
+            bands_.back().id = NextPassingTextureId();
             band = &bands_.back();
         } else {
             band = &*std::min_element(bands_.begin(), bands_.end(),
                                       [](const Band& a, const Band& b) { return a.usedFrame < b.usedFrame; });
             if (band->usedFrame == frame) return;
         }
-        band->index = -1;
+        band->index = kNoBand;
     }
     // Made again only when lines reaching it were placed since.
     if (band->index != index || (!band->whole && layout.contentHeight > band->madeAtHeight)) {
@@ -318,8 +334,8 @@ void Text::Render(RenderContext& context) {
     // Scaled shut (a closed panel): nothing shows, and the layout made for its open size is kept.
     const Vec2 axis = transform().WorldMatrix().AxisScale();
     if (axis.x == 0 || axis.y == 0 || !EnsureLayout()) return;
-    if (long_) {
-        RenderLong(context);
+    if (long_ || banded_) {
+        RenderBands(context);
         return;
     }
     if (rasterDirty_) MakeRaster();

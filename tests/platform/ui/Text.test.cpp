@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/gfx/src/TextureCache.h"
 #include "platform/ui/Layout.h"
 #include "tests/platform/ui/UiScene.h"
 
@@ -133,6 +134,55 @@ TEST_F(TextTest, ContentSizeFitterFollowsThePreferredHeight) {
     scene.Frame();
     EXPECT_FLOAT_EQ(t.rectTransform()->size().y, t.PreferredHeight());
     EXPECT_GT(t.rectTransform()->size().y, 50);
+}
+
+std::string Lines(const std::string& line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += line + "\n";
+    return out;
+}
+
+// A text taller than a few screens (a document) draws only the bands of it in view, pixel for pixel as
+// a short text of the same lines draws them whole, and its pictures go soon after it stops showing.
+TEST_F(TextTest, ATallTextMakesOnlyTheBandsInViewAndLetsThemGoOnceHidden) {
+    const struct {
+        const char* name;
+        TextAnchor alignment;
+        float shownFromTop;  // the screen shows rows [this, +200) of the rectangle
+        int bandsInView;
+    } cases[] = {
+        {"from its top, across two bands", TextAnchor::UpperLeft, 400, 2},
+        {"centred lines, one band", TextAnchor::UpperCenter, 40, 1},
+        {"hanging from its bottom, above its rectangle", TextAnchor::LowerLeft, 0, 1},
+    };
+    const std::string line = "Every line of a tall text";
+    const std::size_t generatedBefore = scene.renderer->textureCacheForTests().generatedCount();
+    for (const auto& c : cases) {
+        // 100 lines in a rectangle 2600 high, or for the bottom-aligned one 200: it overflows upwards.
+        const bool fromBottom = c.alignment == TextAnchor::LowerLeft;
+        const float height = fromBottom ? 200 : 2600;
+        Text& tall = MakeText(Lines(line, 100), {0, 100 + c.shownFromTop - height / 2}, {200, height});
+        tall.alignment = c.alignment;
+        tall.color = {1, 1, 1, 1};
+        const auto uploads = scene.renderer->stats().generatedUploads;
+        scene.Frame();
+        EXPECT_EQ(scene.renderer->stats().generatedUploads - uploads, c.bandsInView) << c.name;
+        EXPECT_EQ(tall.RasterBytes(), 0u) << c.name;
+        const Bitmap banded = scene.renderer->CaptureFrame();
+        tall.gameObject().SetActive(false);
+
+        // The same first (or last) lines as a short text, drawn whole from the same place.
+        const float shortHeight = fromBottom ? 200 : 800;
+        Text& whole = MakeText(Lines(line, 30), {0, 100 + c.shownFromTop - shortHeight / 2}, {200, shortHeight});
+        whole.alignment = c.alignment;
+        whole.color = {1, 1, 1, 1};
+        scene.Frame();
+        EXPECT_EQ(scene.renderer->CaptureFrame().rgba, banded.rgba) << c.name;
+        whole.gameObject().SetActive(false);
+    }
+    for (int i = 0; i < 40; ++i) scene.Frame();
+    EXPECT_LE(scene.renderer->textureCacheForTests().generatedCount(), generatedBefore + 3)
+        << "only the short texts' pictures are kept";
 }
 
 class LinkTest : public TextTest {
