@@ -91,6 +91,9 @@ void Damage::BeginFrame() {
 
 void Damage::EndFrame(const FrameGround& ground) {
     whole_ = !ended_ || !(ground == ground_);
+    FrameGround tinted = ground_;
+    tinted.background = ground.background;
+    wholeForBackground_ = whole_ && ended_ && tinted == ground;
     if (whole_) {
         boxes_.assign(1, PixelBox{0, 0, ground.width, ground.height});
         differs_ = true;

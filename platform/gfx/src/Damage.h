@@ -61,6 +61,9 @@ public:
     // when its ground changed; none when it looks as the one before.
     const std::vector<PixelBox>& boxes() const { return boxes_; }
     bool whole() const { return whole_; }
+    // Drawn whole only because the background's colour changed: the surface and the frame's size are
+    // those of the last frame, so what is on screen is still that frame.
+    bool wholeForBackground() const { return wholeForBackground_; }
     // Some quad differs from the last frame's, even one that changes no pixel.
     bool differs() const { return differs_; }
     // A frame has ended; then `ground()` is what it was drawn on.
@@ -75,6 +78,7 @@ private:
     FrameGround ground_;
     bool ended_ = false;
     bool whole_ = false;
+    bool wholeForBackground_ = false;
     bool differs_ = false;
 };
 

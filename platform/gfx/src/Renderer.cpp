@@ -170,22 +170,41 @@ void Renderer::EndFrameChanges(Color32 background) {
 // Redraws the damaged boxes into the target's surface and tells the target which they were.
 void Renderer::DrawDamage(Color32 background) {
     clear_ = StraightArgb(background);
-    if (damage_->whole()) {
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (fillBudget_ && !waitNow_ && !verify_) deadline = frameBegan_ + *fillBudget_;
+    const int left = target_->frameLeft(), top = target_->frameTop();
+    if (damage_->whole() && !(deadline && damage_->wholeForBackground())) {
         unfilled_.clear();
         const FramePixels frame = FrameOf(surface_, *target_);
         FillDamage(*surface_, frame, *damage_, clear_);
         if (verify_) VerifyDamage(frame, clear_);
-        const int left = target_->frameLeft(), top = target_->frameTop();
         target_->AddDamage({{-left, -top, surface_->w - left, surface_->h - top}});
         return;
     }
-    if (damage_->boxes().empty() && unfilled_.empty()) return;
-    // What earlier frames had no time for is still to be filled, with this frame's quads.
-    std::vector<PixelBox> boxes = std::move(unfilled_);
-    unfilled_.clear();
-    boxes.insert(boxes.end(), damage_->boxes().begin(), damage_->boxes().end());
-    std::optional<std::chrono::steady_clock::time_point> deadline;
-    if (fillBudget_ && !waitNow_ && !verify_) deadline = frameBegan_ + *fillBudget_;
+    std::vector<PixelBox> boxes;
+    if (damage_->whole()) {
+        // Only the background's colour changed (a panel's dimming tints the bands beside the frame
+        // with it): the bands are cleared now, and the frame is filled as any change is.
+        const PixelBox all{-left, -top, surface_->w - left, surface_->h - top};
+        const FramePixels surface{static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                                  surface_->pitch / 4};
+        const PixelBox inside{0, 0, target_->width(), target_->height()};
+        for (const PixelBox& band :
+             {PixelBox{all.x0, all.y0, all.x1, inside.y0}, PixelBox{all.x0, inside.y1, all.x1, all.y1},
+              PixelBox{all.x0, inside.y0, inside.x0, inside.y1}, PixelBox{inside.x1, inside.y0, all.x1, inside.y1}}) {
+            if (band.empty()) continue;
+            FillBox(surface, {band.x0 + left, band.y0 + top, band.x1 + left, band.y1 + top}, clear_);
+            target_->AddDamage({band});
+        }
+        unfilled_.clear();
+        boxes.push_back(inside);
+    } else {
+        if (damage_->boxes().empty() && unfilled_.empty()) return;
+        // What earlier frames had no time for is still to be filled, with this frame's quads.
+        boxes = std::move(unfilled_);
+        unfilled_.clear();
+        boxes.insert(boxes.end(), damage_->boxes().begin(), damage_->boxes().end());
+    }
     FillBands(boxes, clear_, deadline);
     if (verify_) VerifyDamage(FrameOf(surface_, *target_), clear_);
 }

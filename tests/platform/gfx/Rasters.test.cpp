@@ -593,6 +593,19 @@ TEST_F(FillBudgetTest, FillsWhatItHadNoTimeForInTheNextFramesFirst) {
     EXPECT_FALSE(scene.renderer->stats().changed);
 }
 
+TEST_F(FillBudgetTest, ABackgroundThatChangesColourIsFilledBandByBandToo) {
+    flash->color = {1, 1, 1, 0};  // not drawn: the background shows
+    scene.renderer->SetFillBudget(std::nullopt);
+    scene.Frame();
+    scene.renderer->SetFillBudget(std::chrono::microseconds(0));
+    scene.camera->backgroundColor = {1, 0, 0, 1};  // as a panel's dimming tints the sky
+    scene.Frame();
+    EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kBlack, kBlack, kBlack}));
+    for (int frame = 0; frame < 3; ++frame) scene.Frame();
+    EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kRed, kRed, kRed}));
+    EXPECT_EQ(scene.renderer->stats().unfilledPixels, 0);
+}
+
 TEST_F(FillBudgetTest, ACaptureFillsWhatIsLeftFirst) {
     Show(kRed);
     ASSERT_EQ(OnScreen(50, 0), kBlack);
