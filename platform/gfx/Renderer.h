@@ -179,7 +179,8 @@ private:
     // reports what was filled to the target and keeps the rest in unfilled_.
     void FillBands(const std::vector<PixelBox>& boxes, std::uint32_t clear,
                    std::optional<std::chrono::steady_clock::time_point> deadline);
-    void FillUnfilled();  // before a frame is read: all of it now
+    void FillUnfilled();          // before a frame is read: all of it now
+    void Note(std::string text);  // on the frame's record of long frames (the console's frametimes)
     void VerifyDamage(const FramePixels& frame, std::uint32_t clear);
     // The whole frame from its record, through the SDL renderer; reports it to the target as damage.
     void DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background);

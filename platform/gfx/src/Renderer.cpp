@@ -175,6 +175,7 @@ void Renderer::DrawDamage(Color32 background) {
     const int left = target_->frameLeft(), top = target_->frameTop();
     if (damage_->whole() && !(deadline && damage_->wholeForBackground())) {
         unfilled_.clear();
+        Note("filled whole");
         const FramePixels frame = FrameOf(surface_, *target_);
         FillDamage(*surface_, frame, *damage_, clear_);
         if (verify_) VerifyDamage(frame, clear_);
@@ -244,16 +245,24 @@ void Renderer::FillBands(const std::vector<PixelBox>& boxes, std::uint32_t clear
             }
         }
         unfilled_ = MergeDamage(unfilled_, kMostUnfilledBoxes);
-        if (!unfilled_.empty()) ++stats_.carriedFrames;
+        if (!unfilled_.empty()) {
+            ++stats_.carriedFrames;
+            Note(std::to_string(stats_.unfilledPixels) + " pixels left to the next frame");
+        }
     }
     fillBand_ = (fillBand_ + done) % bands;
     if (!filled.empty()) target_->AddDamage(MergeDamage(filled, kMostUnfilledBoxes));
+}
+
+void Renderer::Note(std::string text) {
+    if (times_ != nullptr && times_->on()) times_->Note(std::move(text));
 }
 
 void Renderer::FillUnfilled() {
     if (unfilled_.empty() || surface_ == nullptr) return;
     const std::vector<PixelBox> boxes = std::move(unfilled_);
     unfilled_.clear();
+    Note("a capture filled what was left");
     FillBands(boxes, clear_, std::nullopt);
 }
 
