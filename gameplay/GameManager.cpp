@@ -99,6 +99,8 @@ void GameManager::Update() {
                 if (Shown(gameOverElements[i])) Hide(gameOverElements[i]);
             }
             if (Shown(menu)) Hide(menu);
+        } else if (gameOverElements.size() > 2 && Shown(gameOverElements[1])) {
+            PrepareResultTexts();
         }
         Hide(menu);
     } else if (gameStatus == kPlaying) {

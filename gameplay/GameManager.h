@@ -108,6 +108,9 @@ public:
     void IsPressedGameOverAdss();
     void EnableBodyType();
     void ResetAnimateFinallyShow();
+    // While the continue offer is up, the result's texts are made ahead, one a frame, so that the frame
+    // that opens the result (and takes its picture) only shows them.
+    void PrepareResultTexts();
 
     // Connectivity.
     Routine Listener();
@@ -128,6 +131,7 @@ public:
     GameObject* homeBtn = nullptr;  // the way home from the result view
     std::string screenshotDate;     // time stamp of the latest screenshot's name; empty before the first
     Routine ScreenshotAction();
+    std::string ResultCaption() const;  // the result view's score caption: the run's score and its word
 
     // The bot of prize 4 (gameplay/Bot.cpp).
     void BotPress();
@@ -170,8 +174,9 @@ protected:
 private:
     void PlayClick();
     void ApplyVolume(float volume);
-    void BotStep();                 // one frame of a running bot: label, budget, the distance rule
-    bool filesTxtLoading_ = false;  // LoadFilesTxt has run in this scene (the listener or the launch probe)
+    void BotStep();                    // one frame of a running bot: label, budget, the distance rule
+    bool filesTxtLoading_ = false;     // LoadFilesTxt has run in this scene (the listener or the launch probe)
+    std::int64_t gameOverFrame_ = -1;  // the frame of the latest game over
 };
 
 }  // namespace qb

@@ -11,6 +11,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Text.h"
 #include "rewards/Probability.h"
 
 namespace qb {
@@ -32,6 +33,7 @@ void FireEnable(const std::vector<GameObject*>& elements) {
 }  // namespace
 
 void GameManager::GameOver() {
+    gameOverFrame_ = engine().time().frameCount;
     Hide(botPlay);
     if (score != nullptr) {
         const auto* probability = GetComponent<Probability>();
@@ -131,6 +133,17 @@ void GameManager::EnableBodyType() {
     if (player == nullptr) return;
     if (auto* body = player->GetComponent<Rigidbody2D>()) body->SetBodyType(RigidbodyType2D::Dynamic);
     SetPolygonTriggers(*player, false);
+}
+
+void GameManager::PrepareResultTexts() {
+    if (engine().time().frameCount == gameOverFrame_) return;  // that frame has enough to draw
+    // What the result will say, as it will say it: its best line and its picture's caption.
+    if (auto* best = GetComponent<ResultBest>()) best->Fill();
+    if (ssTxtScore != nullptr) {
+        if (std::string caption = ResultCaption(); ssTxtScore->text != caption) ssTxtScore->text = std::move(caption);
+    }
+    for (GameObject* root : {Element(gameOverElements, 2), finallyShot, borderFinallyShot})
+        if (root != nullptr && Text::PrepareNextUnder(*root)) return;
 }
 
 void GameManager::ResetAnimateFinallyShow() {

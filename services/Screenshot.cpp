@@ -18,15 +18,19 @@
 
 namespace qb {
 
+std::string GameManager::ResultCaption() const {
+    const Score* s = score != nullptr ? score->GetComponent<Score>() : nullptr;
+    const std::int32_t runScore = s != nullptr ? s->currentScore : 0;
+    return std::to_string(runScore) + " " + Score::SausageWord(runScore);
+}
+
 Routine GameManager::ScreenshotAction() {
     Share* share = GetComponent<Share>();
     if (share != nullptr) share->ScreenshotStarted();
     const auto finished = [share] {
         if (share != nullptr) share->ScreenshotFinished();
     };
-    const std::int32_t runScore =
-        score != nullptr && score->GetComponent<Score>() != nullptr ? score->GetComponent<Score>()->currentScore : 0;
-    if (ssTxtScore != nullptr) ssTxtScore->text = std::to_string(runScore) + " " + Score::SausageWord(runScore);
+    if (ssTxtScore != nullptr) ssTxtScore->text = ResultCaption();
     // The collection badge stays out of the picture; going home shows it again.
     if (auto* probability = GetComponent<Probability>()) Hide(probability->stom);
     Show(finallyShot);

@@ -74,6 +74,13 @@ public:
     double LayoutProgress() const;
 
     void Render(RenderContext& context) override;
+    // For a text about to be shown (under a closed panel): lays it out and makes its raster now, as its
+    // first draw would, so that the frame that shows it only hands the raster over. True when it made
+    // something; false when it was ready, would draw nothing, or is a long text (laid out as it shows).
+    bool Prepare();
+    // Prepares the first text under `root` that would show with it (on objects switched on from `root`
+    // down, whether or not `root` is) and was not ready: true when it made one, false when all are ready.
+    static bool PrepareNextUnder(GameObject& root);
     // Bytes of the rasters this text keeps itself, beside what the renderer holds.
     std::size_t RasterBytes() const { return raster_.rgba.size() + noteRaster_.rgba.size(); }
 

@@ -153,6 +153,30 @@ TEST_F(GameOverScenario, DecliningShowsTheResultPanelOneDelayedCallCycleLater) {
     Run("expect Canvas/ResultPanel/FinishScore .Text.text == \"" + std::to_string(atGameOver) + "\"\n");
 }
 
+// While the offer is up the result's texts are made, a frame at a time; the frame that opens the result
+// and takes its picture lays none of them out again, and they read what the result always said.
+TEST_F(GameOverScenario, TheResultsTextsAreMadeWhileTheOfferIsUpNotWhenItOpens) {
+    Boot();
+    Frames(2);
+    EndARun();
+    Seconds(0.45);  // the offer's buttons take presses now
+    std::vector<Text*> texts;
+    for (const char* root : {"Canvas/ResultPanel", "Canvas/FinallyShot", "Canvas/BorderFinallyShot"})
+        Object(root).GetComponentsInChildren<Text>(texts, true);
+    ASSERT_GE(texts.size(), 5u);
+    std::vector<std::int64_t> layouts;
+    for (const Text* t : texts) layouts.push_back(t->layoutCount());
+    Run("press Canvas/ContinuePanel/BtnDecline\nframes 3\n");
+    ASSERT_TRUE(Shown("Canvas/ResultPanel"));
+    ASSERT_TRUE(Shown("Canvas/FinallyShot"));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(texts[i]->layoutCount(), layouts[i]) << texts[i]->gameObject().Path() << ": " << texts[i]->text;
+    const int points = score().currentScore;
+    Run("expect Canvas/ResultPanel/BestScore .Text.text == \"BEST " + std::to_string(score().bestScore) + "\"\n");
+    Run("expect Canvas/FinallyShot/SsTxtScore .Text.text == \"" + std::to_string(points) + " " +
+        Score::SausageWord(points) + "\"\n");
+}
+
 struct RunCount {
     int score;
     const char* word;

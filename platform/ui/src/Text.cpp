@@ -370,6 +370,27 @@ void Text::Render(RenderContext& context) {
     if (allHeld) raster_ = {};
 }
 
+bool Text::Prepare() {
+    if (rectTransform() == nullptr || text.empty() || (wordWrap && text.size() > kLongTextBytes)) return false;
+    const Vec2 axis = transform().WorldMatrix().AxisScale();
+    if (axis.x == 0 || axis.y == 0) return false;
+    const std::int64_t layouts = layoutCount_;
+    if (!EnsureLayout() || long_) return layoutCount_ != layouts;
+    // Ready: a raster kept, or one that is empty. A raster the renderer held and let go of is made again.
+    if (!rasterDirty_ && (!raster_.empty() || rasterWidth_ <= 0 || rasterHeight_ <= 0)) return layoutCount_ != layouts;
+    MakeRaster();
+    return true;
+}
+
+bool Text::PrepareNextUnder(GameObject& root) {
+    if (Text* t = root.GetComponent<Text>(); t != nullptr && t->Prepare()) return true;
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        GameObject* child = root.child(i);
+        if (child != nullptr && child->activeSelf() && PrepareNextUnder(*child)) return true;
+    }
+    return false;
+}
+
 void Text::MakeRaster() {
     RasterWindow window;
     raster_ = RasteriseText(*layout_, &window);

@@ -115,6 +115,45 @@ TEST_F(TextTest, ADrawnTextKeepsNoRasterOfItsOwnAndMakesItAgainWhenAsked) {
     EXPECT_EQ(second.rgba, first.rgba);
 }
 
+// A closed panel's texts are made ahead, one a call, only those that will show with it; the frame that
+// opens the panel lays none out again and draws the pixels a text made at its draw has.
+TEST_F(TextTest, TextsPreparedUnderAClosedPanelShowWithoutBeingMadeAgain) {
+    GameObject& panel = scene.Element("Panel", {0, 0}, {300, 300});
+    const auto child = [&](const char* name, const char* content, Vec2 position) -> Text& {
+        Text& t = scene.Element(name, position, {200, 40}, &panel).AddComponent<Text>();
+        t.text = content;
+        t.fontSize = 24;
+        t.outlineWidth = 2;
+        return t;
+    };
+    Text& one = child("One", "First line", {0, 60});
+    Text& two = child("Two", "Second line", {0, 0});
+    Text& off = child("Off", "Not shown", {0, -60});
+    off.gameObject().SetActive(false);
+    panel.SetActive(false);
+    scene.Frame();
+
+    ASSERT_TRUE(Text::PrepareNextUnder(panel));
+    EXPECT_EQ(one.layoutCount(), 1);
+    EXPECT_GT(one.RasterBytes(), 0u);
+    EXPECT_EQ(two.layoutCount(), 0) << "one text a call";
+    ASSERT_TRUE(Text::PrepareNextUnder(panel));
+    EXPECT_EQ(two.layoutCount(), 1);
+    EXPECT_FALSE(Text::PrepareNextUnder(panel)) << "all that will show are ready";
+    EXPECT_EQ(off.layoutCount(), 0) << "a switched-off object's text is not made";
+
+    panel.SetActive(true);
+    scene.Frame();
+    EXPECT_EQ(one.layoutCount(), 1);
+    EXPECT_EQ(two.layoutCount(), 1);
+    EXPECT_EQ(one.RasterBytes(), 0u) << "the renderer holds it now";
+    const Bitmap shown = scene.renderer->CaptureFrame();
+
+    Renderer again(*scene.target, scene.resources);  // makes both rasters at its draw
+    again.DrawFrame(scene.engine);
+    EXPECT_EQ(again.CaptureFrame().rgba, shown.rgba);
+}
+
 TEST_F(TextTest, PreferredHeightGrowsWithWrappedLines) {
     Text& t = MakeText("one", {0, 0}, {120, 10});
     const float oneLine = t.PreferredHeight();
