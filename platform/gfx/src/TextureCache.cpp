@@ -212,53 +212,52 @@ std::shared_ptr<RasterJob> TextureCache::Submit(const std::shared_ptr<const qb::
                                                          key.drawnHeight)
                      : nullptr;
     if (bands != nullptr && !bands->Possible()) bands.reset();
-    return workers_->Submit(RasterSteps([sprite, key, workers, disk = disk_, gate = gate_, made = made_,
-                                         keep = keepPixels_, keepOnDisk, urgent, bands,
-                                         started = false](std::shared_ptr<RasterResult>& result, bool& readBack) mutable {
-                                if (!started) {
-                                    started = true;
-                                    while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                                }
-                                if (bands != nullptr) {
-                                    if (bands->Next()) {
-                                        if (!bands->finished()) return false;
-                                        result = std::make_shared<RasterResult>();
-                                        result->wordsWidth = bands->wordsWidth();
-                                        result->wordsHeight = bands->wordsHeight();
-                                        result->words = bands->TakeWords();
-                                        ++*made;
-                                        return true;
-                                    }
-                                    bands.reset();  // a band failed: the raster is made whole
-                                }
-                                const std::uint64_t hash = sprite->contentHash();
-                                Bitmap raster;
-                                if (disk != nullptr) raster = disk->Read(hash, key.rasterWidth, key.rasterHeight);
-                                readBack = !raster.empty();
-                                std::shared_ptr<const Bitmap> write;  // a raster made here is kept on disk
-                                if (!readBack) {
-                                    raster =
-                                        RasteriseInBands(sprite, key.rasterWidth, key.rasterHeight, *workers, urgent);
-                                    ++*made;
-                                    if (disk != nullptr && keepOnDisk && !raster.empty())
-                                        write = std::make_shared<const Bitmap>(keep ? std::move(raster) : raster);
-                                }
-                                result = std::make_shared<RasterResult>();
-                                const Bitmap& rows = write != nullptr && keep ? *write : raster;
-                                if (keep && !rows.empty()) {
-                                    // Kept pixels are boxed down to their drawn size here, off the loop; the rows are not kept.
-                                    result->wordsWidth = key.drawnWidth > 0 ? key.drawnWidth : rows.width;
-                                    result->wordsHeight = key.drawnHeight > 0 ? key.drawnHeight : rows.height;
-                                    result->words = PremultipliedPicture(rows, result->wordsWidth, result->wordsHeight);
-                                } else {
-                                    result->rgba = std::move(raster);
-                                }
-                                // Written after the raster is made: the loop does not wait for the disk.
-                                if (write != nullptr)
-                                    workers->Post([disk, hash, write] { disk->Write(hash, *write); }, /*urgent=*/true);
-                                return true;
-                            }),
-                            urgent);
+    // The job's steps: a band each where the raster is made so, else the whole raster (read back, or
+    // made, kept pixels boxed down) at once.
+    auto steps = [sprite, key, workers, disk = disk_, gate = gate_, made = made_, keep = keepPixels_, keepOnDisk,
+                  urgent, bands, started = false](std::shared_ptr<RasterResult>& result, bool& readBack) mutable {
+        if (!started) {
+            started = true;
+            while (gate && !gate()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (bands != nullptr) {
+            if (bands->Next()) {
+                if (!bands->finished()) return false;
+                result = std::make_shared<RasterResult>();
+                result->wordsWidth = bands->wordsWidth();
+                result->wordsHeight = bands->wordsHeight();
+                result->words = bands->TakeWords();
+                ++*made;
+                return true;
+            }
+            bands.reset();  // a band failed: the raster is made whole
+        }
+        const std::uint64_t hash = sprite->contentHash();
+        Bitmap raster;
+        if (disk != nullptr) raster = disk->Read(hash, key.rasterWidth, key.rasterHeight);
+        readBack = !raster.empty();
+        std::shared_ptr<const Bitmap> write;  // a raster made here is kept on disk
+        if (!readBack) {
+            raster = RasteriseInBands(sprite, key.rasterWidth, key.rasterHeight, *workers, urgent);
+            ++*made;
+            if (disk != nullptr && keepOnDisk && !raster.empty())
+                write = std::make_shared<const Bitmap>(keep ? std::move(raster) : raster);
+        }
+        result = std::make_shared<RasterResult>();
+        const Bitmap& rows = write != nullptr && keep ? *write : raster;
+        if (keep && !rows.empty()) {
+            // Kept pixels are boxed down to their drawn size here, off the loop; the rows are not kept.
+            result->wordsWidth = key.drawnWidth > 0 ? key.drawnWidth : rows.width;
+            result->wordsHeight = key.drawnHeight > 0 ? key.drawnHeight : rows.height;
+            result->words = PremultipliedPicture(rows, result->wordsWidth, result->wordsHeight);
+        } else {
+            result->rgba = std::move(raster);
+        }
+        // Written after the raster is made: the loop does not wait for the disk.
+        if (write != nullptr) workers->Post([disk, hash, write] { disk->Write(hash, *write); }, /*urgent=*/true);
+        return true;
+    };
+    return workers_->Submit(RasterSteps(std::move(steps)), urgent);
 }
 
 void TextureCache::Request(SpriteEntry& entry, const RasterKey& key, bool wait) {
