@@ -112,6 +112,9 @@ public:
 
     // Runs one frame; `unscaledDelta` is the real time since the previous frame in seconds.
     void Frame(float unscaledDelta);
+    // When the frame running (or the last one) began, on the steady clock: what a step late in the
+    // frame measures its share of the frame's time from.
+    std::chrono::steady_clock::time_point frameBegan() const { return frameBegan_; }
 
     // The window lost focus: the game does not run in the background.
     void SetPaused(bool paused) { paused_ = paused; }
@@ -201,6 +204,7 @@ private:
     std::vector<RoutineSlot> routines_;
     std::uint64_t nextRoutineId_ = 1;
     bool paused_ = false;
+    std::chrono::steady_clock::time_point frameBegan_;
     bool focused_ = true;
     bool quitRequested_ = false;
     int screenWidth_ = 1080;

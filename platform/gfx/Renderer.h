@@ -203,10 +203,9 @@ private:
     bool verify_ = false;
     FrameTimes* times_ = nullptr;  // the engine's, once a frame has run
     std::optional<std::chrono::microseconds> fillBudget_;
-    std::chrono::steady_clock::time_point frameBegan_;  // at the engine frame's input step
-    std::vector<PixelBox> unfilled_;                    // changed, not yet filled: the screen shows older pixels
-    int fillBand_ = 0;                                  // the band the next frame starts filling at
-    std::uint32_t clear_ = 0;                           // the last frame's background, as the surface holds it
+    std::vector<PixelBox> unfilled_;  // changed, not yet filled: the screen shows older pixels
+    int fillBand_ = 0;                // the band the next frame starts filling at
+    std::uint32_t clear_ = 0;         // the last frame's background, as the surface holds it
 
     // What the frame draws, and what changed since the last one.
     std::unique_ptr<Damage> damage_;

@@ -45,6 +45,7 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
 
 void Engine::Frame(float unscaledDelta) {
     if (paused_) return;
+    frameBegan_ = std::chrono::steady_clock::now();
     time_.unscaledDeltaTime = unscaledDelta;
     time_.deltaTime = std::min(unscaledDelta, time_.maximumDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;

@@ -93,7 +93,6 @@ Renderer::Renderer(RenderTarget& target, Resources& resources)
 Renderer::~Renderer() { resources_->RemoveReleaseHook(releaseHook_); }
 
 void Renderer::OnInput(Engine& engine) {
-    frameBegan_ = std::chrono::steady_clock::now();
     times_ = &engine.frameTimes();
     if (engine.screenWidth() != target_->width() || engine.screenHeight() != target_->height())
         engine.SetScreenSize(target_->width(), target_->height());
@@ -171,7 +170,7 @@ void Renderer::EndFrameChanges(Color32 background) {
 void Renderer::DrawDamage(Color32 background) {
     clear_ = StraightArgb(background);
     std::optional<std::chrono::steady_clock::time_point> deadline;
-    if (fillBudget_ && !waitNow_ && !verify_) deadline = frameBegan_ + *fillBudget_;
+    if (fillBudget_ && !waitNow_ && !verify_ && engine_ != nullptr) deadline = engine_->frameBegan() + *fillBudget_;
     const int left = target_->frameLeft(), top = target_->frameTop();
     if (damage_->whole() && !(deadline && damage_->wholeForBackground())) {
         unfilled_.clear();
