@@ -66,8 +66,9 @@ public:
     // Bytes of a long text parsed, and laid out, in one frame (see bench/layout).
     static constexpr std::size_t kParseSliceBytes = std::size_t{1} << 20;
     static constexpr std::size_t kLayoutSliceBytes = std::size_t{24} << 10;
-    static constexpr int kBandRows = 512;  // pixels a band of a long or tall text is high
-    static constexpr int kBandedRows = 2 * kBandRows;
+    // Pixels a band of a long or tall text is high: in the browser a band takes a few milliseconds to make.
+    static constexpr int kBandRows = 256;
+    static constexpr int kBandedRows = 1024;
 
     // False while a long text is still being parsed or laid out; its share done, 0 to 1.
     bool LaidOut();

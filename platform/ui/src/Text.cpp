@@ -283,7 +283,7 @@ void Text::DrawBand(RenderContext& context, std::int64_t index, float shift, con
     const float top = static_cast<float>(index * kBandRows);
     // The band's slot: its own, else a free one, else the one drawn longest ago (never one drawn in
     // this frame: a screen holds only a few bands).
-    constexpr std::size_t kSlots = 8;
+    constexpr std::size_t kSlots = 16;
     Band* band = nullptr;
     for (Band& b : bands_)
         if (b.index == index) band = &b;
