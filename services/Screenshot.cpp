@@ -17,6 +17,13 @@
 #include "services/Share.h"
 
 namespace qb {
+namespace {
+
+// Frames the picture waits at most for the result view to be on screen whole; after them the capture
+// fills what is left itself.
+constexpr int kMostFramesForAWholeView = 8;
+
+}  // namespace
 
 std::string GameManager::ResultCaption() const {
     const Score* s = score != nullptr ? score->GetComponent<Score>() : nullptr;
@@ -44,6 +51,9 @@ Routine GameManager::ScreenshotAction() {
         finished();
         co_return;
     }
+    // A window's frame that changed more than it had time to fill shows the rest in the next frame or
+    // two: the picture waits for the view to be on screen whole rather than have this frame fill it all.
+    for (int frames = 0; frames < kMostFramesForAWholeView && renderer->FillPending(); ++frames) co_await EndOfFrame{};
     const int width = engine().screenWidth(), height = engine().screenHeight();
     // The share bar, where it was drawn in this frame, stays out of the picture at every screen size.
     const std::optional<Rect> bar = borderFinallyShot != nullptr ? ScreenRectOf(*borderFinallyShot) : std::nullopt;

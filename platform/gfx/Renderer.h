@@ -131,6 +131,8 @@ public:
     // (a shaking, flashing screen at a phone's pixel density). Offscreen targets fill everything, and
     // so do captures, frames checked with SetVerifyDamage and frames drawn whole. Empty: no limit.
     void SetFillBudget(std::optional<std::chrono::microseconds> budget) { fillBudget_ = budget; }
+    // The last frame left rows it changed to the next frames: the screen does not show it whole yet.
+    bool FillPending() const { return !unfilled_.empty(); }
 
     // Raster preparation
     // Vector sprites are rasterised on worker threads. A target in memory (headless) waits for the

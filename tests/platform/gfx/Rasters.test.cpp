@@ -578,6 +578,7 @@ TEST_F(FillBudgetTest, FillsWhatItHadNoTimeForInTheNextFramesFirst) {
     Show(kRed);
     EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kBlack, kBlack, kBlack}));
     EXPECT_EQ(scene.renderer->stats().unfilledPixels, 100 * 136);
+    EXPECT_TRUE(scene.renderer->FillPending());
     Show(kGreen);  // the whole screen changes again: the band where the last frame stopped comes first
     EXPECT_EQ(Bands(), (std::vector<Color32>{kRed, kGreen, kBlack, kBlack}));
     for (const auto& bands :
@@ -588,6 +589,7 @@ TEST_F(FillBudgetTest, FillsWhatItHadNoTimeForInTheNextFramesFirst) {
         EXPECT_EQ(Bands(), bands);
     }
     EXPECT_EQ(scene.renderer->stats().unfilledPixels, 0);
+    EXPECT_FALSE(scene.renderer->FillPending());
     EXPECT_EQ(scene.renderer->stats().carriedFrames - carried, 4);
     scene.Frame();
     EXPECT_FALSE(scene.renderer->stats().changed);
