@@ -177,10 +177,9 @@ private:
     void Record(const Quad& quad, const Vec2 (&pixels)[4]);
     void EndFrameChanges(Color32 background);
     void DrawDamage(Color32 background);
-    // Fills `boxes` (frame pixels) band by band from fillBand_, until `deadline` (one band at least);
-    // reports what was filled to the target and keeps the rest in unfilled_.
-    void FillBands(const std::vector<PixelBox>& boxes, std::uint32_t clear,
-                   std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Fills `boxes` (frame pixels) over clear_ band by band from fillBand_, until `deadline` (one band at
+    // least); reports what was filled to the target and keeps the rest in unfilled_.
+    void FillBands(const std::vector<PixelBox>& boxes, std::optional<std::chrono::steady_clock::time_point> deadline);
     void FillUnfilled();          // before a frame is read: all of it now
     void Note(std::string text);  // on the frame's record of long frames (the console's frametimes)
     void VerifyDamage(const FramePixels& frame, std::uint32_t clear);

@@ -205,27 +205,31 @@ void Renderer::DrawDamage(Color32 background) {
         unfilled_.clear();
         boxes.insert(boxes.end(), damage_->boxes().begin(), damage_->boxes().end());
     }
-    FillBands(boxes, clear_, deadline);
+    FillBands(boxes, deadline);
     if (verify_) VerifyDamage(FrameOf(surface_, *target_), clear_);
 }
 
-void Renderer::FillBands(const std::vector<PixelBox>& boxes, std::uint32_t clear,
+void Renderer::FillBands(const std::vector<PixelBox>& boxes,
                          std::optional<std::chrono::steady_clock::time_point> deadline) {
     const FramePixels frame = FrameOf(surface_, *target_);
     const int bands = (frame.height + kFillBandRows - 1) / kFillBandRows;
     if (bands <= 0) return;
     fillBand_ %= bands;
+    // The rows of the i-th band from where this frame starts.
+    const auto rowsOf = [&](int i) {
+        const int band = (fillBand_ + i) % bands;
+        return PixelBox{0, band * kFillBandRows, frame.width, std::min(frame.height, (band + 1) * kFillBandRows)};
+    };
     std::vector<PixelBox> filled, parts;
     int done = 0;
     for (; done < bands; ++done) {
         if (done > 0 && deadline && std::chrono::steady_clock::now() >= *deadline) break;
-        const int band = (fillBand_ + done) % bands;
-        const PixelBox rows{0, band * kFillBandRows, frame.width, std::min(frame.height, (band + 1) * kFillBandRows)};
+        const PixelBox rows = rowsOf(done);
         parts.clear();
         for (const PixelBox& b : boxes) parts.push_back(Intersection(b, rows));
         // Boxes that overlap in the band are filled once, as their union.
         for (const PixelBox& part : MergeDamage(parts, kMostUnfilledBoxes)) {
-            FillBox(frame, part, clear);
+            FillBox(frame, part, clear_);
             FillQuads(frame, damage_->quads(), part);
             filled.push_back(part);
         }
@@ -234,8 +238,7 @@ void Renderer::FillBands(const std::vector<PixelBox>& boxes, std::uint32_t clear
     if (done < bands) {
         // The bands not reached: from where this frame stopped round to where it started.
         for (int i = done; i < bands; ++i) {
-            const int band = (fillBand_ + i) % bands;
-            const PixelBox rows{0, band * kFillBandRows, frame.width, std::min(frame.height, (band + 1) * kFillBandRows)};
+            const PixelBox rows = rowsOf(i);
             for (const PixelBox& b : boxes) {
                 const PixelBox part = Intersection(b, rows);
                 if (part.empty()) continue;
@@ -262,7 +265,7 @@ void Renderer::FillUnfilled() {
     const std::vector<PixelBox> boxes = std::move(unfilled_);
     unfilled_.clear();
     Note("a capture filled what was left");
-    FillBands(boxes, clear_, std::nullopt);
+    FillBands(boxes, std::nullopt);
 }
 
 namespace {

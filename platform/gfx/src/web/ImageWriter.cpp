@@ -21,12 +21,13 @@ namespace {
 EM_JS(void, qb_pngs_start, (), {
     if (Module.qbPngs) return;
     const pages = Module.qbPngs = {next: 1, canvases: new Map()};
+    const finish = (done, text) => Module.ccall("qb_png_written", null, ["number", "string"], [done, text]);
+    pages.fail = (file, done, e) => finish(done, "cannot write " + file + ": " + String((e && e.message) || e));
     // The canvas is encoded beside the page's frames; the file is written when the bytes come back.
     pages.encode = (canvas, file, done) => {
-        const finish = (text) => Module.ccall("qb_png_written", null, ["number", "string"], [done, text]);
         const failed = (e) => {
             canvas.width = canvas.height = 0;
-            finish("cannot write " + file + ": " + String((e && e.message) || e));
+            pages.fail(file, done, e);
         };
         try {
             canvas.toBlob((blob) => {
@@ -37,7 +38,7 @@ EM_JS(void, qb_pngs_start, (), {
                     const temporary = file + ".tmp-" + done;
                     FS.writeFile(temporary, new Uint8Array(bytes));
                     FS.rename(temporary, file);
-                    finish("");
+                    finish(done, "");
                 }).catch(failed);
             }, "image/png");
         } catch (e) {
@@ -65,7 +66,7 @@ EM_JS(void, qb_png_band, (int id, const void* rgba, int top, int width, int rows
 // snapshot costs next to nothing here; the copy of the block and its encoding wait for the next task.
 EM_JS(void, qb_png_from_page, (int x, int y, int width, int height, const char* path, void* done), {
     const file = UTF8ToString(path);
-    const failed = (e) => Module.ccall("qb_png_written", null, ["number", "string"], [done, "cannot write " + file + ": " + String((e && e.message) || e)]);
+    const failed = (e) => Module.qbPngs.fail(file, done, e);
     let snapshot;
     try {
         snapshot = createImageBitmap(Module.canvas);
@@ -87,7 +88,7 @@ EM_JS(void, qb_png_end, (int id, const char* path, const char* error, void* done
     Module.qbPngs.canvases.delete(id);
     if (error) {
         canvas.width = canvas.height = 0;
-        if (done) Module.ccall("qb_png_written", null, ["number", "string"], [done, "cannot write " + file + ": " + UTF8ToString(error)]);
+        if (done) Module.qbPngs.fail(file, done, UTF8ToString(error));
         return;
     }
     Module.qbPngs.encode(canvas, file, done);
