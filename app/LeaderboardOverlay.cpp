@@ -78,7 +78,14 @@ void ShowLeaderboardOverlay(Scene& scene, const std::vector<ScoreEntry>& scores,
     dim.rectTransform()->SetAnchorMax({1, 1});
     dim.AddComponent<Image>().color = {0.16f, 0.12f, 0.2f, 0.6f};
 
-    Element(scene, root, "Card", {0, 0}, {860, 1100}).AddComponent<Image>().sprite = "Images/Panel";
+    GameObject& card = Element(scene, root, "Card", {0, 0}, {860, 1100});
+    card.AddComponent<Image>().sprite = "Images/Panel";
+    // The shine along the card's top edge, as on the game's own cards.
+    GameObject& gloss = Element(scene, card, "Gloss", {86, -48}, {430, 20});
+    gloss.rectTransform()->SetAnchorMin({0, 1});
+    gloss.rectTransform()->SetAnchorMax({0, 1});
+    gloss.rectTransform()->SetPivot({0, 0.5f});
+    gloss.AddComponent<Image>().sprite = "Images/Ui/Gloss";
     Label(Element(scene, root, "Title", {0, 430}, {760, 120}), "Leaderboard", 84, true);
     GameObject& rows = Element(scene, root, "Rows", {0, -40}, {760, 780});
     if (scores.empty()) Label(Element(scene, rows, "Empty", {0, 0}, {700, 100}), "No scores yet", 60, false);

@@ -145,7 +145,7 @@ def documents():
             B["button"]("Select", i, target=DOCUMENTS, type_="TextSizeFitter")], [
             _o("Caption", _r((0, 0), (370, 90)), [B["text"](caption, 40, bold=True)])]))
     card = _o("Card", _r((0, 0), (900, 1400)), [
-        B["image"]("Images/PanelPlain"),
+        B["image"]("Images/Panel"),
         {"type": "ConstraintFitter", "top": "%s/Panel/TopEdge" % DOCUMENTS,
          "bottom": "%s/Panel/BottomEdge" % DOCUMENTS, "resizeY": True},
     ], [

@@ -115,6 +115,8 @@ def fortuna_screen(h):
             h.obj("Caption", h.rect((0, 80), (800, 48)), [h.text("Your prize", 36, bold=True)]),
             h.obj("Name", h.rect((0, 16), (820, 90)), [h.text("", 36, bold=True)]),
             h.obj("LeftTime", h.rect((0, -70), (700, 68)), [rich(h, "", 58, "#33BEF2")]),
+            # Short, to keep clear of the caption.
+            h.obj("Gloss", h.rect((88, -40), (200, 16), (0, 1), pivot=(0, 0.5)), [h.image("Images/Ui/Gloss")]),
         ], active=False),
         legend(h),
         h.obj("Toast", h.rect((0, WHEEL_Y), (940, 260)), [h.image("Images/Panel", [0.27, 0.2, 0.36, 1])], [

@@ -22,6 +22,12 @@ struct Quad {
     Color color{1, 1, 1, 1};
 };
 
+// What a sprite is, known without rasterising it.
+struct SpriteShape {
+    Vec2 size;         // its own size (as Texture::size gives it)
+    float border = 0;  // of each edge, in the units of `size`, what is drawn unstretched (Sprite::border)
+};
+
 class RenderContext {
 public:
     virtual ~RenderContext() = default;
@@ -31,6 +37,12 @@ public:
     virtual const Texture* GetTexture(std::string_view resourcePath, Vec2 pixelSize) = 0;
     // Screen pixels per world unit at the current camera.
     virtual float PixelsPerUnit() const = 0;
+    // The sprite at a resource path, before any raster of it is asked for; none when missing (logged
+    // once) or where the context cannot tell.
+    virtual std::optional<SpriteShape> GetSpriteShape(std::string_view resourcePath) {
+        (void)resourcePath;
+        return std::nullopt;
+    }
     // A picture the caller makes itself (a text raster), kept by the renderer under `id` (see
     // NextGeneratedTextureId) until `version` changes; `make` runs only then. Null when nothing can be made.
     virtual const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,

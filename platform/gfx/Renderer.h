@@ -82,6 +82,7 @@ public:
     void DrawQuad(const Quad& quad) override;
     const Texture* GetTexture(std::string_view resourcePath, Vec2 pixelSize) override;
     float PixelsPerUnit() const override { return 1.0f / unitsPerPixel_; }
+    std::optional<SpriteShape> GetSpriteShape(std::string_view resourcePath) override;
     const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
                                        const std::function<Bitmap()>& make) override;
     std::optional<Rect> VisibleWorldRect() const override;

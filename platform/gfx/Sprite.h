@@ -42,6 +42,10 @@ public:
     [[nodiscard]] bool CanRasteriseInRows() const { return rowsBox_.has_value(); }
     [[nodiscard]] Bitmap RasteriseRows(int width, int height, int row0, int rows) const;
     const Bitmap& pixels() const { return pixels_; }
+    // How much of each edge, in the sprite's own size units, is drawn unstretched when the sprite
+    // covers a rectangle of another shape (a panel's round corners and its rim): "data-border" on an
+    // SVG's root. 0: the whole picture stretches.
+    float border() const { return border_; }
     // Vector sprites: a hash of the SVG file's bytes (the key of its kept rasters).
     std::uint64_t contentHash() const { return contentHash_; }
 
@@ -62,7 +66,8 @@ private:
         std::string before, after;
     };
     std::optional<RowsBox> rowsBox_;
-    void FindRowsBox();
+    float border_ = 0;
+    void ReadRoot();  // rowsBox_ and border_ from the root element
     std::uint64_t contentHash_ = 0;
     Bitmap pixels_;
 };

@@ -165,7 +165,7 @@ TEST_F(SkinScenario, TheClosedPanelsPicturesAreMadeOnceTheHomeScreenRests) {
     Boot();
     const PanelWarmup& warmup = *Object("GameManager").GetComponent<PanelWarmup>();
     const Resources& resources = *engine().Service<Resources>();
-    const char* const atRest[] = {"Images/Skin/Stage", "Images/Skin/PagesBack", "Images/PanelPlain"};
+    const char* const atRest[] = {"Images/Skin/Stage", "Images/Skin/PagesBack", "Images/Skin/TabOff"};
     Seconds(3);
     EXPECT_TRUE(warmup.firstDone()) << "the end-of-run panels and the wheel are made from the start";
     EXPECT_FALSE(warmup.done());

@@ -279,6 +279,9 @@ public:
         return renderer_.GetTexture(resourcePath, pixelSize);
     }
     float PixelsPerUnit() const override { return renderer_.PixelsPerUnit(); }
+    std::optional<SpriteShape> GetSpriteShape(std::string_view resourcePath) override {
+        return renderer_.GetSpriteShape(resourcePath);
+    }
     const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
                                        const std::function<Bitmap()>& make) override {
         return renderer_.GetGeneratedTexture(id, version, make);
@@ -438,6 +441,10 @@ void Renderer::DrawOnGpu(const std::vector<DrawnQuad>& quads, Color32 background
 
 const Texture* Renderer::GetTexture(std::string_view resourcePath, Vec2 pixelSize) {
     return cache_->Sprite(resourcePath, pixelSize, frame_);
+}
+
+std::optional<SpriteShape> Renderer::GetSpriteShape(std::string_view resourcePath) {
+    return cache_->Shape(resourcePath);
 }
 
 const Texture* Renderer::GetGeneratedTexture(std::uint64_t id, std::uint64_t version,

@@ -183,7 +183,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         // The declared size from the root element when it is given in plain pixels.
         if (const auto declared = DeclaredSize(sprite->svg_)) {
             sprite->size_ = *declared;
-            sprite->FindRowsBox();
+            sprite->ReadRoot();
             return sprite;
         }
         // Otherwise the size comes from the root's width, height and viewBox in whatever units. One that
@@ -194,7 +194,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         const std::optional<Vec2> natural = NaturalSize(sprite->svg_);
         if (natural && std::max(natural->x, natural->y) > kLargestProbe) {
             sprite->size_ = *natural;
-            sprite->FindRowsBox();
+            sprite->ReadRoot();
             return sprite;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(sprite->svg_.data(), static_cast<int>(sprite->svg_.size()));
@@ -206,7 +206,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         probePixels += std::int64_t{probe->w} * probe->h;
         sprite->size_ = natural ? *natural : Vec2{static_cast<float>(probe->w), static_cast<float>(probe->h)};
         SDL_FreeSurface(probe);
-        sprite->FindRowsBox();
+        sprite->ReadRoot();
         return sprite;
     }
     sprite->pixels_ = LoadBitmap(file.string());
@@ -218,11 +218,16 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
 
 std::int64_t Sprite::ProbePixels() { return probePixels; }
 
-void Sprite::FindRowsBox() {
+void Sprite::ReadRoot() {
     const std::size_t open = svg_.find("<svg");
     const std::size_t close = open == std::string::npos ? open : svg_.find('>', open);
     if (close == std::string::npos || !(size_.x > 0) || !(size_.y > 0)) return;
     const std::string_view tag = std::string_view(svg_).substr(open, close - open);
+    if (std::optional<std::string_view> text = Attribute(tag, "data-border")) {
+        // More than half the picture would leave no middle to stretch: such a border is not taken.
+        const std::optional<double> border = LeadingNumber(*text);
+        if (border && *border > 0 && *border * 2 < std::min(size_.x, size_.y)) border_ = static_cast<float>(*border);
+    }
     int given = 0;
     const std::array<double, 4> box = ViewBox(tag, &given);
     if (given != 4 || !(box[2] > 0) || !(box[3] > 0) || Attribute(tag, "preserveAspectRatio")) return;

@@ -364,7 +364,7 @@ const Texture* TextureCache::DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize)
     return Drawable(entry, entry.lastUsed);
 }
 
-const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::int64_t frame) {
+TextureCache::SpriteEntry& TextureCache::Entry(std::string_view path) {
     auto it = sprites_.find(path);
     if (it == sprites_.end()) {
         SpriteEntry entry;
@@ -376,6 +376,17 @@ const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::
         entry.sprite = resources_->Load<qb::Sprite>(path);
         entry.letGo = false;
     }
+    return entry;
+}
+
+std::optional<SpriteShape> TextureCache::Shape(std::string_view path) {
+    const SpriteEntry& entry = Entry(path);
+    if (entry.sprite == nullptr) return std::nullopt;
+    return SpriteShape{entry.sprite->size(), entry.sprite->border()};
+}
+
+const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::int64_t frame) {
+    SpriteEntry& entry = Entry(path);
     if (entry.sprite == nullptr) return nullptr;
     if (entry.lastUsed != frame) {
         entry.largestThisFrame = 0;

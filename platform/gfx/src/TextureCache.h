@@ -33,6 +33,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/RasterSlices.h"
+#include "platform/gfx/Renderable.h"
 #include "platform/gfx/Sprite.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/src/RasterDiskCache.h"
@@ -82,6 +83,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     const Texture* Sprite(std::string_view path, Vec2 pixelSize, std::int64_t frame);
+    std::optional<SpriteShape> Shape(std::string_view path);
     const Texture* Generated(std::uint64_t id, std::uint64_t version, const std::function<Bitmap()>& make,
                              std::int64_t frame);
 
@@ -200,6 +202,7 @@ private:
     bool Close(const RasterKey& have, const RasterKey& want) const;
     const Texture* Drawable(SpriteEntry& entry, std::int64_t frame);
     const Texture* DrawnSizeSprite(SpriteEntry& entry, Vec2 pixelSize);
+    SpriteEntry& Entry(std::string_view path);  // found, or loaded now
     void Remember(const std::string& path, const RasterKey& key);
     void SaveDrawn();
 

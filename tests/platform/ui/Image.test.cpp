@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/platform/ui/UiScene.h"
 
 namespace qb::test {
@@ -45,6 +47,36 @@ TEST_F(ImageTest, APictureThatKeepsItsProportionsKeepsThemAsDrawn) {
     image.preserveAspect = true;
     scene.Frame();
     EXPECT_GT(CountPixels({80, 90, 40, 20}, {255, 0, 0, 255}), 40 * 18) << "40 x 20 as drawn, not 40 x 10";
+}
+
+// A 40 x 40 picture with a border of 10 (a red corner at its top left, a green one at its bottom right,
+// blue between) covers rectangles of any shape in nine pieces: the corners keep their size, the rest
+// stretches, and no pixel of the rectangle is left out. Its raster is the picture at its own size.
+TEST_F(ImageTest, APictureWithABorderKeepsItsCornersOnAnyRectangle) {
+    struct Case {
+        Vec2 size;
+        int corner;  // pixels along a corner's side as drawn
+    };
+    for (const Case c : {Case{{160, 60}, 10}, Case{{30, 120}, 10}, Case{{16, 16}, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y);
+        Image& image = scene.Element("Card", {0, 0}, c.size).AddComponent<Image>();
+        image.sprite = "Images/Framed";
+        scene.Frame();
+        const int w = static_cast<int>(c.size.x), h = static_cast<int>(c.size.y);
+        const Rect block{100 - c.size.x / 2, 100 - c.size.y / 2, c.size.x, c.size.y};
+        const int corner = c.corner * c.corner;
+        EXPECT_EQ(CountPixels(block, {255, 0, 0, 255}), corner);
+        EXPECT_EQ(CountPixels(block, {0, 255, 0, 255}), corner);
+        EXPECT_EQ(CountPixels(block, {0, 0, 255, 255}), w * h - 2 * corner);
+        const auto side = static_cast<float>(c.corner);
+        EXPECT_EQ(CountPixels({block.x, block.y + block.height - side, side, side}, {255, 0, 0, 255}), corner)
+            << "the red corner at the top left";  // captures count rows from the bottom
+        std::ostringstream memory;
+        scene.renderer->DescribeMemory(memory);
+        const std::string raster = std::to_string(4 * c.corner) + "x" + std::to_string(4 * c.corner);
+        EXPECT_NE(memory.str().find(raster + " drawn Images/Framed"), std::string::npos) << memory.str();
+        scene.engine.scene().Destroy(image.gameObject());
+    }
 }
 
 }  // namespace
