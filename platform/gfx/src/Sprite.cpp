@@ -224,9 +224,9 @@ void Sprite::ReadRoot() {
     if (close == std::string::npos || !(size_.x > 0) || !(size_.y > 0)) return;
     const std::string_view tag = std::string_view(svg_).substr(open, close - open);
     if (std::optional<std::string_view> text = Attribute(tag, "data-border")) {
-        // More than half the picture would leave no middle to stretch: such a border is not taken.
+        // More than half the picture would leave less than no middle: such a border is not taken.
         const std::optional<double> border = LeadingNumber(*text);
-        if (border && *border > 0 && *border * 2 < std::min(size_.x, size_.y)) border_ = static_cast<float>(*border);
+        if (border && *border > 0 && *border * 2 <= std::min(size_.x, size_.y)) border_ = static_cast<float>(*border);
     }
     int given = 0;
     const std::array<double, 4> box = ViewBox(tag, &given);
