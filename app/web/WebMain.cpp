@@ -26,6 +26,9 @@ namespace qb {
 namespace {
 
 constexpr int kFramesToPause = 5;  // frames run when the page goes hidden: the run pauses and shows its panel
+// Milliseconds of a frame that the game scene's build takes while the launch screen shows: the page has
+// no worker for it, and a frame of the launch screen takes a few milliseconds besides.
+constexpr double kSceneBuildSliceMs = 6;
 
 // clang-format off
 EM_JS(void, qb_page_failed, (const char* text), {
@@ -197,6 +200,7 @@ int StartPage(int argc, char** argv) {
     folders.streamingAssets = folders.assets + "/StreamingAssets";
 
     page.session = std::make_unique<Session>(page.options, folders);
+    page.session->scenes().SetBuildSliceMs(kSceneBuildSliceMs);
     if (auto started = page.session->Start(); !started) {
         qb_page_failed(started.ErrorText().c_str());
         return 2;

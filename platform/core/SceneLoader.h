@@ -22,6 +22,7 @@
 // kMaxFieldListLength entries (Value.h); counts and sizes have their own bounds at their registration
 // (ParticleSystem.maxParticles, Text.fontSize). The file itself is at most kMaxReadBytes (ReadFile.h).
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,5 +50,45 @@ using SceneLoadResult = Result<std::unique_ptr<Scene>>;
 [[nodiscard]] SceneLoadResult BuildScene(Engine& engine, const std::string& file, const nlohmann::json& data);
 
 [[nodiscard]] SceneLoadResult LoadSceneFile(Engine& engine, const std::string& path);
+
+// A scene built a piece at a time, for a loop that must not hold a frame long: each piece is one object
+// (in file order, parents before children) or, once all are there, one field value. Built to the end it
+// is the scene BuildScene makes from the same data, with the same messages. Game-loop thread only.
+// A scene file read at once and parsed a piece at a time: an object's list of children that is longer
+// than `longPieceBytes` in text is parsed entry by entry. The tree, or the message, is the one
+// ReadSceneJson gives for the same file. Safe on any thread.
+class SceneParse {
+public:
+    explicit SceneParse(std::string path, std::size_t longPieceBytes = 8192);
+    SceneParse(const SceneParse&) = delete;
+    SceneParse& operator=(const SceneParse&) = delete;
+    ~SceneParse();
+
+    // Parses pieces until `enough()`, asked after each, says the slice is spent. True once the whole
+    // file is parsed (or found broken); then Take gives it.
+    bool Step(const std::function<bool()>& enough);
+    [[nodiscard]] Result<nlohmann::json> Take();
+
+private:
+    struct Pieces;
+    std::unique_ptr<Pieces> pieces_;
+};
+
+class SceneBuild {
+public:
+    SceneBuild(Engine& engine, std::string file, nlohmann::json data);
+    SceneBuild(const SceneBuild&) = delete;
+    SceneBuild& operator=(const SceneBuild&) = delete;
+    ~SceneBuild();
+
+    // Builds pieces until `enough()`, asked after each, says the slice is spent. True once the scene
+    // is complete (or found broken); then Take gives it.
+    bool Step(const std::function<bool()>& enough);
+    [[nodiscard]] SceneLoadResult Take();
+
+private:
+    struct Pieces;
+    std::unique_ptr<Pieces> pieces_;
+};
 
 }  // namespace qb

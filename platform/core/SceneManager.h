@@ -6,6 +6,10 @@
 // progress runs from 0 to 0.9 while loading and stops at 0.9 when only the activation is left; with
 // allowSceneActivation the new scene replaces the current one at the end of a frame, progress becomes 1
 // and IsDone() turns true. A scene that fails to load logs the error and is never activated.
+//
+// Where the loop must not hold a frame long (the browser, which has no worker to parse on), the build
+// is sliced: from the frame after the one that asked, the file is parsed (SceneParse) and its tree built
+// (SceneBuild) a few milliseconds a frame; the scene is the same.
 #include <future>
 #include <memory>
 #include <string>
@@ -14,6 +18,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
+#include "platform/core/SceneLoader.h"
 
 namespace qb {
 
@@ -31,6 +36,8 @@ private:
     std::string name_;
     std::string path_;
     std::future<Result<nlohmann::json>> parsing_;
+    std::unique_ptr<SceneParse> parsingInPieces_;
+    std::unique_ptr<SceneBuild> building_;
     std::unique_ptr<Scene> built_;
     float progress_ = 0;
     bool done_ = false;
@@ -57,18 +64,25 @@ public:
     void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
     bool waitsForLoads() const { return waitForLoads_; }
 
+    // Milliseconds of each frame that a background load may spend building its scene; 0 (the
+    // default) builds it in the frame its data is there. Waiting for loads builds at once too.
+    void SetBuildSliceMs(double ms) { buildSliceMs_ = ms; }
+
     // Fails with the message of the first background load that failed. A scene file that does not load
     // is a broken install, and the program stops on it as it does on a broken first scene.
     const Status& failure() const { return failure_; }
 
 private:
     void Poll(SceneLoadOperation& op);
+    bool Sliced() const { return buildSliceMs_ > 0 && !waitForLoads_; }
+    void Fail(SceneLoadOperation& op, const Status& why);
 
     Engine* engine_;
     std::string folder_;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
     Status failure_;
     bool waitForLoads_ = false;
+    double buildSliceMs_ = 0;
 };
 
 }  // namespace qb

@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include "platform/core/Inspect.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/os/GameService.h"
 #include "platform/ui/Text.h"
 
@@ -64,6 +66,46 @@ TEST_F(GameScenario, AProbeThatOutlastsTheLaunchSceneIsStoredWhenItAnswersAndThe
     Frames(2);
     EXPECT_EQ(manager().txtStrokes2[0]->text, "A");
     EXPECT_EQ(manager().leaderbordId, "board-7");
+}
+
+// Every object of a scene as the console's `state` sees it, in scene order.
+nlohmann::json DescribeScene(const Scene& scene) {
+    nlohmann::json all = nlohmann::json::array();
+    scene.ForEach([&all](const GameObject& object) {
+        all.push_back(DescribeObject(object));
+        return true;
+    });
+    return all;
+}
+
+// The browser parses and builds the game scene a few milliseconds a frame while the launch screen
+// shows: piece by piece it is the scene built at once.
+TEST_F(GameScenario, TheGameSceneBuiltInPiecesIsTheSceneBuiltAtOnce) {
+    Boot("Launch");
+    const std::string path = session->scenes().PathOf("SampleScene");
+    Result<nlohmann::json> data = ReadSceneJson(path);
+    ASSERT_TRUE(data) << data.ErrorText();
+    SceneLoadResult atOnce = BuildScene(engine(), path, data.Value());
+    ASSERT_TRUE(atOnce) << atOnce.ErrorText();
+
+    SceneParse parse(path, 1024);
+    int parseSteps = 1;
+    for (; !parse.Step([] { return true; }); ++parseSteps) {
+    }
+    Result<nlohmann::json> parsed = parse.Take();
+    ASSERT_TRUE(parsed) << parsed.ErrorText();
+    SceneBuild build(engine(), path, std::move(parsed).Value());
+    int buildSteps = 1;
+    for (; !build.Step([] { return true; }); ++buildSteps) {
+    }
+    SceneLoadResult inPieces = build.Take();
+    ASSERT_TRUE(inPieces) << inPieces.ErrorText();
+
+    EXPECT_GT(parseSteps, 100);
+    EXPECT_GT(buildSteps, 1000) << "each object and each field value is a piece";
+    const nlohmann::json whole = DescribeScene(*atOnce.Value());
+    EXPECT_GT(whole.size(), 900u);
+    EXPECT_EQ(DescribeScene(*inPieces.Value()), whole);
 }
 
 TEST_F(GameScenario, TheLoadingOverlayHidesItselfAfterSevenSeconds) {

@@ -1,11 +1,13 @@
 #include "platform/core/SceneLoader.h"
 
+#include <deque>
 #include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/ReadFile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/src/SceneText.h"
 
 namespace qb {
 namespace {
@@ -49,13 +51,39 @@ struct PendingField {
     std::string where;  // object path and Type.field for messages
 };
 
+// An object built whose children are still to come.
+struct OpenObject {
+    nlohmann::json data;  // the object's keys with its template's applied
+    GameObject* object;
+    std::string where;
+    int depth;
+    std::size_t next = 0;  // the next child to build
+    const nlohmann::json* Children() const {
+        const auto it = data.find("children");
+        return it != data.end() && it->is_array() ? &*it : nullptr;
+    }
+};
+
 class Builder {
 public:
     Builder(Engine& engine, std::string file, const json& data)
         : file_(std::move(file)), data_(data), scene_(std::make_unique<Scene>(engine, SceneName(file_))) {}
 
+    // Builds the whole scene at once.
     SceneLoadResult Run() {
-        if (!data_.is_object()) return Fail("", "the file must hold a JSON object");
+        Begin();
+        while (Step()) {
+        }
+        return Finish();
+    }
+
+    // The checks of the file's top level; the objects come piece by piece from Step.
+    void Begin() {
+        if (!data_.is_object()) {
+            Report("", "the file must hold a JSON object");
+            phase_ = Phase::Done;
+            return;
+        }
         for (auto it = data_.begin(); it != data_.end(); ++it) {
             if (it.key() != "settings" && it.key() != "templates" && it.key() != "objects" && it.key() != "name")
                 Report("", "unknown top-level key \"" + it.key() + "\"");
@@ -65,15 +93,51 @@ public:
             else scene_->settings() = data_["settings"];
         }
         if (data_.contains("templates") && !data_["templates"].is_object()) Report("", "templates must be an object");
-        if (!data_.contains("objects") || !data_["objects"].is_array()) return Fail("", "objects must be a list");
-        std::size_t index = 0;
-        for (const auto& o : data_["objects"]) BuildObject(o, nullptr, index++, 0);
-
-        const PathResolver resolver(*scene_);
-        for (const PendingField& p : pending_) {
-            const ValueContext ctx{&resolver, &p.component->gameObject()};
-            if (auto err = p.field->set(*p.component, p.value, ctx); !err) Report(p.where, err.ErrorText());
+        if (!data_.contains("objects") || !data_["objects"].is_array()) {
+            Report("", "objects must be a list");
+            phase_ = Phase::Done;
+            return;
         }
+        phase_ = Phase::Objects;
+    }
+
+    // One piece: an object (depth first, in file order, as the file nests them) or, once every object
+    // is there, one field value (references need the whole tree). False once nothing is left.
+    bool Step() {
+        if (phase_ == Phase::Objects) {
+            while (!open_.empty()) {
+                OpenObject& open = open_.back();
+                const json* children = open.Children();
+                if (children != nullptr && open.next < children->size()) {
+                    const std::size_t index = open.next++;
+                    BuildObject((*children)[index], open.object, index, open.depth + 1);
+                    return true;
+                }
+                FinishObject(open);
+                open_.pop_back();
+            }
+            const json& objects = data_["objects"];
+            if (top_ < objects.size()) {
+                const std::size_t index = top_++;
+                BuildObject(objects[index], nullptr, index, 0);
+                return true;
+            }
+            phase_ = Phase::Fields;
+            resolver_ = std::make_unique<PathResolver>(*scene_);
+        }
+        if (phase_ == Phase::Fields) {
+            if (field_ < pending_.size()) {
+                const PendingField& p = pending_[field_++];
+                const ValueContext ctx{resolver_.get(), &p.component->gameObject()};
+                if (auto err = p.field->set(*p.component, p.value, ctx); !err) Report(p.where, err.ErrorText());
+                return true;
+            }
+            phase_ = Phase::Done;
+        }
+        return false;
+    }
+
+    SceneLoadResult Finish() {
         if (!errors_.empty()) return Error{errors_};
         return std::move(scene_);
     }
@@ -182,17 +246,16 @@ private:
                 for (const auto& c : o["components"]) BuildComponent(c, object, where);
         }
         if (o.contains("set")) ApplySets(o["set"], object, where);
-        if (o.contains("children")) {
-            if (!o["children"].is_array()) {
-                Report(where, "children must be a list");
-            } else {
-                std::size_t i = 0;
-                for (const auto& c : o["children"]) BuildObject(c, &object, i++, depth + 1);
-            }
-        }
+        if (o.contains("children") && !o["children"].is_array()) Report(where, "children must be a list");
+        // The children come next (Step); the object is shown or hidden once they are all there.
+        open_.push_back({std::move(o), &object, std::move(where), depth});
+    }
+
+    void FinishObject(OpenObject& open) {
+        const json& o = open.data;
         if (o.contains("active")) {
-            if (!o["active"].is_boolean()) Report(where, "active: expected true or false");
-            else if (!o["active"].get<bool>()) object.SetActive(false);
+            if (!o["active"].is_boolean()) Report(open.where, "active: expected true or false");
+            else if (!o["active"].get<bool>()) open.object->SetActive(false);
         }
     }
 
@@ -318,24 +381,47 @@ private:
         }
     }
 
+    enum class Phase { Start, Objects, Fields, Done };
+
     std::string file_;
     const json& data_;
     std::unique_ptr<Scene> scene_;
+    Phase phase_ = Phase::Start;
+    std::size_t top_ = 0;          // the next root object of the file
+    std::deque<OpenObject> open_;  // the objects whose children are being built, the innermost last
     std::vector<PendingField> pending_;
+    std::size_t field_ = 0;  // the next of pending_ to set
+    std::unique_ptr<PathResolver> resolver_;
     std::string errors_;
     std::size_t objectCount_ = 0;
 };
 
+// The library's own reader of the whole tree, keeping its message where the text is not JSON: the
+// browser build has no exceptions to carry it.
+class TreeWithMessage : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit TreeWithMessage(json& tree) : json_sax_dom_parser(tree, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        message = ex.what();
+        return json_sax_dom_parser::parse_error(position, token, ex);
+    }
+    std::string message;
+};
+
 }  // namespace
+
+Result<nlohmann::json> ParseSceneText(const std::string& path, const std::string& text) {
+    json tree;
+    TreeWithMessage reader(tree);
+    if (!json::sax_parse(text, &reader)) return Error{path + ": not valid JSON: " + reader.message};
+    return tree;
+}
 
 Result<nlohmann::json> ReadSceneJson(const std::string& path) {
     auto text = ReadText(path);
     if (!text) return Error{path + ": cannot read the scene file: " + text.ErrorText()};
-    try {
-        return nlohmann::json::parse(text.Value());
-    } catch (const nlohmann::json::parse_error& e) {
-        return Error{path + ": not valid JSON: " + e.what()};
-    }
+    return ParseSceneText(path, text.Value());
 }
 
 SceneLoadResult BuildScene(Engine& engine, const std::string& file, const nlohmann::json& data) {
@@ -347,5 +433,28 @@ SceneLoadResult LoadSceneFile(Engine& engine, const std::string& path) {
     if (!data) return data.GetError();
     return BuildScene(engine, path, data.Value());
 }
+
+struct SceneBuild::Pieces {
+    Pieces(Engine& engine, std::string file, nlohmann::json json)
+        : data(std::move(json)), builder(engine, file, data) {}
+    nlohmann::json data;
+    Builder builder;
+};
+
+SceneBuild::SceneBuild(Engine& engine, std::string file, nlohmann::json data)
+    : pieces_(std::make_unique<Pieces>(engine, std::move(file), std::move(data))) {
+    pieces_->builder.Begin();
+}
+
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::Step(const std::function<bool()>& enough) {
+    while (pieces_->builder.Step()) {
+        if (enough()) return false;
+    }
+    return true;
+}
+
+SceneLoadResult SceneBuild::Take() { return pieces_->builder.Finish(); }
 
 }  // namespace qb

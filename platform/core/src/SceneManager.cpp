@@ -1,6 +1,7 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Background.h"
 #include "platform/core/Log.h"
@@ -23,7 +24,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = name;
     op->path_ = PathOf(name);
-    op->parsing_ = RunInBackground([path = op->path_] { return ReadSceneJson(path); });
+    if (Sliced()) op->parsingInPieces_ = std::make_unique<SceneParse>(op->path_);
+    else op->parsing_ = RunInBackground([path = op->path_] { return ReadSceneJson(path); });
     op->progress_ = 0.1f;
     loads_.push_back(op);
     return op;
@@ -35,6 +37,13 @@ void SceneManager::OnInput(Engine&) {
                  loads_.end());
 }
 
+void SceneManager::Fail(SceneLoadOperation& op, const Status& why) {
+    Log("scene " + op.name_ + " failed to load: " + why.ErrorText());
+    op.status_ = why;
+    op.failed_ = true;
+    if (failure_) failure_ = why;
+}
+
 void SceneManager::Poll(SceneLoadOperation& op) {
     if (op.handedOver_) {
         // The swap happened at the end of the previous frame unless another scene took its place.
@@ -42,24 +51,36 @@ void SceneManager::Poll(SceneLoadOperation& op) {
         op.done_ = true;
         return;
     }
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point end = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                       std::chrono::duration<double, std::milli>(buildSliceMs_));
+    const auto spent = [end] { return Steady::now() >= end; };
+    if (op.parsingInPieces_) {
+        if (!op.parsingInPieces_->Step(spent)) return;
+        Result<nlohmann::json> data = op.parsingInPieces_->Take();
+        op.parsingInPieces_.reset();
+        if (!data) return Fail(op, data.GetError());
+        op.progress_ = 0.5f;
+        op.building_ = std::make_unique<SceneBuild>(*engine_, op.path_, std::move(data).Value());
+        if (spent()) return;
+    }
     if (op.parsing_.valid()) {
         if (waitForLoads_) op.parsing_.wait();
         if (op.parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         Result<nlohmann::json> data = op.parsing_.get();
-        Status loaded = data ? Status{} : Status{data.GetError()};
-        if (data) {
-            op.progress_ = 0.5f;
-            SceneLoadResult built = BuildScene(*engine_, op.path_, data.Value());
-            if (built) op.built_ = std::move(built).Value();
-            else loaded = built.GetError();
-        }
-        if (!loaded) {
-            Log("scene " + op.name_ + " failed to load: " + loaded.ErrorText());
-            op.status_ = loaded;
-            op.failed_ = true;
-            if (failure_) failure_ = loaded;
-            return;
-        }
+        if (!data) return Fail(op, data.GetError());
+        op.progress_ = 0.5f;
+        SceneLoadResult built = BuildScene(*engine_, op.path_, data.Value());
+        if (!built) return Fail(op, built.GetError());
+        op.built_ = std::move(built).Value();
+        op.progress_ = 0.9f;
+    }
+    if (op.building_) {
+        if (!op.building_->Step(spent)) return;
+        SceneLoadResult built = op.building_->Take();
+        op.building_.reset();
+        if (!built) return Fail(op, built.GetError());
+        op.built_ = std::move(built).Value();
         op.progress_ = 0.9f;
     }
     if (op.built_ && op.allowSceneActivation) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/core/Canvas.h"
 #include "platform/core/SceneLoader.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/TempFolder.h"
 #include "platform/core/Types.h"
 
 namespace qb::test {
@@ -54,6 +57,11 @@ TEST_P(SceneDataErrors, NameTheFileTheObjectAndTheField) {
     SceneLoadResult r = Load(nlohmann::json::parse(c.json));
     EXPECT_FALSE(r);
     EXPECT_NE(r.ErrorText().find(c.message), std::string::npos) << "got: " << r.ErrorText();
+    // Built one piece at a time, the file says the same.
+    SceneBuild pieces(engine, "bad.json", nlohmann::json::parse(c.json));
+    while (!pieces.Step([] { return true; })) {
+    }
+    EXPECT_EQ(pieces.Take().ErrorText(), r.ErrorText());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +92,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"floatPastRange", R"({"objects":[{"name":"A","position":[1e300,0,0]}]})",
                 "bad.json: A: position: expected [x, y, z]: expected a number within the range of a float"},
         BadCase{"badVector", R"({"objects":[{"name":"A","position":[1]}]})", "bad.json: A: position: expected [x, y, z]"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct TextCase {
+    const char* name;
+    bool valid;
+    const char* text;
+};
+
+class SceneTextInPieces : public SceneDataTest, public ::testing::WithParamInterface<TextCase> {};
+
+// Parsed in pieces of a byte (every list of objects cut entry by entry), a file gives the tree, or the
+// message, that it gives parsed at once.
+TEST_P(SceneTextInPieces, GiveWhatTheWholeTextGives) {
+    TempFolder folder;
+    const std::string path = folder.File("scene.json");
+    std::ofstream(path, std::ios::binary) << GetParam().text;
+    const Result<nlohmann::json> whole = ReadSceneJson(path);
+    ASSERT_EQ(static_cast<bool>(whole), GetParam().valid) << whole.ErrorText();
+    SceneParse pieces(path, 1);
+    while (!pieces.Step([] { return true; })) {
+    }
+    const Result<nlohmann::json> cut = pieces.Take();
+    ASSERT_EQ(cut.ErrorText(), whole.ErrorText());
+    if (whole) {
+        EXPECT_EQ(cut.Value(), whole.Value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneTextInPieces,
+    ::testing::Values(
+        TextCase{"nested", true,
+                 R"( {"settings":{"g":[0,-9.81]},"objects":[ {"name":"A \"]},{[","children":[{"name":"B","children":[]},)"
+                 R"({"name":"C [1,2]","position":[1,2,3],"active":false}]} , {"name":"D","tag":"x,y"} ] } )"},
+        TextCase{"noObjects", true, R"({"objects":[ ]})"},
+        TextCase{"templatesAndSets", true,
+                 R"({"templates":{"T":{"name":"T","children":[{"name":"Tip"}]}},)"
+                 R"("objects":[{"template":"T","set":{"Recorder.counter":3},"children":[{"name":"More"}]}]})"},
+        TextCase{"childrenTwice", true,
+                 R"({"objects":[{"name":"A","children":[{"name":"B"}],"children":[{"name":"C"}]}]})"},
+        TextCase{"trailingComma", false, R"({"objects":[{"name":"A","children":[{"name":"B"},]}]})"},
+        TextCase{"missingComma", false, R"({"objects":[{"name":"A"} {"name":"B"}]})"},
+        TextCase{"openString", false, R"({"objects":[{"name":"A","children":[{"name":"B}]}]})"},
+        TextCase{"notAnObject", true, R"([{"name":"A"}])"}, TextCase{"empty", false, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SceneDataTest, ObjectCountAndDepthAreBounded) {

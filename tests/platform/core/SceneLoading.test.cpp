@@ -45,6 +45,18 @@ TEST_F(SceneLoadingTest, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
 }
 
+TEST_F(SceneLoadingTest, ASlicedLoadSpreadsOverFramesAndActivatesTheSameScene) {
+    scenes.SetBuildSliceMs(1e-6);  // a piece a frame
+    auto op = scenes.LoadSceneAsync("Good");
+    int frames = 0;
+    for (; engine.scene().name() != "Good" && frames < 1000; ++frames) engine.Frame(1.0f / 60);
+    ASSERT_EQ(engine.scene().name(), "Good") << op->status().ErrorText();
+    EXPECT_GT(frames, 10) << "the file's objects and fields come a few a frame";
+    Recorder* item = engine.scene().FindPath("Canvas/Item (1)")->GetComponent<Recorder>();
+    EXPECT_EQ(item->counter, 3);
+    EXPECT_EQ(item->target, engine.scene().FindPath("Canvas/Item (1)")->child(0));
+}
+
 TEST_F(SceneLoadingTest, ABrokenSceneIsNeverActivated) {
     auto op = scenes.LoadSceneAsync("NoSuchScene");
     FramesUntil(*op, 0.9f);
