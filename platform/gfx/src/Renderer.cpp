@@ -40,8 +40,10 @@ namespace {
 // How long at most the launch screen stays while the home screen's first frame waits for its pictures
 // (in the browser, which makes them between its frames, they take longer than a panel's).
 constexpr auto kLongestSceneHold = std::chrono::milliseconds(2000);
-// Raster work a frame that is not drawn does itself in the browser (its workers have no threads).
+// Raster work a frame that is not drawn does itself in the browser (its workers have no threads), at
+// most this long and not past kHeldFrameEnds after the frame began: the frame still ends in time.
 constexpr auto kHelpWhileHeld = std::chrono::milliseconds(8);
+constexpr auto kHeldFrameEnds = std::chrono::milliseconds(9);
 // Text pictures (made on the loop) a frame that may be held makes before it lets the rest wait.
 constexpr auto kGenerateWhileHeld = std::chrono::milliseconds(4);
 // Of a window's 16.7 ms frame at 60 Hz, the part by which its filling stops: sending the filled rows to
@@ -598,7 +600,13 @@ bool Renderer::PrepareItems(const Scene& scene) {
     if (!waitNow_ && now - *holdingSince_ < longest) {
         waitOnce_ = true;  // the next frame is asked again
         // A frame not drawn has time to spare: where the workers are slices of the loop, some goes to them.
-        cache_->HelpWorkers(kHelpWhileHeld);
+        auto help = std::chrono::duration_cast<std::chrono::microseconds>(kHelpWhileHeld);
+        if (engine_ != nullptr) {
+            const auto left = engine_->frameBegan() + kHeldFrameEnds - std::chrono::steady_clock::now();
+            help = std::clamp(std::chrono::duration_cast<std::chrono::microseconds>(left), std::chrono::microseconds(0),
+                              help);
+        }
+        cache_->HelpWorkers(help);
         return true;
     }
     holdingSince_.reset();
