@@ -54,7 +54,7 @@ using SceneLoadResult = Result<std::unique_ptr<Scene>>;
 // A scene built a piece at a time, for a loop that must not hold a frame long: each piece is one object
 // (in file order, parents before children) or, once all are there, one field value. Built to the end it
 // is the scene BuildScene makes from the same data, with the same messages. Game-loop thread only.
-// A scene file read at once and parsed a piece at a time: an object's list of children that is longer
+// A scene file read in its first slice and parsed a piece at a time: an object's list of children that is longer
 // than `longPieceBytes` in text is parsed entry by entry. The tree, or the message, is the one
 // ReadSceneJson gives for the same file. Safe on any thread.
 class SceneParse {

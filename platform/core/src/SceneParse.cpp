@@ -127,6 +127,7 @@ struct SceneParse::Pieces {
     json tree;
     std::deque<Piece> todo;
     Status failed;
+    bool read = false;
     bool done = false;
 
     bool ParseOne() {
@@ -159,23 +160,27 @@ struct SceneParse::Pieces {
 };
 
 SceneParse::SceneParse(std::string path, std::size_t longPieceBytes) : pieces_(std::make_unique<Pieces>()) {
-    Pieces& p = *pieces_;
-    p.path = std::move(path);
-    p.longPiece = longPieceBytes;
-    auto text = ReadText(p.path);
-    if (!text) {
-        p.failed = Error{p.path + ": cannot read the scene file: " + text.ErrorText()};
-        p.done = true;
-        return;
-    }
-    p.text = std::move(text).Value();
-    p.todo.push_back({{0, p.text.size()}, &p.tree, "objects"});
+    pieces_->path = std::move(path);
+    pieces_->longPiece = longPieceBytes;
 }
 
 SceneParse::~SceneParse() = default;
 
 bool SceneParse::Step(const std::function<bool()>& enough) {
     Pieces& p = *pieces_;
+    if (!p.read && !p.done) {
+        // The file is read in the first slice, not by the frame that asks for it.
+        p.read = true;
+        auto text = ReadText(p.path);
+        if (!text) {
+            p.failed = Error{p.path + ": cannot read the scene file: " + text.ErrorText()};
+            p.done = true;
+            return true;
+        }
+        p.text = std::move(text).Value();
+        p.todo.push_back({{0, p.text.size()}, &p.tree, "objects"});
+        if (enough()) return false;
+    }
     while (!p.done) {
         if (!p.ParseOne()) {
             // Broken somewhere: the whole text says where, as a parse at once would.

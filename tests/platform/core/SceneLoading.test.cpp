@@ -59,9 +59,13 @@ TEST_F(SceneLoadingTest, ASlicedLoadSpreadsOverFramesAndActivatesTheSameScene) {
 
 TEST_F(SceneLoadingTest, ABrokenSceneIsNeverActivated) {
     auto op = scenes.LoadSceneAsync("NoSuchScene");
+    scenes.SetBuildSliceMs(1e-6);
+    auto sliced = scenes.LoadSceneAsync("NoSuchScene");
     FramesUntil(*op, 0.9f);
+    FramesUntil(*sliced, 0.9f);
     EXPECT_NE(op->status().ErrorText().find("NoSuchScene.json: cannot read the scene file"), std::string::npos)
         << op->status().ErrorText();
+    EXPECT_EQ(sliced->status().ErrorText(), op->status().ErrorText()) << "sliced, the same message";
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(engine.scene().name(), "Empty");
 }
