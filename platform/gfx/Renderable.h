@@ -52,6 +52,9 @@ public:
         (void)make;
         return nullptr;
     }
+    // Whether a picture made on the loop (a text's layout and raster) may be made now: not once a frame
+    // held back for its pictures has spent its share of time on them; the rest waits for the next frame.
+    virtual bool MayGenerate() { return true; }
     // The part of the world that drawing can reach now (the frame, within any clip area around what is
     // being drawn), so that a long text makes pictures only of what shows; none when unknown.
     virtual std::optional<Rect> VisibleWorldRect() const { return std::nullopt; }

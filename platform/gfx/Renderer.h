@@ -86,6 +86,7 @@ public:
     const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
                                        const std::function<Bitmap()>& make) override;
     std::optional<Rect> VisibleWorldRect() const override;
+    bool MayGenerate() override;
 
     // Asks for the textures of `object`'s own renderables at the size they would be drawn now, whether
     // the object is shown or not, and draws nothing: a hidden panel's pictures can be rasterised ahead of
@@ -132,6 +133,9 @@ public:
     // (a shaking, flashing screen at a phone's pixel density). Offscreen targets fill everything, and
     // so do captures, frames checked with SetVerifyDamage and frames drawn whole. Empty: no limit.
     void SetFillBudget(std::optional<std::chrono::microseconds> budget) { fillBudget_ = budget; }
+    // How long a frame held back for its pictures makes texts (one at least) before it leaves the rest
+    // to the next frame; 4 ms unless set.
+    void SetGenerateWhileHeld(std::chrono::microseconds budget) { generateWhileHeld_ = budget; }
     // The last frame left rows it changed to the next frames: the screen does not show it whole yet.
     bool FillPending() const { return !unfilled_.empty(); }
 
@@ -205,6 +209,7 @@ private:
     bool verify_ = false;
     FrameTimes* times_ = nullptr;  // the engine's, once a frame has run
     std::optional<std::chrono::microseconds> fillBudget_;
+    std::chrono::microseconds generateWhileHeld_{4000};
     std::vector<PixelBox> unfilled_;  // changed, not yet filled: the screen shows older pixels
     int fillBand_ = 0;                // the band the next frame starts filling at
     std::uint32_t clear_ = 0;         // the last frame's background, as the surface holds it

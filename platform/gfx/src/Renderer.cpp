@@ -44,8 +44,9 @@ constexpr auto kLongestSceneHold = std::chrono::milliseconds(2000);
 // most this long and not past kHeldFrameEnds after the frame began: the frame still ends in time.
 constexpr auto kHelpWhileHeld = std::chrono::milliseconds(8);
 constexpr auto kHeldFrameEnds = std::chrono::milliseconds(9);
-// Text pictures (made on the loop) a frame that may be held makes before it lets the rest wait.
-constexpr auto kGenerateWhileHeld = std::chrono::milliseconds(4);
+// Text pictures (made on the loop) a frame that may be held makes before it lets the rest wait: for
+// generateWhileHeld_ at most, and not past this long after the frame began (one at least).
+constexpr auto kGenerateUntilInHeld = std::chrono::milliseconds(7);
 // Of a window's 16.7 ms frame at 60 Hz, the part by which its filling stops: sending the filled rows to
 // the screen takes about half as long again as filling them did (in the browser), and the game's own
 // work comes before.
@@ -289,6 +290,7 @@ public:
         return renderer_.GetGeneratedTexture(id, version, make);
     }
     std::optional<Rect> VisibleWorldRect() const override { return renderer_.VisibleWorldRect(); }
+    bool MayGenerate() override { return renderer_.MayGenerate(); }
 
 private:
     RenderContext& renderer_;
@@ -445,6 +447,8 @@ const Texture* Renderer::GetTexture(std::string_view resourcePath, Vec2 pixelSiz
     return cache_->Sprite(resourcePath, pixelSize, frame_);
 }
 
+bool Renderer::MayGenerate() { return cache_->MayGenerate(); }
+
 std::optional<SpriteShape> Renderer::GetSpriteShape(std::string_view resourcePath) {
     return cache_->Shape(resourcePath);
 }
@@ -581,7 +585,9 @@ bool Renderer::PrepareItems(const Scene& scene) {
     cache_->SetWait(false);
     cache_->Poll();
     // Pictures made on the loop (texts) are made a few milliseconds' worth a held frame.
-    cache_->SetGenerateUntil(std::chrono::steady_clock::now() + kGenerateWhileHeld);
+    auto generateUntil = std::chrono::steady_clock::now() + generateWhileHeld_;
+    if (engine_ != nullptr) generateUntil = std::min(generateUntil, engine_->frameBegan() + kGenerateUntilInHeld);
+    cache_->SetGenerateUntil(generateUntil);
     QueueRasters();
     const bool textsLeft = cache_->GeneratedLeft();
     cache_->SetGenerateUntil(std::nullopt);

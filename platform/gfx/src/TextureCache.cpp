@@ -419,14 +419,19 @@ const Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize, std::
     return Drawable(entry, frame);
 }
 
+bool TextureCache::MayGenerate() {
+    if (!generateUntil_ || !generatedAny_ || std::chrono::steady_clock::now() < *generateUntil_) return true;
+    generatedLeft_ = true;
+    return false;
+}
+
 const Texture* TextureCache::Generated(std::uint64_t id, std::uint64_t version, const std::function<Bitmap()>& make,
                                        std::int64_t frame) {
     auto [it, fresh] = generated_.try_emplace(id);
     GeneratedEntry& entry = it->second;
     entry.lastUsed = frame;
     if (fresh || entry.version != version || !Loaded(entry.texture)) {
-        if (generateUntil_ && generatedAny_ && std::chrono::steady_clock::now() >= *generateUntil_) {
-            generatedLeft_ = true;  // the next pass makes it
+        if (!MayGenerate()) {  // the next pass makes it
             if (fresh) generated_.erase(it);
             return nullptr;
         }

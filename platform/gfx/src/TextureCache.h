@@ -98,6 +98,8 @@ public:
         generatedAny_ = false;
     }
     bool GeneratedLeft() const { return generatedLeft_; }
+    // False once that deadline has passed and a picture was made: the caller leaves its own for the next pass.
+    bool MayGenerate();
     // While set, rasters asked for wait behind the others (pictures prepared ahead of their showing).
     void SetAhead(bool ahead) { ahead_ = ahead; }
     // Whether frames wait from now on (a window waits for the first frame of a scene it switches to).

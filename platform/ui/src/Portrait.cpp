@@ -27,6 +27,7 @@ public:
     // Pictures are asked for at the size they are drawn here, not at the source's.
     float PixelsPerUnit() const override { return inner_.PixelsPerUnit() * scale_; }
     std::optional<SpriteShape> GetSpriteShape(std::string_view path) override { return inner_.GetSpriteShape(path); }
+    bool MayGenerate() override { return inner_.MayGenerate(); }
     const Texture* GetGeneratedTexture(std::uint64_t id, std::uint64_t version,
                                        const std::function<Bitmap()>& make) override {
         return inner_.GetGeneratedTexture(id, version, make);

@@ -333,7 +333,11 @@ void Text::Render(RenderContext& context) {
     if (rectTransform() == nullptr || text.empty()) return;
     // Scaled shut (a closed panel): nothing shows, and the layout made for its open size is kept.
     const Vec2 axis = transform().WorldMatrix().AxisScale();
-    if (axis.x == 0 || axis.y == 0 || !EnsureLayout()) return;
+    if (axis.x == 0 || axis.y == 0) return;
+    // A frame held back for its pictures that has spent its time on them leaves this one's for the next.
+    const float scale = PixelsPerLayoutUnit();
+    if ((rasterDirty_ || !(KeyMatches(scale) || KeyMatchesWhileScaling(scale))) && !context.MayGenerate()) return;
+    if (!EnsureLayout()) return;
     if (long_ || banded_) {
         RenderBands(context);
         return;

@@ -154,6 +154,34 @@ TEST_F(TextTest, TextsPreparedUnderAClosedPanelShowWithoutBeingMadeAgain) {
     EXPECT_EQ(again.CaptureFrame().rgba, shown.rgba);
 }
 
+// A window's frame held back for its pictures (a panel opening) that has no time left lays out and
+// rasterises one text a frame, not all of them at once; it shows once every text is there.
+TEST(HeldTextTest, AHeldFrameWithNoTimeLeftMakesOneTextAFrame) {
+    UiScene scene(OffscreenFrames::AsWindow);
+    scene.renderer->SetLongestHold(std::chrono::hours(1));  // however slowly the test runs
+    scene.renderer->SetGenerateWhileHeld(std::chrono::microseconds(0));
+    scene.Frame();
+    std::vector<Text*> texts;
+    for (const char* content : {"One", "Two", "Three"}) {
+        Text& t = scene.Element(content, {0, static_cast<float>(40 * texts.size()) - 40}, {120, 40}).AddComponent<Text>();
+        t.text = content;
+        t.fontSize = 20;
+        texts.push_back(&t);
+    }
+    const auto laidOut = [&] {
+        std::int64_t n = 0;
+        for (const Text* t : texts) n += t->layoutCount();
+        return n;
+    };
+    scene.renderer->WaitForRastersThisFrame();
+    for (int made = 1; made <= 3; ++made) {
+        scene.Frame();
+        EXPECT_EQ(laidOut(), made);
+        EXPECT_EQ(scene.renderer->held(), made < 3) << made << " of the three made";
+    }
+    for (const Text* t : texts) EXPECT_EQ(t->layoutCount(), 1);
+}
+
 TEST_F(TextTest, PreferredHeightGrowsWithWrappedLines) {
     Text& t = MakeText("one", {0, 0}, {120, 10});
     const float oneLine = t.PreferredHeight();

@@ -15,7 +15,8 @@ namespace qb::test {
 
 class UiScene : public OffscreenScene {
 public:
-    UiScene() : OffscreenScene(200, 200, std::filesystem::path(QB_SOURCE_DIR) / "tests/platform/gfx/fixtures") {
+    explicit UiScene(OffscreenFrames frames = OffscreenFrames::Hidden)
+        : OffscreenScene(200, 200, std::filesystem::path(QB_SOURCE_DIR) / "tests/platform/gfx/fixtures", 5, frames) {
         RegisterUiTypes();
         ui = std::make_unique<UiRuntime>(engine, std::filesystem::path(QB_SOURCE_DIR) / "assets/fonts");
         GameObject& c = engine.scene().CreateObject("Canvas", nullptr, true);
