@@ -231,6 +231,10 @@ private:
     // Raster preparation
     // Asks for the frame's rasters; true when the frame is held back for them.
     bool PrepareItems(const Scene& scene);
+    // Until when a held frame does a piece of work: `most` from now, and no later than `sinceFrameBegan`
+    // after the engine's frame began.
+    std::chrono::steady_clock::time_point HeldWorkUntil(std::chrono::microseconds most,
+                                                        std::chrono::microseconds sinceFrameBegan) const;
     void QueueRasters();
     const Scene* lastScene_ = nullptr;
     Engine* engine_ = nullptr;  // of the last frame drawn: a capture of a held frame draws it

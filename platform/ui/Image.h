@@ -1,5 +1,6 @@
 #pragma once
 // A picture stretched over its rectangle; without a sprite, a plain rectangle of its colour.
+#include <optional>
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -15,6 +16,12 @@ public:
     bool coverAspect = false;
 
     void Render(RenderContext& context) override;
+
+private:
+    // The sprite's shape once found (a sprite's file does not change while the game runs), so that a
+    // frame asks the renderer for it only until then.
+    std::string shapeOf_;
+    std::optional<SpriteShape> shape_;
 };
 
 }  // namespace qb

@@ -123,6 +123,7 @@ private:
     TextLayoutInput LayoutInput() const;
     // Lays out again when the key changed; false when no font is available.
     bool EnsureLayout();
+    bool EnsureLayout(float scale);  // at PixelsPerLayoutUnit(), known already
     Rect LocalRectOf(const Rect& pixels) const;
 
     // Long texts

@@ -564,6 +564,12 @@ Bitmap Renderer::CaptureFrame(Rect screenRect) {
 
 // Raster preparation
 
+std::chrono::steady_clock::time_point Renderer::HeldWorkUntil(std::chrono::microseconds most,
+                                                              std::chrono::microseconds sinceFrameBegan) const {
+    const auto until = std::chrono::steady_clock::now() + most;
+    return engine_ != nullptr ? std::min(until, engine_->frameBegan() + sinceFrameBegan) : until;
+}
+
 bool Renderer::PrepareItems(const Scene& scene) {
     cache_->SetScreenSize(target_->width(), target_->height());
     // A window shows every picture of the first frame of a scene it switches to (the home screen never
@@ -585,9 +591,7 @@ bool Renderer::PrepareItems(const Scene& scene) {
     cache_->SetWait(false);
     cache_->Poll();
     // Pictures made on the loop (texts) are made a few milliseconds' worth a held frame.
-    auto generateUntil = std::chrono::steady_clock::now() + generateWhileHeld_;
-    if (engine_ != nullptr) generateUntil = std::min(generateUntil, engine_->frameBegan() + kGenerateUntilInHeld);
-    cache_->SetGenerateUntil(generateUntil);
+    cache_->SetGenerateUntil(HeldWorkUntil(generateWhileHeld_, kGenerateUntilInHeld));
     QueueRasters();
     const bool textsLeft = cache_->GeneratedLeft();
     cache_->SetGenerateUntil(std::nullopt);
@@ -606,13 +610,9 @@ bool Renderer::PrepareItems(const Scene& scene) {
     if (!waitNow_ && now - *holdingSince_ < longest) {
         waitOnce_ = true;  // the next frame is asked again
         // A frame not drawn has time to spare: where the workers are slices of the loop, some goes to them.
-        auto help = std::chrono::duration_cast<std::chrono::microseconds>(kHelpWhileHeld);
-        if (engine_ != nullptr) {
-            const auto left = engine_->frameBegan() + kHeldFrameEnds - std::chrono::steady_clock::now();
-            help = std::clamp(std::chrono::duration_cast<std::chrono::microseconds>(left), std::chrono::microseconds(0),
-                              help);
-        }
-        cache_->HelpWorkers(help);
+        const auto left = HeldWorkUntil(kHelpWhileHeld, kHeldFrameEnds) - std::chrono::steady_clock::now();
+        cache_->HelpWorkers(
+            std::max(std::chrono::duration_cast<std::chrono::microseconds>(left), std::chrono::microseconds(0)));
         return true;
     }
     holdingSince_.reset();

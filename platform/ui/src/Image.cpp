@@ -58,9 +58,12 @@ void Image::Render(RenderContext& context) {
         // Sized or scaled to nothing (a panel scaled shut): no picture to draw, none to rasterise.
         if (pixels.x == 0 || pixels.y == 0) return;
         if (!coverAspect && !preserveAspect) {
-            const std::optional<SpriteShape> shape = context.GetSpriteShape(sprite);
-            if (shape && shape->border > 0) {
-                RenderSliced(context, sprite, *shape, r, m, axis * context.PixelsPerUnit(), quad.color);
+            if (!shape_ || shapeOf_ != sprite) {
+                shape_ = context.GetSpriteShape(sprite);
+                shapeOf_ = sprite;
+            }
+            if (shape_ && shape_->border > 0) {
+                RenderSliced(context, sprite, *shape_, r, m, axis * context.PixelsPerUnit(), quad.color);
                 return;
             }
         }

@@ -101,8 +101,9 @@ const RichText& Text::parsed() {
     return parsed_;
 }
 
-bool Text::EnsureLayout() {
-    const float scale = PixelsPerLayoutUnit();
+bool Text::EnsureLayout() { return EnsureLayout(PixelsPerLayoutUnit()); }
+
+bool Text::EnsureLayout(float scale) {
     if (long_ && hasKey_) {
         // A long text's lines do not depend on its rectangle's height, which follows them as they grow.
         const RectTransform* rt = rectTransform();
@@ -337,7 +338,7 @@ void Text::Render(RenderContext& context) {
     // A frame held back for its pictures that has spent its time on them leaves this one's for the next.
     const float scale = PixelsPerLayoutUnit();
     if ((rasterDirty_ || !(KeyMatches(scale) || KeyMatchesWhileScaling(scale))) && !context.MayGenerate()) return;
-    if (!EnsureLayout()) return;
+    if (!EnsureLayout(scale)) return;
     if (long_ || banded_) {
         RenderBands(context);
         return;
